@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# One entry point for players and developers:
+#   ./talvenor.sh play [game options]   install what is missing, build Release, start the game
+#   ./talvenor.sh test                  install what is missing, build, run every test
+#   ./talvenor.sh build [release|debug|asan]
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+
+PACKAGES=(
+  build-essential cmake pkg-config ninja-build
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  fonts-noto-cjk fontconfig libfontconfig-dev
+  libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth apache2 apache2-utils chrony
+  librsvg2-bin clang libclang-rt-14-dev
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {
+  local kind=$1 dir type extra=()
+  case "$kind" in
+    release) dir=build/release; type=Release ;;
+    debug)   dir=build/debug;   type=Debug ;;
+    asan)    dir=build/asan;    type=Debug; extra+=(-DTALVENOR_SANITIZE=ON) ;;
+    *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+  esac
+  [ "${CI:-}" = "true" ] && extra+=(-DTALVENOR_WERROR=ON)
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+cmd=${1:-play}
+shift || true
+case "$cmd" in
+  play)
+    install_packages
+    configure_and_build release
+    exec "$ROOT/build/release/app/talvenor" "$@"
+    ;;
+  test)
+    install_packages
+    configure_and_build debug
+    cd build/debug
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    ;;
+  build)
+    install_packages
+    configure_and_build "${1:-release}"
+    ;;
+  *)
+    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan]" >&2
+    exit 2
+    ;;
+esac
