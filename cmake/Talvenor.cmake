@@ -2,11 +2,7 @@
 # never needs an edit to a CMakeLists.txt.
 function(talvenor_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-  else()
-    add_library(${name} INTERFACE)
-  endif()
+  add_library(${name} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 endfunction()
 
 # One test executable per folder under tests/ (tests/engine -> test_engine).

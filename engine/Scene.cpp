@@ -1,0 +1,211 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Runtime.h"
+
+namespace talvenor::engine {
+
+Scene::Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {
+    root_ = std::make_unique<Node>(this, "Root", NewNodeId());
+    canvas_ = std::make_unique<Node>(this, "Canvas", NewNodeId());
+    canvas_->layer = 100;
+}
+
+Scene::~Scene() { DestroyAll(); }
+
+void Scene::DestroyAll() {
+    for (Behaviour* b : behaviours_) {
+        runtime_.scheduler().StopAll(b);
+        runtime_.scheduler().CancelInvokes(b);
+    }
+    for (Behaviour* b : behaviours_) {
+        if (!b->destroyed_) {
+            b->destroyed_ = true;
+            b->OnDestroy();
+        }
+    }
+    behaviours_.clear();
+    pendingStart_.clear();
+    pendingNodes_.clear();
+    pendingBehaviours_.clear();
+    if (root_) root_->children_.clear();
+    if (canvas_) canvas_->children_.clear();
+}
+
+Node* Scene::CreateNode(const std::string& name, Node* parent) {
+    Node* p = parent ? parent : root_.get();
+    auto node = std::make_unique<Node>(this, name, NewNodeId());
+    node->parent_ = p;
+    Node* raw = node.get();
+    p->children_.push_back(std::move(node));
+    return raw;
+}
+
+Node* Scene::Instantiate(const NodeTemplate& tpl, Node* parent) {
+    return tpl(*this, parent ? parent : root_.get());
+}
+
+void Scene::Attach(Node* node, std::unique_ptr<Behaviour> b) {
+    Behaviour* raw = b.get();
+    raw->node_ = node;
+    raw->scene_ = this;
+    node->behaviours_.push_back(std::move(b));
+    behaviours_.push_back(raw);
+    pendingStart_.push_back(raw);
+    raw->Awake();
+}
+
+void Scene::MarkDestroyed(Node& node) {
+    node.destroyed_ = true;
+    for (auto& b : node.behaviours_) {
+        if (!b->destroyed_) {
+            b->destroyed_ = true;
+            runtime_.scheduler().StopAll(b.get());
+            runtime_.scheduler().CancelInvokes(b.get());
+            b->OnDestroy();
+        }
+    }
+    for (auto& c : node.children_) MarkDestroyed(*c);
+}
+
+void Scene::Destroy(Node* node) {
+    if (!node || node->destroyed_ || node == root_.get() || node == canvas_.get()) return;
+    MarkDestroyed(*node);
+    pendingNodes_.push_back(node);
+}
+
+void Scene::Destroy(Behaviour* behaviour) {
+    if (!behaviour || behaviour->destroyed_) return;
+    behaviour->destroyed_ = true;
+    runtime_.scheduler().StopAll(behaviour);
+    runtime_.scheduler().CancelInvokes(behaviour);
+    behaviour->OnDestroy();
+    pendingBehaviours_.push_back(behaviour);
+}
+
+void Scene::DestroyImmediate(Node* node) {
+    if (!node || node == root_.get() || node == canvas_.get()) return;
+    if (!node->destroyed_) MarkDestroyed(*node);
+    pendingNodes_.push_back(node);
+    FlushDestroyed();
+}
+
+void Scene::Unregister(Node& node) {
+    for (auto& b : node.behaviours_) {
+        std::erase(behaviours_, b.get());
+        std::erase(pendingStart_, b.get());
+    }
+    for (auto& c : node.children_) Unregister(*c);
+}
+
+void Scene::FlushDestroyed() {
+    for (Behaviour* b : pendingBehaviours_) {
+        std::erase(behaviours_, b);
+        std::erase(pendingStart_, b);
+        Node* n = b->node_;
+        std::erase_if(n->behaviours_, [&](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+    }
+    pendingBehaviours_.clear();
+
+    // A node may be listed after an ancestor that is already gone; drop those first.
+    std::vector<Node*> nodes;
+    nodes.swap(pendingNodes_);
+    std::vector<Node*> tops;
+    for (Node* n : nodes) {
+        bool covered = false;
+        for (Node* m : nodes)
+            for (Node* p = n->parent_; p && !covered; p = p->parent_)
+                if (p == m) covered = true;
+        if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
+    }
+    for (Node* n : tops) {
+        Unregister(*n);
+        Node* parent = n->parent_;
+        if (!parent) continue;
+        std::erase_if(parent->children_, [&](const std::unique_ptr<Node>& c) { return c.get() == n; });
+    }
+}
+
+Node* Scene::Find(const std::string& name) const {
+    if (root_->name_ == name) return root_.get();
+    if (Node* n = root_->FindDescendant(name)) return n;
+    if (canvas_->name_ == name) return canvas_.get();
+    return canvas_->FindDescendant(name);
+}
+
+std::vector<Node*> Scene::HitTestAll(Vec2 worldPoint) const {
+    std::vector<Node*> hits;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (!n.active_ || n.destroyed_) return;
+        if (auto r = n.WorldCollider(); r && r->Contains(worldPoint)) hits.push_back(&n);
+        for (auto& c : n.children_) walk(*c);
+    };
+    walk(*root_);
+    std::stable_sort(hits.begin(), hits.end(), [](Node* a, Node* b) {
+        float za = a->WorldPosition().z, zb = b->WorldPosition().z;
+        if (za != zb) return za < zb;
+        return a->id() < b->id();
+    });
+    return hits;
+}
+
+Node* Scene::RaycastCanvas(Vec2 screenPoint) const {
+    const CanvasSpace& cs = runtime_.canvasSpace();
+    Vec2 p = cs.ScreenToCanvas(screenPoint);
+    Node* best = nullptr;
+    std::function<void(Node&, bool)> walk = [&](Node& n, bool clipped) {
+        if (!n.active_ || n.destroyed_ || clipped) return;
+        bool inside = n.WorldBounds().Contains(p);
+        if (n.raycastTarget && inside && n.color.a > 0) best = &n;  // later in draw order wins
+        for (auto& c : n.children_) walk(*c, n.clipChildren && !inside);
+    };
+    walk(*canvas_, false);
+    return best;
+}
+
+void Scene::StartPending() {
+    // Start may add behaviours; they start on this pass too.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (b->destroyed_ || b->started_) continue;
+        if (!b->IsActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    std::erase_if(pendingStart_, [](Behaviour* b) { return b->started_ || b->destroyed_; });
+}
+
+void Scene::RunFixedUpdate(float dt) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->IsActiveAndEnabled()) b->FixedUpdate(dt);
+    }
+}
+
+void Scene::RunUpdate(float dt) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->IsActiveAndEnabled()) b->Update(dt);
+    }
+}
+
+void Scene::RunLateUpdate(float dt) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->IsActiveAndEnabled()) b->LateUpdate(dt);
+    }
+}
+
+size_t Scene::NodeCount() const {
+    size_t n = 0;
+    std::function<void(const Node&)> walk = [&](const Node& x) {
+        ++n;
+        for (auto& c : x.children_) walk(*c);
+    };
+    walk(*root_);
+    walk(*canvas_);
+    return n;
+}
+
+}  // namespace talvenor::engine

@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Node.h"
+
+namespace talvenor::engine {
+
+class Runtime;
+
+// Builds a subtree under `parent` and returns its root: the run-time form of a prefab.
+using NodeTemplate = std::function<Node*(Scene& scene, Node* parent)>;
+
+// A scene owns every node and behaviour in it. Destruction is deferred to the end of the
+// frame so that nothing disappears under code that is still using it.
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Runtime& runtime() const { return runtime_; }
+
+    Node& root() { return *root_; }      // world space
+    Node& canvas() { return *canvas_; }  // screen space (reference canvas units)
+
+    Node* CreateNode(const std::string& name, Node* parent = nullptr);
+    Node* Instantiate(const NodeTemplate& tpl, Node* parent = nullptr);
+
+    template <typename T, typename... Args>
+    T* AddBehaviour(Node* node, Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = b.get();
+        Attach(node, std::move(b));
+        return raw;
+    }
+
+    void Destroy(Node* node);          // at the end of the frame, with all its children
+    void Destroy(Behaviour* behaviour);
+    void DestroyImmediate(Node* node);  // only where nothing below the call still uses it
+
+    Node* Find(const std::string& name) const;  // first node of that name, depth first
+    template <typename T>
+    T* FindBehaviour() const {
+        for (Behaviour* b : behaviours_)
+            if (!b->destroyed_)
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindBehaviours() const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_)
+            if (!b->destroyed_)
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+
+    // Every active world node whose collider contains the point, nearest (lowest z) first,
+    // then in creation order.
+    std::vector<Node*> HitTestAll(Vec2 worldPoint) const;
+    // The interface element under a screen point that catches the pointer (drawn last wins).
+    Node* RaycastCanvas(Vec2 screenPoint) const;
+
+    // Frame loop entry points.
+    void StartPending();
+    void RunFixedUpdate(float dt);
+    void RunUpdate(float dt);
+    void RunLateUpdate(float dt);
+    void FlushDestroyed();
+    void DestroyAll();
+
+    uint64_t NewNodeId() { return nextNodeId_++; }
+    size_t NodeCount() const;
+    size_t BehaviourCount() const { return behaviours_.size(); }
+
+private:
+    friend class Node;
+    void Attach(Node* node, std::unique_ptr<Behaviour> b);
+    void Unregister(Node& node);
+    void MarkDestroyed(Node& node);
+
+    Runtime& runtime_;
+    std::string name_;
+    uint64_t nextNodeId_ = 1;
+    std::unique_ptr<Node> root_;
+    std::unique_ptr<Node> canvas_;
+    std::vector<Behaviour*> behaviours_;  // creation order
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Node*> pendingNodes_;
+    std::vector<Behaviour*> pendingBehaviours_;
+};
+
+}  // namespace talvenor::engine
