@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Behaviour.h"
+
+namespace talvenor::engine {
+
+// A one-line text field. A tap focuses it; typed text goes in while focused; Enter or a tap
+// elsewhere ends the edit. `label` shows the text (or the placeholder when empty).
+class TextInput : public Behaviour {
+public:
+    enum class ContentType { Standard, IntegerNumber, Alphanumeric };
+
+    std::function<void(const std::string&)> onValueChanged;
+    std::function<void(const std::string&)> onEndEdit;
+    ContentType contentType = ContentType::Standard;
+    size_t characterLimit = 0;  // 0 = none
+    bool interactable = true;
+    Node* label = nullptr;
+    std::string placeholder;
+
+    void Awake() override;
+    void Update(float dt) override;
+    const std::string& text() const { return text_; }
+    void SetText(const std::string& t);
+    bool focused() const { return focused_; }
+    void Focus() { focused_ = interactable; }
+    void EndEdit();
+    // Types as the keyboard would, for tests and on-screen keypads.
+    void Type(const std::string& utf8);
+    void Backspace();
+
+private:
+    bool Accepts(const std::string& ch) const;
+    void Refresh();
+    std::string text_;
+    bool focused_ = false;
+};
+
+}  // namespace talvenor::engine
