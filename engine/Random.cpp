@@ -55,12 +55,16 @@ int32_t SeededRandom::Range(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<int64_t>(a) + r % n);
 }
 
+float SeededRandom::FloatFromBits(uint32_t bits24, float a, float b) {
+    if (bits24 >= (1u << 24) - 1) return b;
+    const float t = static_cast<float>(bits24) / static_cast<float>((1u << 24) - 1);
+    const float v = a + (b - a) * t;
+    return std::clamp(v, std::min(a, b), std::max(a, b));
+}
+
 float SeededRandom::Range(float a, float b) {
     // 24 bits over [0, 2^24 - 1] so that both ends can come out exactly.
-    const uint32_t u = NextU32() >> 8;
-    const float t = static_cast<float>(u) / static_cast<float>((1u << 24) - 1);
-    float v = a + (b - a) * t;
-    return std::clamp(v, std::min(a, b), std::max(a, b));
+    return FloatFromBits(NextU32() >> 8, a, b);
 }
 
 int32_t ScriptedRandom::Range(int32_t a, int32_t b) {

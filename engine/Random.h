@@ -23,6 +23,8 @@ public:
     int32_t Range(int32_t a, int32_t b) override;
     float Range(float a, float b) override;
     uint32_t NextU32();
+    // Maps 24 random bits onto [a, b]; 0 gives a and 2^24 - 1 gives b exactly.
+    static float FloatFromBits(uint32_t bits24, float a, float b);
 
 private:
     uint32_t s_[4];

@@ -59,7 +59,9 @@ public:
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
     CanvasSpace& canvasSpace() { return canvasSpace_; }
+    const CanvasSpace& canvasSpace() const { return canvasSpace_; }
     void SetScreenSize(float w, float h);
     bool inFrame() const { return inFrame_; }
 

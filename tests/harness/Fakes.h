@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/services/IAudio.h"
+#include "engine/services/IDeviceInfo.h"
+#include "engine/services/ITextLayout.h"
+
+namespace talvenor::testing {
+
+// Records what was played instead of playing it.
+class FakeAudio : public engine::IAudio {
+public:
+    struct Event {
+        enum class Kind { Sound, Music, StopMusic } kind;
+        std::string name;
+        float volume;
+    };
+    std::vector<Event> events;
+
+    void PlaySound(const std::string& name, float volume) override {
+        events.push_back({Event::Kind::Sound, name, volume});
+    }
+    void PlayMusic(const std::string& name, bool, float volume) override {
+        music_ = name;
+        events.push_back({Event::Kind::Music, name, volume});
+    }
+    void StopMusic() override {
+        music_.clear();
+        events.push_back({Event::Kind::StopMusic, "", 0});
+    }
+    void SetMusicVolume(float) override {}
+    bool IsMusicPlaying() const override { return !music_.empty(); }
+    std::string CurrentMusic() const override { return music_; }
+
+    std::vector<std::string> SoundsPlayed() const;
+    size_t CountSound(const std::string& name) const;
+    void Clear() { events.clear(); }
+
+private:
+    std::string music_;
+};
+
+// Deterministic layout: an ASCII character is half the font size wide, any other character a
+// full font size; lines break at the wrap width (anywhere) and at "\n".
+class FakeTextLayout : public engine::ITextLayout {
+public:
+    engine::TextMetrics Measure(const std::string& utf8, float fontSize, float wrapWidth,
+                                bool bold) override;
+};
+
+class FakeDeviceInfo : public engine::IDeviceInfo {
+public:
+    std::string language = "en";
+    engine::PlatformKind platform = engine::PlatformKind::Desktop;
+    engine::LocalDateTime now{2026, 12, 23, 12, 0, 0};
+    engine::Rect safeArea{{270, 480}, {540, 960}};
+    std::vector<std::string> openedUrls;
+
+    std::string SystemLanguage() const override { return language; }
+    engine::PlatformKind Platform() const override { return platform; }
+    engine::LocalDateTime Now() const override { return now; }
+    engine::Rect SafeArea() const override { return safeArea; }
+    bool OpenURL(const std::string& url) override {
+        openedUrls.push_back(url);
+        return true;
+    }
+};
+
+}  // namespace talvenor::testing

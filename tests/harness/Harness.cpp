@@ -1,0 +1,140 @@
+#include "tests/harness/Harness.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/WidgetUtil.h"
+
+namespace talvenor::testing {
+
+using engine::InputSnapshot;
+using engine::Vec2;
+
+Harness::Harness(float fps, float screenW, float screenH) : frameSeconds_(1.0f / fps) {
+    runtime.SetScreenSize(screenW, screenH);
+    runtime.Provide<engine::IAudio>(&audio);
+    runtime.Provide<engine::ITextLayout>(&textLayout);
+    runtime.Provide<engine::IDeviceInfo>(&device);
+    runtime.Provide<engine::IRandom>(&random);
+}
+
+void Harness::Step(const InputSnapshot& in, float dt) {
+    realSeconds_ += dt;
+    runtime.SetInput(in);
+    runtime.Frame(dt, realSeconds_);
+}
+
+void Harness::Frame(float dt) {
+    InputSnapshot in;
+    in.pointerPosition = runtime.input().pointerPosition;
+    Step(in, dt);
+}
+
+void Harness::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame(frameSeconds_);
+}
+
+void Harness::Seconds(double seconds) {
+    const double end = runtime.time().time + seconds - 1e-9;
+    while (runtime.time().time < end) Frame(frameSeconds_);
+}
+
+engine::Node* Harness::Find(const std::string& name) const {
+    engine::Scene* s = runtime.activeScene();
+    return s ? s->Find(name) : nullptr;
+}
+
+Vec2 Harness::ScreenPointOf(const engine::Node& node) const {
+    Vec2 p = node.WorldPosition().xy();
+    return node.InCanvas() ? runtime.canvasSpace().CanvasToScreen(p) : runtime.camera().WorldToScreen(p);
+}
+
+void Harness::TapScreen(Vec2 screen, double holdSeconds) {
+    InputSnapshot down;
+    down.pointerPosition = screen;
+    down.pointerPressed = down.pointerHeld = true;
+    down.touches.push_back({0, engine::TouchPhase::Began, screen});
+    Step(down, frameSeconds_);
+    const double until = runtime.time().time + holdSeconds - frameSeconds_;
+    while (runtime.time().time < until - 1e-9) {
+        InputSnapshot held;
+        held.pointerPosition = screen;
+        held.pointerHeld = true;
+        held.touches.push_back({0, engine::TouchPhase::Stationary, screen});
+        Step(held, frameSeconds_);
+    }
+    InputSnapshot up;
+    up.pointerPosition = screen;
+    up.pointerReleased = true;
+    up.touches.push_back({0, engine::TouchPhase::Ended, screen});
+    Step(up, frameSeconds_);
+}
+
+void Harness::TapWorld(Vec2 world, double holdSeconds) {
+    TapScreen(runtime.camera().WorldToScreen(world), holdSeconds);
+}
+
+bool Harness::Press(const std::string& nodeName) {
+    engine::Node* n = Find(nodeName);
+    if (!n) {
+        lastError_ = "no node named " + nodeName;
+        return false;
+    }
+    if (!n->ActiveInHierarchy()) {
+        lastError_ = nodeName + " is not shown";
+        return false;
+    }
+    if (auto* b = n->GetBehaviour<engine::Button>(); b && !b->CanBePressed()) {
+        lastError_ = nodeName + " is not interactable";
+        return false;
+    }
+    const Vec2 at = ScreenPointOf(*n);
+    // What a finger there would really touch: something on top would take the tap.
+    runtime.SetInput(InputSnapshot{.pointerPosition = at});
+    engine::Node* top = scene().RaycastCanvas(at);
+    if (n->InCanvas() && top && !engine::IsUnder(top, n)) {
+        lastError_ = nodeName + " is covered by " + top->name();
+        return false;
+    }
+    TapScreen(at);
+    lastError_.clear();
+    return true;
+}
+
+void Harness::Drag(Vec2 from, Vec2 to, double seconds) {
+    InputSnapshot down;
+    down.pointerPosition = from;
+    down.pointerPressed = down.pointerHeld = true;
+    down.touches.push_back({0, engine::TouchPhase::Began, from});
+    Step(down, frameSeconds_);
+    const int steps = std::max(1, static_cast<int>(seconds / frameSeconds_));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps;
+        InputSnapshot mv;
+        mv.pointerPosition = from + (to - from) * t;
+        mv.pointerHeld = true;
+        mv.touches.push_back({0, engine::TouchPhase::Moved, mv.pointerPosition});
+        Step(mv, frameSeconds_);
+    }
+    InputSnapshot up;
+    up.pointerPosition = to;
+    up.pointerReleased = true;
+    up.touches.push_back({0, engine::TouchPhase::Ended, to});
+    Step(up, frameSeconds_);
+}
+
+void Harness::Type(const std::string& text) {
+    InputSnapshot in;
+    in.pointerPosition = runtime.input().pointerPosition;
+    in.textTyped = text;
+    Step(in, frameSeconds_);
+}
+
+void Harness::Wheel(float amount) {
+    InputSnapshot in;
+    in.pointerPosition = runtime.input().pointerPosition;
+    in.wheel = amount;
+    Step(in, frameSeconds_);
+}
+
+}  // namespace talvenor::testing

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "tests/harness/Fakes.h"
+
+namespace talvenor::testing {
+
+// The runtime with no window: a fixed frame clock, fake audio, text layout and device, a
+// scripted random source, and helpers that act as a player would (tap, press a named
+// button, drag) and advance time by frames or seconds.
+class Harness {
+public:
+    explicit Harness(float fps = 60, float screenW = 540, float screenH = 960);
+
+    engine::Runtime runtime;
+    FakeAudio audio;
+    FakeTextLayout textLayout;
+    FakeDeviceInfo device;
+    engine::ScriptedRandom random{1};
+
+    float frameSeconds() const { return frameSeconds_; }
+    void SetFrameSeconds(float dt) { frameSeconds_ = dt; }
+
+    // Advances with no input.
+    void Frames(int n);
+    void Frame(float dt);
+    // Advances whole frames until at least `seconds` of game time have passed.
+    void Seconds(double seconds);
+
+    engine::Scene& scene() { return *runtime.activeScene(); }
+    engine::Node* Find(const std::string& name) const;
+
+    // Taps at a screen point: pressed on one frame, held for `holdSeconds`, released.
+    void TapScreen(engine::Vec2 screen, double holdSeconds = 0.05);
+    void TapWorld(engine::Vec2 world, double holdSeconds = 0.05);
+    // Taps the centre of the named interface node as a player would. Fails (returns false,
+    // with the reason in lastError()) when it is missing, hidden or not interactable.
+    bool Press(const std::string& nodeName);
+    void Drag(engine::Vec2 fromScreen, engine::Vec2 toScreen, double seconds);
+    void Type(const std::string& text);
+    void Wheel(float amount);
+    engine::Vec2 ScreenPointOf(const engine::Node& node) const;
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    void Step(const engine::InputSnapshot& in, float dt);
+    float frameSeconds_;
+    double realSeconds_ = 0;
+    std::string lastError_;
+};
+
+}  // namespace talvenor::testing
