@@ -28,7 +28,7 @@ void RotateIfNeeded(LogState& s) {
     s.file.close();
     std::error_code ec;
     std::filesystem::rename(s.path, s.path.string() + ".1", ec);
-    s.file.open(s.path, std::ios::trunc);
+    s.file.open(s.path, std::ios::out | std::ios::trunc);
     s.written = 0;
 }
 
@@ -61,7 +61,7 @@ bool Log::OpenFile(const std::filesystem::path& dir, size_t maxBytes) {
     std::filesystem::create_directories(dir, ec);
     s.path = dir / "talvenor.log";
     s.file.close();
-    s.file.open(s.path, std::ios::app);
+    s.file.open(s.path, std::ios::out | std::ios::app);
     s.maxBytes = maxBytes;
     s.written = s.file.is_open() ? static_cast<size_t>(std::filesystem::file_size(s.path, ec)) : 0;
     return s.file.is_open();
