@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/Types.h"
+#include "game/world/Enums.h"
+
+namespace talvenor::game {
+
+class GodData;
+class ItemData;
+
+// What a god's tick asks of the main scene around it: showing a finding, the player's turn-end
+// presentation (sound, tutorial, bottom message, automatic save), scrolling the table and the
+// game-over check. The main scene implements it on one of its behaviours; a god finds it at scene
+// start and does without it when the scene has none (tools, tests, the headless simulation).
+class GodSceneEvents {
+public:
+    virtual ~GodSceneEvents() = default;
+
+    // The player's search has ended; item is what was found, or null.
+    virtual void ShowSearchResult(GodData& /*player*/, ItemData* /*item*/) {}
+    // The player's command `finished` has just ended and gold and swords are refreshed: play the
+    // notification (not after REST or SEARCH), offer the tutorial, reset the bottom message and
+    // save the game.
+    virtual void OnPlayerTurnEnd(GodData& /*player*/, COMMAND /*finished*/) {}
+    // Scroll the table view so that `pos` is centred.
+    virtual void ForceMoveTo(engine::Vec2 /*pos*/) {}
+    // A colonization has just completed; the main scene decides whether the game ended.
+    virtual void CheckGameClearedGameOver() {}
+};
+
+}  // namespace talvenor::game

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "game/items/ItemData.h"
+
+namespace talvenor::game {
+
+class GameDataController;
+class GodData;
+struct ItemContent;
+
+// The registry of every item of the main scene. It owns the catalogue records and the two
+// search findings and drives the catalogue's durability recovery each frame.
+class ItemList : public engine::Behaviour {
+public:
+    ItemList();
+
+    GameDataController* gdc = nullptr;
+    // The catalogue in authored order.
+    std::vector<std::unique_ptr<ItemData>> itemDataList;
+    ItemData goldItemData;
+    ItemData enhancementStoneItemData;
+
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+
+    // Replaces the catalogue with the authored entries, in their order.
+    void ApplyContent(const std::vector<ItemContent>& items);
+    // Appends one record (the loader and tests build catalogues this way).
+    ItemData* AddItem(std::unique_ptr<ItemData> item);
+    void SetGameDataController(GameDataController* controller);
+
+    ItemData* GetItemData(const std::string& name) const;
+    void ResetAllOwnership();
+    void DeleteAllItems();
+    int32_t GetOwnedItemAmount(GOD god) const;
+    int32_t GetEquippableItemAmount(GOD god) const;
+    ItemData* GetNextEquipItem(GOD god) const;
+    ItemData* GetSearchResultItem(const GodData& god_data) const;
+    ItemData* GetGoldItemData(const GodData& god_data);
+    ItemData* GetEnhancementStoneItemData() { return &enhancementStoneItemData; }
+    std::vector<ItemData*> GetOwnedWeaponsList(GOD god) const;
+    std::vector<ItemData*> GetOwnedBooksList(GOD god) const;
+    void GetAllOwnedItems(GOD takingGod, GOD takenGod);
+
+    // Every catalogue record back at full durability, as when the main scene starts.
+    void RestoreAllDurability();
+};
+
+}  // namespace talvenor::game
