@@ -16,6 +16,23 @@ size_t FakeAudio::CountSound(const std::string& name) const {
     return static_cast<size_t>(std::count(s.begin(), s.end(), name));
 }
 
+engine::IAudio::SoundHandle FakeAudio::StartSound(const std::string& name, float volume) {
+    PlaySound(name, volume);
+    auto it = soundLengths.find(name);
+    const SoundHandle h = nextHandle_++;
+    playing_[h] = it == soundLengths.end() ? soundSeconds : it->second;
+    return h;
+}
+
+bool FakeAudio::IsSoundPlaying(SoundHandle handle) const { return playing_.count(handle) > 0; }
+
+void FakeAudio::Advance(float dt) {
+    for (auto it = playing_.begin(); it != playing_.end();) {
+        it->second -= dt;
+        it = it->second <= 0 ? playing_.erase(it) : std::next(it);
+    }
+}
+
 engine::TextMetrics FakeTextLayout::Measure(const std::string& utf8, float fontSize, float wrapWidth,
                                             bool) {
     engine::TextMetrics m;

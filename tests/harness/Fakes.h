@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ public:
     void PlaySound(const std::string& name, float volume) override {
         events.push_back({Event::Kind::Sound, name, volume});
     }
+    // Effects last `soundSeconds` of harness time unless a length is set per name.
+    float soundSeconds = 0.5f;
+    std::map<std::string, float> soundLengths;
+    SoundHandle StartSound(const std::string& name, float volume) override;
+    bool IsSoundPlaying(SoundHandle handle) const override;
+    void StopAllSounds() override { playing_.clear(); }
+    void Advance(float dt);
+    size_t PlayingCount() const { return playing_.size(); }
     void PlayMusic(const std::string& name, bool, float volume) override {
         music_ = name;
         events.push_back({Event::Kind::Music, name, volume});
@@ -39,6 +48,8 @@ public:
 
 private:
     std::string music_;
+    SoundHandle nextHandle_ = 1;
+    std::map<SoundHandle, float> playing_;  // handle -> seconds left
 };
 
 // Deterministic layout: an ASCII character is half the font size wide, any other character a

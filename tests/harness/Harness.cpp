@@ -20,6 +20,7 @@ Harness::Harness(float fps, float screenW, float screenH) : frameSeconds_(1.0f /
 
 void Harness::Step(const InputSnapshot& in, float dt) {
     realSeconds_ += dt;
+    audio.Advance(dt);
     runtime.SetInput(in);
     runtime.Frame(dt, realSeconds_);
 }
