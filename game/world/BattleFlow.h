@@ -1,0 +1,20 @@
+#pragma once
+
+namespace talvenor::game {
+
+// The part of a battle controller that decides whether game time may flow. Both battle controllers
+// implement it and register as `GameDataController::playerBC` and `nonPlayerBC`.
+class BattleFlow {
+  public:
+    virtual ~BattleFlow() = default;
+
+    virtual bool ACommandButtonIsShowing() const = 0;
+    virtual bool IsHalted() const = 0;
+    // Whether this battle's log window is still printing a message.
+    virtual bool MsgOutputInProgress() const = 0;
+
+    bool battling = false;
+    bool addingHeart = false;
+};
+
+}  // namespace talvenor::game

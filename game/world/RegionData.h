@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "game/world/Enums.h"
+
+namespace talvenor::game {
+
+class GameDataController;
+class GodData;
+
+// One column of the chronology table: its breadth, its name parts and the occupant of every year.
+class RegionData : public engine::Behaviour {
+  public:
+    GameDataController* gdc = nullptr;
+    REGION_ID regionID = REGION_ID::NONE;
+    REGION regionL = REGION::NONE;
+    REGION regionM = REGION::NONE;
+    REGION regionS = REGION::NONE;
+    int32_t breadth = 0;
+    std::string longName;
+    bool isAllOccupied = false;
+    std::array<GOD, kYearCount> occupyingGodByYearList{};
+
+    void Awake() override;
+    void Start() override;
+
+    // Years outside the table have no occupant and cannot be set.
+    GOD GetGodAtYear(int32_t year) const;
+    void SetGodAtYear(int32_t year, GOD god);
+
+    void UpdateOccupyingGodByYearList();
+    std::string GetRegionNameString() const;
+    int32_t GetYearsColonizable(const GodData& god_data) const;
+
+    // "Region" + the column's member name + "-part" for each present part, small part first.
+    void UpdateLongName();
+};
+
+// The colonization reach, in single precision and in this order: the product of the two factors
+// first, then the column's share; the other order rounds differently.
+int32_t YearsColonizable(float colonizeRatio, int32_t chronicalOffenseWithBonus, int32_t breadth);
+
+}  // namespace talvenor::game
