@@ -1,0 +1,466 @@
+#include "game/world/GameDataController.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "game/gods/GodData.h"
+#include "game/items/ItemList.h"
+#include "game/world/BattleFlow.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/DialogRegistry.h"
+#include "game/world/InterSceneParameters.h"
+#include "game/world/MainSceneFlow.h"
+#include "game/world/MusicPlayer.h"
+#include "game/world/OccupiedRegionController.h"
+#include "game/world/RegionData.h"
+#include "game/world/ScreenFader.h"
+#include "game/world/SelectModeFlow.h"
+#include "game/world/SoundEffectsPlayer.h"
+#include "game/world/WorldTexts.h"
+
+namespace talvenor::game {
+
+using engine::Log;
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void GameDataController::Start() {
+    isp = runtime().FindBehaviour<InterSceneParameters>();
+    if (!ctc) ctc = scene()->FindBehaviour<ChronologyTableController>();
+    if (!itemList) itemList = scene()->FindBehaviour<ItemList>();
+    regionDataArray = scene()->FindBehaviours<RegionData>();
+
+    versionNumber = isp ? isp->version : kVersionNumber;
+    playerGodData = GetGodData(playerGod);
+
+    const auto* device = runtime().Get<engine::IDeviceInfo>();
+    inJapanese = device && device->SystemLanguage() == "ja";
+
+    LoadSettings();
+
+    // The rest waits until every object of the scene has started.
+    Invoke([this] { AfterSceneStart(); }, 0);
+}
+
+void GameDataController::AfterSceneStart() {
+    if (battleIconObject) battleIconInitialPos = battleIconObject->localPosition;
+    if (selectModeController) selectModeController->StartSelectMode();
+    HideLoadingText();
+}
+
+void GameDataController::Update(float dt) {
+    // Play time counts in every mode, halted or not.
+    playedSecs += dt;
+}
+
+void GameDataController::OnDestroy() {
+    SaveSettings();
+}
+
+// ---------------------------------------------------------------------------------------------
+// God registry
+
+GodData* GameDataController::GetGodData(GOD god) const {
+    for (GodData* gd : scene()->FindBehaviours<GodData>())
+        if (gd->god == god) return gd;
+    return nullptr;
+}
+
+std::vector<GodData*> GameDataController::GetGodDataList() const {
+    std::vector<GodData*> list;
+    for (GodData* gd : scene()->FindBehaviours<GodData>())
+        if (gd->god != GOD::NONE) list.push_back(gd);
+    return list;
+}
+
+std::vector<GodData*> GameDataController::GetGodDataListWithoutNewGod() const {
+    std::vector<GodData*> list;
+    for (GodData* gd : GetGodDataList())
+        if (!gd->IsNewGod()) list.push_back(gd);
+    return list;
+}
+
+std::vector<GodData*> GameDataController::GetLiveGodDataList() const {
+    std::vector<GodData*> list;
+    for (GodData* gd : GetGodDataList())
+        if (gd->commandInProgress != COMMAND::DEAD) list.push_back(gd);
+    Log::Info("Live god amount = " + std::to_string(list.size()));
+    return list;
+}
+
+std::vector<GodData*> GameDataController::GetDeadGodDataListForColor() const {
+    std::vector<GodData*> list;
+    for (GodData* gd : scene()->FindBehaviours<GodData>()) {
+        if (gd->commandInProgress != COMMAND::DEAD) continue;
+        // Black marks a colour that has already been handed to a created god.
+        const bool black = gd->color.r == 0 && gd->color.g == 0 && gd->color.b == 0;
+        if (black || gd->IsNewGod()) continue;
+        list.push_back(gd);
+    }
+    return list;
+}
+
+GodData* GameDataController::GetNextAvailableNewGodData() const {
+    for (GodData* gd : newGDList)
+        if (gd && gd->commandInProgress == COMMAND::DEAD) return gd;
+    Log::Info("No available new god left!");
+    return nullptr;
+}
+
+bool GameDataController::SetNewGodDataColor(GodData* new_gd) {
+    if (!new_gd) return false;
+    // The player's own created god keeps the colour the player chose.
+    if (new_gd->god == GOD::NEWGOD_1) return true;
+
+    std::vector<GodData*> dead = GetDeadGodDataListForColor();
+    if (dead.empty()) return false;
+
+    auto* random = runtime().Get<engine::IRandom>();
+    const int32_t last = static_cast<int32_t>(dead.size()) - 1;
+    const int32_t pick = random ? std::clamp(random->Range(0, last), 0, last) : 0;
+    GodData* donor = dead[static_cast<size_t>(pick)];
+
+    new_gd->imageGod = donor->god;
+    new_gd->color.r = donor->color.r;
+    new_gd->color.g = donor->color.g;
+    new_gd->color.b = donor->color.b;
+    donor->color.r = donor->color.g = donor->color.b = 0;
+    return true;
+}
+
+std::vector<std::string> GameDataController::GetGodNameList() const {
+    std::vector<std::string> names;
+    for (GodData* gd : GetLiveGodDataList()) names.push_back(gd->GetNameText());
+    return names;
+}
+
+void GameDataController::UpdateAllGodOriginRegion() {
+    for (GodData* gd : scene()->FindBehaviours<GodData>()) gd->UpdateOriginRegion();
+}
+
+void GameDataController::UpdateAllGodRegionAmount() {
+    for (GodData* gd : scene()->FindBehaviours<GodData>()) gd->UpdateRegionAmount();
+}
+
+void GameDataController::UpdateAllGodRegionAmountOriginAndBonusParameters() {
+    for (GodData* gd : scene()->FindBehaviours<GodData>()) {
+        gd->UpdateRegionAmount();
+        gd->UpdateOriginRegion();
+        gd->CalculateTitleAndBonusParameters();
+    }
+}
+
+void GameDataController::UpdateAllGodSwordAmount() {
+    for (GodData* gd : scene()->FindBehaviours<GodData>()) gd->UpdateSwordAmount();
+}
+
+void GameDataController::BattleBlinkOff() {
+    for (GodData* gd : GetGodDataList()) gd->battleBlinking = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Region columns
+
+RegionData* GameDataController::GetRegionDataFromRegionID(REGION_ID region_id) const {
+    if (region_id == REGION_ID::NONE) return nullptr;
+    for (RegionData* rd : regionDataArray)
+        if (rd && rd->regionID == region_id) return rd;
+    return nullptr;
+}
+
+REGION_ID GameDataController::GetRegionIDInLeft(REGION_ID rid) const {
+    if (regionIDOrderList.empty() || rid == regionIDOrderList.front()) return REGION_ID::NONE;
+    for (size_t i = 1; i < regionIDOrderList.size(); ++i)
+        if (regionIDOrderList[i] == rid) return regionIDOrderList[i - 1];
+    return REGION_ID::NONE;
+}
+
+REGION_ID GameDataController::GetRegionIDInRight(REGION_ID rid) const {
+    if (regionIDOrderList.empty() || rid == regionIDOrderList.back()) return REGION_ID::NONE;
+    for (size_t i = 0; i + 1 < regionIDOrderList.size(); ++i)
+        if (regionIDOrderList[i] == rid) return regionIDOrderList[i + 1];
+    return REGION_ID::NONE;
+}
+
+RegionData* GameDataController::GetRegionDataInLeft(REGION_ID rid) const {
+    return GetRegionDataFromRegionID(GetRegionIDInLeft(rid));
+}
+
+RegionData* GameDataController::GetRegionDataInRight(REGION_ID rid) const {
+    return GetRegionDataFromRegionID(GetRegionIDInRight(rid));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rectangles
+
+std::vector<OccupiedRegionController*> GameDataController::GetNormalORCList(GOD god) const {
+    std::vector<OccupiedRegionController*> list;
+    for (OccupiedRegionController* orc : GetAllNormalORCList())
+        if (orc->occupingGod == god) list.push_back(orc);
+    return list;
+}
+
+std::vector<OccupiedRegionController*> GameDataController::GetAllNormalORCList() const {
+    std::vector<OccupiedRegionController*> list;
+    for (OccupiedRegionController* orc : scene()->FindBehaviours<OccupiedRegionController>())
+        if (orc->IsNormalGodORC()) list.push_back(orc);
+    return list;
+}
+
+namespace {
+
+using ORCList = std::vector<OccupiedRegionController*>;
+
+// Appends the rectangles column by column along the walk; a column's rectangles keep their input
+// order, and rectangles on no column are never reached.
+template <typename Next>
+ORCList SortAlongColumns(const ORCList& input, REGION_ID first, Next next) {
+    ORCList out;
+    out.reserve(input.size());
+    int32_t steps = 0;
+    for (REGION_ID rid = first; rid != REGION_ID::NONE && steps <= kRegionColumnCount;
+         rid = next(rid), ++steps) {
+        for (OccupiedRegionController* orc : input)
+            if (orc && orc->occupiedRegionID == rid) out.push_back(orc);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<OccupiedRegionController*> GameDataController::SortORCFromLeftToRight(
+    const std::vector<OccupiedRegionController*>& list_original) const {
+    return SortAlongColumns(list_original, REGION_ID::NORTH_AFRICA_COAST,
+                            [this](REGION_ID r) { return GetRegionIDInRight(r); });
+}
+
+std::vector<OccupiedRegionController*> GameDataController::SortORCFromRightToLeft(
+    const std::vector<OccupiedRegionController*>& list_original) const {
+    return SortAlongColumns(list_original, REGION_ID::JAPAN_EAST,
+                            [this](REGION_ID r) { return GetRegionIDInLeft(r); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+std::vector<ItemData*> GameDataController::GetOwnedWeaponsList(GOD god) const {
+    if (!itemList) return {};
+    return itemList->GetOwnedWeaponsList(god);
+}
+
+std::vector<ItemData*> GameDataController::GetOwnedBooksList(GOD god) const {
+    if (!itemList) return {};
+    return itemList->GetOwnedBooksList(god);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time and mode
+
+bool GameDataController::TimeFlowHalted() const {
+    const bool dialogOpen = mBoxesCtr && mBoxesCtr->messageBoxOpen;
+
+    if (currentGameMode == GAME_MODE::BATTLE) {
+        if (!playerBC) return dialogOpen;
+        return playerBC->ACommandButtonIsShowing() || dialogOpen ||
+               playerBC->MsgOutputInProgress() || playerBC->IsHalted() || playerBC->addingHeart;
+    }
+
+    if (currentGameMode == GAME_MODE::MAIN) {
+        if (msc && msc->timeFlowHalted) return true;
+        // Without a player's god nothing is running a command, so nothing may flow.
+        const COMMAND cip = playerGodData ? playerGodData->commandInProgress : COMMAND::NONE;
+        if (cip == COMMAND::NONE) return true;
+        if (msc && msc->ACommandButtonIsShowing()) return true;
+        if (dialogOpen) return true;
+        if (cip == COMMAND::BATTLE_CHOOSING || cip == COMMAND::EXPAND_CHOOSING) return true;
+        return (nonPlayerBC && nonPlayerBC->battling) || (playerBC && playerBC->battling);
+    }
+
+    return false;
+}
+
+void GameDataController::StartMainMode() {
+    if (msc) msc->StartMainMode();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cleared gods and orbs
+
+void GameDataController::AddClearedGod(GOD cleared_god) {
+    if (IsCreatedGodSlot(cleared_god)) {
+        Log::Info("New god is not counted");
+        return;
+    }
+    if (CheckGodCleared(cleared_god)) {
+        Log::Info("God already cleared: " + ToName(cleared_god));
+        return;
+    }
+    clearedGodList.push_back(cleared_god);
+    Log::Info("Added cleared god: " + ToName(cleared_god));
+}
+
+int32_t GameDataController::GetClearedGodAmount() const {
+    return static_cast<int32_t>(clearedGodList.size());
+}
+
+bool GameDataController::CheckGodCleared(GOD checking_god) const {
+    return std::find(clearedGodList.begin(), clearedGodList.end(), checking_god) !=
+           clearedGodList.end();
+}
+
+std::string GameDataController::GetCrownAmountText() const {
+    return fmt::format("{} / {}", GetClearedGodAmount(), GetGodDataListWithoutNewGod().size());
+}
+
+void GameDataController::AddOrbAmount(int32_t value) {
+    orbAmount = std::max(0, orbAmount + value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+std::string GameDataController::GetRegionNameString(REGION region) const {
+    return game::GetRegionNameString(region, inJapanese);
+}
+
+std::string GameDataController::GetYearString(int32_t year) const {
+    return game::GetYearString(year, inJapanese);
+}
+
+std::string GameDataController::GetCenturyString(int32_t year) const {
+    return game::GetCenturyString(year, inJapanese);
+}
+
+std::string GameDataController::GetTitleString(GOD_TITLE title) const {
+    return game::GetTitleString(title, inJapanese);
+}
+
+std::string GameDataController::GetGameLevelText(GAME_LEVEL game_lv) const {
+    return game::GetGameLevelText(game_lv, gameLevel, inJapanese);
+}
+
+std::string GameDataController::GetEnhanceCommandString(COMMAND c) const {
+    return game::GetEnhanceCommandString(c, inJapanese);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound and music
+
+void GameDataController::PlayOKSound() {
+    if (soundEffectsCtr) soundEffectsCtr->PlayOKSound();
+}
+
+void GameDataController::PlayCancelSound() {
+    if (soundEffectsCtr) soundEffectsCtr->PlayCancelSound();
+}
+
+void GameDataController::PlayNotificationSound() {
+    if (soundEffectsCtr) soundEffectsCtr->PlayNotificationSound();
+}
+
+void GameDataController::PlayChangeSound() {
+    if (soundEffectsCtr) soundEffectsCtr->PlayChangeSound();
+}
+
+void GameDataController::PlayDeadSound() {
+    if (soundEffectsCtr) soundEffectsCtr->PlayDeadSound();
+}
+
+void GameDataController::StopBGM() {
+    if (bgmCtr) bgmCtr->StopBGM();
+}
+
+void GameDataController::StopAllBGMandSounds() {
+    if (bgmCtr) bgmCtr->StopBGM();
+    if (soundEffectsCtr) soundEffectsCtr->StopAllSounds();
+}
+
+void GameDataController::PlayMainBGM() {
+    Log::Info("Playing main BGM");
+    if (bgmCtr && playerGodData) bgmCtr->PlayBGM(playerGodData->mainBGM);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen
+
+void GameDataController::FadeOut() {
+    if (fader) fader->FadeOut(kFadeSeconds);
+}
+
+void GameDataController::FadeIn() {
+    if (fader) fader->FadeIn(kFadeSeconds);
+}
+
+void GameDataController::FadeOut(float sec) {
+    Invoke([this] { FadeOut(); }, sec);
+}
+
+void GameDataController::FadeIn(float sec) {
+    Invoke([this] { FadeIn(); }, sec);
+}
+
+void GameDataController::ShowLoadingText() {
+    if (loadingTextObj) loadingTextObj->SetActive(true);
+}
+
+void GameDataController::HideLoadingText() {
+    if (loadingTextObj) loadingTextObj->SetActive(false);
+}
+
+void GameDataController::HideBattlingIcon() {
+    if (battleIconObject) battleIconObject->localPosition = battleIconInitialPos;
+}
+
+engine::Node* GameDataController::CreateScreen(const engine::NodeTemplate& tpl) const {
+    if (!tpl) return nullptr;
+    engine::Node* parent = mainCanvasObj ? mainCanvasObj : &scene()->canvas();
+    engine::Node* screen = scene()->Instantiate(tpl, parent);
+    if (!screen) return nullptr;
+    screen->localScale = {1, 1};
+    screen->localPosition = {0, 0, screen->localPosition.z};
+    screen->SetActive(true);
+    return screen;
+}
+
+// The screens' own controllers open their first page when they start.
+engine::Node* GameDataController::OpenHowToPlay() {
+    return CreateScreen(howToPlayTemplate);
+}
+
+engine::Node* GameDataController::CreateLoadCharacterMsgBox() {
+    engine::Node* box = CreateScreen(loadCharacterMsgBoxTemplate);
+    if (box && msgBoxCenterParentObj) box->SetParent(msgBoxCenterParentObj, true);
+    return box;
+}
+
+void GameDataController::OpenLoadCharacterDataMsgBox() {
+    StartRoutine(OpenLoadCharacterDataMsgBoxRoutine());
+}
+
+engine::Routine GameDataController::OpenLoadCharacterDataMsgBoxRoutine() {
+    FadeOut();
+    co_await engine::WaitSeconds(0.4);
+    CreateLoadCharacterMsgBox();
+    FadeIn();
+}
+
+engine::Node* GameDataController::CreateAndOpenSetParameterMsgBox(GOD /*god*/) {
+    engine::Node* box = CreateScreen(setParameterMsgBoxTemplate);
+    if (box && msgBoxCenterParentObj) box->SetParent(msgBoxCenterParentObj, true);
+    return box;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings: the stored keys and flows are written by the saved-game code; until then a missing
+// store leaves every running value as it is.
+
+void GameDataController::SaveSettings() {}
+
+void GameDataController::LoadSettings() {}
+
+}  // namespace talvenor::game

@@ -1,0 +1,289 @@
+#include "game/world/OccupiedRegionController.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "game/gods/GodData.h"
+#include "game/items/ItemData.h"
+#include "game/world/GameDataController.h"
+#include "game/world/MainSceneFlow.h"
+#include "game/world/RegionData.h"
+
+namespace talvenor::game {
+
+using engine::Log;
+
+namespace {
+
+bool IntervalsOverlap(int32_t a, int32_t b, int32_t c, int32_t d) {
+    return c <= b && d >= a;
+}
+
+constexpr float kYearHeight = 0.01f;
+constexpr float kBreadthUnit = 0.01f;
+constexpr int32_t kMaxWalkSteps = 100;
+constexpr float kMinBlinkAlpha = 0.2f;
+constexpr float kMaxBlinkAlpha = 1.0f;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void OccupiedRegionController::Awake() {
+    sr = node();
+    if (!gdc) gdc = scene()->FindBehaviour<GameDataController>();
+}
+
+void OccupiedRegionController::Start() {
+    initialPos = node()->localPosition;
+    Initialize();
+}
+
+void OccupiedRegionController::FixedUpdate(float dt) {
+    if (IsNormalGodORC())
+        RefreshNormal();
+    else
+        Blink(dt);
+}
+
+void OccupiedRegionController::Blink(float dt) {
+    float a = sr->color.a;
+    if (a < kMinBlinkAlpha) {
+        blink_factor = -blink_factor;
+        a = kMinBlinkAlpha;
+    } else if (a > kMaxBlinkAlpha) {
+        blink_factor = -blink_factor;
+        a = kMaxBlinkAlpha;
+    }
+    sr->color.a = a + blink_speed * dt * static_cast<float>(blink_factor);
+}
+
+void OccupiedRegionController::RefreshNormal() {
+    if (fromYear != fromYearBefore || toYear != toYearBefore) SetSizeAndPosition();
+    fromYearBefore = fromYear;
+    toYearBefore = toYear;
+
+    // Territory changes hands by rewriting the occupant; follow it without searching every step.
+    if (godData && godData->god != occupingGod && gdc) godData = gdc->GetGodData(occupingGod);
+
+    playerBlink =
+        gdc && occupingGod == gdc->playerGod && gdc->msc && gdc->msc->ACommandButtonIsShowing();
+    if (godData && (godData->battleBlinking || playerBlink)) {
+        sr->color = godData->blinkColor;
+    } else {
+        sr->color = original_color;
+        sr->color.a = kAlpha;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tests
+
+bool OccupiedRegionController::ContainsYear(int32_t year) const {
+    return fromYear <= year && year <= toYear;
+}
+
+bool OccupiedRegionController::OverlapInYears(const OccupiedRegionController& orc) const {
+    return IntervalsOverlap(fromYear, toYear, orc.fromYear, orc.toYear);
+}
+
+bool OccupiedRegionController::IsSideBySideTo(const OccupiedRegionController& orc) const {
+    return AreAdjacentRegions(occupiedRegionID, orc.occupiedRegionID) && OverlapInYears(orc);
+}
+
+bool OccupiedRegionController::IsInTopOrBottomOf(const OccupiedRegionController& orc) const {
+    return occupiedRegionID == orc.occupiedRegionID &&
+           (ContainsYear(orc.fromYear - 1) || ContainsYear(orc.toYear + 1));
+}
+
+bool OccupiedRegionController::IsAdjasentTo(const OccupiedRegionController& orc) const {
+    return IsSideBySideTo(orc) || IsInTopOrBottomOf(orc);
+}
+
+bool OccupiedRegionController::ContainsItem(const ItemData& item_data) const {
+    return item_data.originRegionID == occupiedRegionID && item_data.ownerGod == GOD::NONE &&
+           IntervalsOverlap(fromYear, toYear, item_data.fromYear, item_data.toYear);
+}
+
+int32_t OccupiedRegionController::GetOccupiedYears() const {
+    return toYear - fromYear;
+}
+
+int32_t OccupiedRegionController::GetArea() const {
+    return regionData ? regionData->breadth * (toYear - fromYear) : 0;
+}
+
+float OccupiedRegionController::GetRegionAmount() const {
+    if (!regionData) return 0;
+    return static_cast<float>((toYear - fromYear) * regionData->breadth) / 100.0f;
+}
+
+int32_t OccupiedRegionController::GetYearsColonizable() const {
+    if (!regionData || !godData) return 0;
+    return regionData->GetYearsColonizable(*godData);
+}
+
+bool OccupiedRegionController::IsNormalGodORC() const {
+    return !chooseObject && !expandableObject && !expandingObject && !destroying &&
+           !battleFieldObject;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operations
+
+void OccupiedRegionController::FindReferences() {
+    sr = node();
+    if (!gdc) gdc = scene()->FindBehaviour<GameDataController>();
+    if (!gdc) return;
+    regionData = gdc->GetRegionDataFromRegionID(occupiedRegionID);
+    godData = gdc->GetGodData(occupingGod);
+    if (!godData) Log::Info("God data not found! GOD=" + ToName(occupingGod));
+}
+
+void OccupiedRegionController::Initialize() {
+    FindReferences();
+
+    if (IsNormalGodORC())
+        sr->order = fromYear + 500;
+    else if (battleFieldObject)
+        sr->order = kBattleFieldOrder;
+    else
+        sr->order = kBackgroundOrder;
+
+    // The chosen range is always the player's; a battle field wears the attacker's colour.
+    if (expandableObject && gdc) {
+        occupingGod = gdc->playerGod;
+        godData = gdc->playerGodData ? gdc->playerGodData : gdc->GetGodData(occupingGod);
+    } else if (battleFieldObject && gdc) {
+        occupingGod = attackingGod;
+        godData = gdc->GetGodData(occupingGod);
+    }
+
+    SetSizeAndPosition();
+
+    engine::Color c{1, 1, 1, 1};
+    if (!chooseObject && godData) c = godData->color;
+    c.a = kAlpha;
+    sr->color = c;
+    original_color = c;
+
+    label_ = MakeLabel();
+    node()->SetName(label_);
+}
+
+std::string OccupiedRegionController::MakeLabel() const {
+    const std::string base = fmt::format("{} {}-{}", ToName(occupiedRegionID), fromYear, toYear);
+    if (chooseObject) return "ORC-Choose: " + base;
+    if (expandingObject) return "ORC-Expanding: " + base;
+    if (expandableObject) return "ORC-Expandable: " + base;
+    if (battleFieldObject) return "ORC-Battle: " + base;
+    return base + " " + (godData ? godData->GetNameText() : std::string("ORC: No god data"));
+}
+
+void OccupiedRegionController::SetSizeAndPosition() {
+    occupiedYears = toYear - fromYear;
+    if (gdc && (!regionData || regionData->regionID != occupiedRegionID))
+        regionData = gdc->GetRegionDataFromRegionID(occupiedRegionID);
+    if (!regionData || !gdc) return;
+
+    float x = 0;
+    REGION_ID rid = REGION_ID::NORTH_AFRICA_COAST;
+    for (int32_t steps = 0; rid != occupiedRegionID; ++steps) {
+        if (steps >= kMaxWalkSteps) return;
+        rid = gdc->GetRegionIDInRight(rid);
+        RegionData* rd_this = gdc->GetRegionDataFromRegionID(rid);
+        RegionData* rd_left = gdc->GetRegionDataInLeft(rid);
+        if (!rd_this || !rd_left) {
+            Log::Info("rd_this not found.  Region ID = " + ToName(rid));
+            return;
+        }
+        x += kBreadthUnit * static_cast<float>(rd_left->breadth);
+    }
+    x += kBreadthUnit * static_cast<float>(regionData->breadth / 2);
+
+    const float rows = static_cast<float>(toYear - fromYear + 1);
+    const float top = static_cast<float>(fromYear + 500);
+    const float y = -(top / 10.0f + 0.5f * rows / 10.0f) * 0.1f;
+
+    sr->localScale = {static_cast<float>(regionData->breadth) / 10.0f, rows / 10.0f};
+    sr->localPosition = {x, y, sr->localPosition.z};
+}
+
+void OccupiedRegionController::CopyVariablesFrom(const OccupiedRegionController& from_orc) {
+    occupiedRegionID = from_orc.occupiedRegionID;
+    occupingGod = from_orc.occupingGod;
+    fromYear = from_orc.fromYear;
+    toYear = from_orc.toYear;
+}
+
+engine::Color OccupiedRegionController::GetColor() const {
+    return sr->color;
+}
+
+void OccupiedRegionController::Hide() {
+    Log::Info(fmt::format("Hiding to ({}, {}, {})", initialPos.x, initialPos.y, initialPos.z));
+    sr->localPosition = initialPos;
+}
+
+void OccupiedRegionController::Expandable_BacktoInitial() {
+    Hide();
+    regionData = nullptr;
+    occupiedRegionID = REGION_ID::NONE;
+}
+
+void OccupiedRegionController::Expandable_SetSizeAndPosition(
+    const OccupiedRegionController& orcChoose, int32_t tapped_year, bool range_fixed) {
+    const int32_t F = orcChoose.fromYear;
+    const int32_t T = orcChoose.toYear;
+
+    occupiedRegionID = orcChoose.occupiedRegionID;
+    if (gdc) {
+        regionData = gdc->GetRegionDataFromRegionID(occupiedRegionID);
+        godData = gdc->GetGodData(occupingGod);
+    }
+
+    const int32_t y = range_fixed ? kCreatedGodYears : GetYearsColonizable();
+
+    int32_t from = F;
+    int32_t to = T;
+    if (y < T - F + 1) {
+        from = tapped_year - y / 2;
+        to = tapped_year + y / 2;
+    }
+    // Clamping at the top lengthens the range by a year and clamping at the bottom shortens it;
+    // the colonization takes the range exactly as placed here.
+    if (from < F) {
+        to = to + std::abs(F - from + 1);
+        from = F;
+    }
+    if (to > T) {
+        from = from - std::abs(T - to + 1);
+        to = T;
+    }
+
+    const std::string name = godData ? godData->GetNameText() : std::string();
+    Log::Info(fmt::format("{} Colonizable years = {} / Colonize from {} to {}", name, y, from, to));
+    fromYear = from;
+    toYear = to;
+    SetSizeAndPosition();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+engine::NodeTemplate MakeOccupiedRegionTemplate(const std::string& name) {
+    return [name](engine::Scene& scene, engine::Node* parent) {
+        engine::Node* node = scene.CreateNode(name, parent);
+        node->shape = engine::RectShape{
+            {OccupiedRegionController::kPictureSize, OccupiedRegionController::kPictureSize}};
+        node->collider = engine::Rect{
+            {0, 0},
+            {OccupiedRegionController::kPictureSize, OccupiedRegionController::kPictureSize}};
+        scene.AddBehaviour<OccupiedRegionController>(node);
+        return node;
+    };
+}
+
+}  // namespace talvenor::game
