@@ -5,6 +5,8 @@
 namespace talvenor::game {
 
 // Until the automatic player's rules land, an idle god simply stays idle.
-void AutomaticPlayer::ProcessAITurn() { (void)god_; }
+void AutomaticPlayer::ProcessAITurn() {
+    (void)god_;
+}
 
 }  // namespace talvenor::game

@@ -7,13 +7,13 @@ class GodData;
 // Chooses the next command of an idle god that the player does not run. The tick calls it in
 // the very tick the god becomes idle.
 class AutomaticPlayer {
-public:
+  public:
     explicit AutomaticPlayer(GodData& god) : god_(god) {}
 
     // While a battle runs it leaves the god idle, and the god asks again on its next tick.
     void ProcessAITurn();
 
-private:
+  private:
     GodData& god_;
 };
 

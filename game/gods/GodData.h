@@ -22,7 +22,7 @@ struct GodContent;
 // One national god. Its territory is not stored here: it is the set of normal rectangles whose
 // occupant is this god, and everything that depends on territory is derived from that set.
 class GodData : public engine::Behaviour {
-public:
+  public:
     GodData();
     ~GodData() override;
 
@@ -193,6 +193,9 @@ public:
     int32_t GetHeartIncreaseAmount() const;
     float GetTotalSecsForCommand() const;
 
+    // Develop, IncreaseHeart and Search run sped up when enhanceCommandSpeed is set on entry: the
+    // main scene copies its dialog's toggle there for the player, the automatic player sets it
+    // from its own draw. Neither the guard nor the stock is checked again here.
     void Develop();
     void IncreaseHeart();
     void Search();
@@ -202,9 +205,6 @@ public:
     void IncreaseParameter();
     void ProcessAbilityParameterIncrease();
     ItemData* GetAndProcessSearchResult();
-    // The main scene's dialogs set the speed-up choice for the player's next command here;
-    // an automatic god's flag is set by the automatic player and used as it stands.
-    void SetPlayerSpeedUpChoice(bool useStone) { playerSpeedUpChoice_ = useStone; }
 
     // Colonization completion hooks; the colonization rules fill these in.
     void CreateORObjectfromExpandingObj();
@@ -226,9 +226,8 @@ public:
     // The per-frame tick; Update runs it with the frame's seconds.
     void Tick(float dt);
 
-private:
+  private:
     bool InJapanese() const;
-    void ChooseSpeedUp();
     void SpendSpeedUpStone();
     float BaseCommandSecs() const;
     void StartTimedCommand(COMMAND c, float secs);
@@ -242,7 +241,6 @@ private:
     int32_t RankKey(GODLIST_SORT_KEY key) const;
     int32_t LastEqualRank(GODLIST_SORT_KEY key) const;
 
-    bool playerSpeedUpChoice_ = false;
     bool blinkColorCopied_ = false;
 };
 

@@ -12,7 +12,7 @@ class ItemData;
 // game-over check. The main scene implements it on one of its behaviours; a god finds it at scene
 // start and does without it when the scene has none (tools, tests, the headless simulation).
 class GodSceneEvents {
-public:
+  public:
     virtual ~GodSceneEvents() = default;
 
     // The player's search has ended; item is what was found, or null.

@@ -14,7 +14,7 @@ struct ItemContent;
 // enhancement stone). Catalogue items exist once in the world; the game only changes who owns
 // them, their durability, their grades and their proficiency.
 class ItemData {
-public:
+  public:
     ItemData() = default;
 
     GameDataController* gdc = nullptr;

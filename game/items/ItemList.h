@@ -16,7 +16,7 @@ struct ItemContent;
 // The registry of every item of the main scene. It owns the catalogue records and the two
 // search findings and drives the catalogue's durability recovery each frame.
 class ItemList : public engine::Behaviour {
-public:
+  public:
     ItemList();
 
     GameDataController* gdc = nullptr;

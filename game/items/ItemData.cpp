@@ -1,0 +1,185 @@
+#include "game/items/ItemData.h"
+
+#include "game/world/GameDataController.h"
+#include "game/world/RegionData.h"
+
+namespace talvenor::game {
+
+namespace {
+
+bool InJapanese(const GameDataController* gdc) {
+    return gdc != nullptr && gdc->inJapanese;
+}
+
+struct SpecialAttackTexts {
+    const char* shortJPN;
+    const char* shortENG;
+    const char* longJPN;
+    const char* longENG;
+    int32_t weight;
+};
+
+SpecialAttackTexts TextsOf(SPECIAL_ATTACK s) {
+    switch (s) {
+        case SPECIAL_ATTACK::CONT_ATTACK:
+            return {"連続", "SCV", "連続", "Successive", 5};
+        case SPECIAL_ATTACK::COUNTER:
+            return {"反撃", "CNT", "反撃", "Counter", 4};
+        case SPECIAL_ATTACK::PARALYZE:
+            return {"マヒ", "PRZ", "マヒ", "Paralyze", 3};
+        case SPECIAL_ATTACK::ABSORB:
+            return {"吸収", "ABS", "吸収", "Absorb", 2};
+        default:
+            return {"-", "-", "-", "-", 0};
+    }
+}
+
+}  // namespace
+
+std::string ItemData::GetName() const {
+    return InJapanese(gdc) ? nameJPN : name;
+}
+
+std::string ItemData::GetOriginRegionName() const {
+    if (gdc == nullptr) return {};
+    const RegionData* rd = gdc->GetRegionDataFromRegionID(originRegionID);
+    return rd ? rd->GetRegionNameString() : std::string{};
+}
+
+int32_t ItemData::GetTotalGradeInt() const {
+    return GetOffenseGradeInt() + GetDefenseGradeInt() + GetTrickGradeInt();
+}
+
+int32_t ItemData::GetGradeInt(GRADE grade) {
+    switch (grade) {
+        case GRADE::S:
+            return 5;
+        case GRADE::A:
+            return 4;
+        case GRADE::B:
+            return 3;
+        case GRADE::C:
+            return 2;
+        case GRADE::D:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+float ItemData::GetGradeFactor(GRADE grade) {
+    switch (grade) {
+        case GRADE::S:
+            return 1.7f;
+        case GRADE::A:
+            return 1.5f;
+        case GRADE::B:
+            return 1.35f;
+        case GRADE::C:
+            return 1.2f;
+        case GRADE::D:
+            return 1.1f;
+        default:
+            return 1.0f;
+    }
+}
+
+int32_t ItemData::GetGoldNeededToEnhance(GRADE grade) {
+    switch (grade) {
+        case GRADE::S:
+            return -1;
+        case GRADE::A:
+            return 300;
+        case GRADE::B:
+            return 200;
+        case GRADE::C:
+            return 100;
+        case GRADE::D:
+            return 50;
+        default:
+            return 0;
+    }
+}
+
+GRADE ItemData::GetNextHighGrade(GRADE grade) {
+    switch (grade) {
+        case GRADE::A:
+            return GRADE::S;
+        case GRADE::B:
+            return GRADE::A;
+        case GRADE::C:
+            return GRADE::B;
+        case GRADE::D:
+            return GRADE::C;
+        default:
+            return GRADE::NONE;
+    }
+}
+
+std::string ItemData::GetSpecialAttackStringShort() const {
+    const auto t = TextsOf(specialAttack);
+    return InJapanese(gdc) ? t.shortJPN : t.shortENG;
+}
+
+std::string ItemData::GetSpecialAttackStringLong() const {
+    const auto t = TextsOf(specialAttack);
+    return InJapanese(gdc) ? t.longJPN : t.longENG;
+}
+
+int32_t ItemData::GetSpecialAttackInt() const {
+    return TextsOf(specialAttack).weight;
+}
+
+void ItemData::AddProficiency(int32_t value) {
+    const GAME_LEVEL level = gdc ? gdc->gameLevel : GAME_LEVEL::NORMAL;
+    if (level == GAME_LEVEL::EASY) value = static_cast<int32_t>(static_cast<float>(value) * 0.75f);
+    if (level == GAME_LEVEL::HARD) value = static_cast<int32_t>(static_cast<float>(value) * 1.25f);
+    proficiency = std::min(proficiency + value, kMaxProficiency);
+}
+
+void ItemData::RecoverDurability(float dt) {
+    const bool flows =
+        gdc != nullptr && gdc->currentGameMode == GAME_MODE::MAIN && !gdc->TimeFlowHalted();
+    RecoverDurability(dt, flows);
+}
+
+void ItemData::RecoverDurability(float dt, bool timeFlows) {
+    // recoverSec is kept while durability is full, so a part-second counts toward the next loss.
+    if (!timeFlows || durability >= maxDurability) return;
+    recoverSec += dt;
+    if (recoverSec > kSecsPerDurabilityPoint) {
+        durability = std::min(durability + 1, maxDurability);
+        recoverSec -= kSecsPerDurabilityPoint;
+    }
+}
+
+std::vector<int32_t> ItemData::ToSavedList() const {
+    return {durability,
+            maxDurability,
+            static_cast<int32_t>(offense),
+            static_cast<int32_t>(defense),
+            static_cast<int32_t>(trick),
+            fromYear,
+            toYear,
+            static_cast<int32_t>(originRegionID),
+            static_cast<int32_t>(ownerGod),
+            proficiency};
+}
+
+bool ItemData::FromSavedList(const std::vector<int32_t>& v) {
+    if (v.size() < 9) return false;
+    durability = v[0];
+    maxDurability = v[1];
+    offense = static_cast<GRADE>(v[2]);
+    defense = static_cast<GRADE>(v[3]);
+    trick = static_cast<GRADE>(v[4]);
+    fromYear = v[5];
+    toYear = v[6];
+    originRegionID = static_cast<REGION_ID>(v[7]);
+    ownerGod = static_cast<GOD>(v[8]);
+    // Lists written before proficiency existed have nine entries and keep the running value.
+    if (v.size() > 9) proficiency = v[9];
+    return true;
+}
+
+}  // namespace talvenor::game

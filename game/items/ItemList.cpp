@@ -1,0 +1,146 @@
+#include "game/items/ItemList.h"
+
+#include <algorithm>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "game/gods/GodData.h"
+#include "game/world/GameDataController.h"
+#include "game/world/OccupiedRegionController.h"
+
+namespace talvenor::game {
+
+ItemList::ItemList() {
+    goldItemData.itemType = ITEM_TYPE::GOLD;
+    goldItemData.name = "Gold";
+    goldItemData.nameJPN = "ゴールド";
+    goldItemData.offense = goldItemData.defense = goldItemData.trick = GRADE::NONE;
+    enhancementStoneItemData.itemType = ITEM_TYPE::ENH_STONE;
+    enhancementStoneItemData.name = "Enhancement Stone";
+    enhancementStoneItemData.nameJPN = "強化石";
+    enhancementStoneItemData.offense = enhancementStoneItemData.defense =
+        enhancementStoneItemData.trick = GRADE::NONE;
+}
+
+void ItemList::Awake() {
+    if (gdc == nullptr) SetGameDataController(scene()->FindBehaviour<GameDataController>());
+}
+
+void ItemList::Start() {
+    if (gdc == nullptr) SetGameDataController(scene()->FindBehaviour<GameDataController>());
+}
+
+void ItemList::SetGameDataController(GameDataController* controller) {
+    gdc = controller;
+    goldItemData.gdc = controller;
+    enhancementStoneItemData.gdc = controller;
+    for (auto& item : itemDataList) item->gdc = controller;
+}
+
+void ItemList::Update(float dt) {
+    // One look at the clock for the whole catalogue: every item would ask the same question.
+    const bool flows =
+        gdc != nullptr && gdc->currentGameMode == GAME_MODE::MAIN && !gdc->TimeFlowHalted();
+    if (!flows) return;
+    for (auto& item : itemDataList) item->RecoverDurability(dt, true);
+}
+
+ItemData* ItemList::AddItem(std::unique_ptr<ItemData> item) {
+    item->gdc = gdc;
+    itemDataList.push_back(std::move(item));
+    return itemDataList.back().get();
+}
+
+ItemData* ItemList::GetItemData(const std::string& name) const {
+    for (const auto& item : itemDataList)
+        if (item->name == name) return item.get();
+    return nullptr;
+}
+
+void ItemList::ResetAllOwnership() {
+    for (auto& item : itemDataList) item->ownerGod = GOD::NONE;
+}
+
+void ItemList::DeleteAllItems() {
+    itemDataList.clear();
+}
+
+int32_t ItemList::GetOwnedItemAmount(GOD god) const {
+    return static_cast<int32_t>(std::count_if(itemDataList.begin(), itemDataList.end(),
+                                              [god](const auto& i) { return i->ownerGod == god; }));
+}
+
+int32_t ItemList::GetEquippableItemAmount(GOD god) const {
+    return static_cast<int32_t>(
+        std::count_if(itemDataList.begin(), itemDataList.end(),
+                      [god](const auto& i) { return i->ownerGod == god && i->durability > 0; }));
+}
+
+ItemData* ItemList::GetNextEquipItem(GOD god) const {
+    ItemData* chosen = nullptr;
+    int32_t durabilityThreshold = 0;
+    int32_t gradeThreshold = 0;
+    const bool hard = gdc != nullptr && gdc->gameLevel == GAME_LEVEL::HARD;
+    for (const auto& item : itemDataList) {
+        if (item->ownerGod != god) continue;
+        if (item->durability < 1 || item->durability < durabilityThreshold) continue;
+        if (item->GetTotalGradeInt() <= gradeThreshold) continue;
+        if (chosen == nullptr || hard) {
+            chosen = item.get();
+        } else if (runtime().Get<engine::IRandom>()->Range(0, 99) > 50) {
+            chosen = item.get();
+        }
+        durabilityThreshold = item->durability;
+        gradeThreshold = item->GetTotalGradeInt();
+    }
+    return chosen;
+}
+
+ItemData* ItemList::GetSearchResultItem(const GodData& god_data) const {
+    std::vector<ItemData*> candidates;
+    for (OccupiedRegionController* orc : god_data.GetNormalORCList()) {
+        for (const auto& item : itemDataList) {
+            if (!orc->ContainsItem(*item)) continue;
+            if (std::find(candidates.begin(), candidates.end(), item.get()) != candidates.end())
+                continue;
+            candidates.push_back(item.get());
+        }
+    }
+    if (candidates.empty()) return nullptr;
+    const int32_t index =
+        runtime().Get<engine::IRandom>()->Range(0, static_cast<int32_t>(candidates.size()) - 1);
+    return candidates[static_cast<size_t>(index)];
+}
+
+ItemData* ItemList::GetGoldItemData(const GodData& god_data) {
+    const float i = static_cast<float>(god_data.GetIntellect(false));
+    const float amount = runtime().Get<engine::IRandom>()->Range(i * 0.3f, i * 0.8f);
+    goldItemData.durability = static_cast<int32_t>(amount);
+    return &goldItemData;
+}
+
+std::vector<ItemData*> ItemList::GetOwnedWeaponsList(GOD god) const {
+    std::vector<ItemData*> out;
+    for (const auto& item : itemDataList)
+        if (item->ownerGod == god && item->itemType == ITEM_TYPE::WEAPON) out.push_back(item.get());
+    return out;
+}
+
+std::vector<ItemData*> ItemList::GetOwnedBooksList(GOD god) const {
+    std::vector<ItemData*> out;
+    for (const auto& item : itemDataList)
+        if (item->ownerGod == god && item->itemType == ITEM_TYPE::BOOK) out.push_back(item.get());
+    return out;
+}
+
+void ItemList::GetAllOwnedItems(GOD takingGod, GOD takenGod) {
+    for (auto& item : itemDataList)
+        if (item->ownerGod == takenGod) item->ownerGod = takingGod;
+}
+
+void ItemList::RestoreAllDurability() {
+    for (auto& item : itemDataList) item->durability = item->maxDurability;
+}
+
+}  // namespace talvenor::game
