@@ -24,7 +24,7 @@ void Button::Update(float) {
     const InputSnapshot& in = input();
     const bool pressedHere = IsUnder(runtime().PressedCanvasNode(), node());
     const bool overHere = IsUnder(runtime().PointerOverCanvasNode(), node());
-    highlighted_ = interactable && pressedHere && in.pointerHeld && overHere;
+    highlighted_ = interactable && (forceHighlight || (pressedHere && in.pointerHeld && overHere));
     if (in.pointerReleased && pressedHere && overHere) Press();
     ApplyLook();
 }

@@ -13,6 +13,7 @@ class Button : public Behaviour {
 public:
     std::function<void()> onClick;
     bool interactable = true;
+    bool forceHighlight = false;  // shown highlighted without being held (a current choice)
     Color normalColor{1, 1, 1, 1};
     Color highlightColor{0.85f, 0.85f, 0.85f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};

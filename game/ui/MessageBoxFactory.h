@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/Scene.h"
+
+namespace talvenor::game {
+
+class MessageBoxController;
+
+struct MessageBoxLook {
+    engine::Vec2 size{460, 300};
+    bool cancelButton = false;
+    bool speedToggle = false;
+    std::string okJPN = "OK", okENG = "OK";
+    std::string cancelJPN = "キャンセル", cancelENG = "Cancel";
+};
+
+// Builds a dialog under `parent` (normally the canvas): a framed paper panel with a title, a
+// message, and thumb-sized buttons named `<name>OK` and `<name>Cancel`. Returns its controller;
+// the caller wires the buttons' clicks.
+MessageBoxController* MakeMessageBox(engine::Scene& scene, engine::Node* parent, const std::string& name,
+                                     const MessageBoxLook& look = {});
+
+}  // namespace talvenor::game
