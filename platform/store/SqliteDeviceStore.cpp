@@ -1,0 +1,830 @@
+#include "platform/store/SqliteDeviceStore.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "engine/Log.h"
+#include "platform/store/StoreCodec.h"
+
+namespace talvenor::platform {
+
+using engine::Log;
+using engine::StoreStatus;
+using engine::StoreStatusCode;
+using engine::StoreType;
+using engine::StoreValue;
+namespace fs = std::filesystem;
+
+namespace {
+
+// `data` is declared BLOB so the column has no affinity: an integer, a real, a text or a blob
+// comes back exactly as it was bound.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE stored_value(
+    file   TEXT    NOT NULL,
+    tag    TEXT    NOT NULL,
+    type   INTEGER NOT NULL,
+    data   BLOB,
+    digest BLOB    NOT NULL,
+    PRIMARY KEY (file, tag)
+) WITHOUT ROWID;
+)sql";
+
+constexpr size_t kDigestBytes = 16;
+using Digest = std::array<unsigned char, kDigestBytes>;
+
+// The data column of one value, as bound or as read back.
+struct Cell {
+    int storage = SQLITE_NULL;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // text or blob
+};
+
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+uint32_t GetU32(std::string_view in, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    return v;
+}
+
+uint32_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Lists are little-endian 32-bit words; a string list is a count, then each string as its
+// length and its bytes. Floats keep their exact bits, NaN payloads and -0 included.
+Cell Encode(const StoreValue& value) {
+    Cell c;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t>) {
+                c.storage = SQLITE_INTEGER;
+                c.integer = v;
+            } else if constexpr (std::is_same_v<T, float>) {
+                // SQLite turns a NaN real into NULL, so NaN goes in as text.
+                if (std::isnan(v)) {
+                    c.storage = SQLITE_TEXT;
+                    c.bytes = "nan";
+                } else {
+                    c.storage = SQLITE_FLOAT;
+                    c.real = v;
+                }
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                c.storage = SQLITE_TEXT;
+                c.bytes = v;
+            } else if constexpr (std::is_same_v<T, engine::LocalDateTime>) {
+                c.storage = SQLITE_TEXT;
+                c.bytes = StoreCodec::FormatDateTime(v);
+            } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
+                c.storage = SQLITE_BLOB;
+                c.bytes.reserve(4 * v.size());
+                for (int32_t i : v) PutU32(c.bytes, static_cast<uint32_t>(i));
+            } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+                c.storage = SQLITE_BLOB;
+                c.bytes.reserve(4 * v.size());
+                for (float f : v) PutU32(c.bytes, FloatBits(f));
+            } else {
+                static_assert(std::is_same_v<T, std::vector<std::string>>);
+                c.storage = SQLITE_BLOB;
+                PutU32(c.bytes, static_cast<uint32_t>(v.size()));
+                for (const std::string& s : v) {
+                    PutU32(c.bytes, static_cast<uint32_t>(s.size()));
+                    c.bytes += s;
+                }
+            }
+        },
+        value);
+    return c;
+}
+
+// Empty when the cell cannot be a value of `type`: the database was damaged or edited.
+std::optional<StoreValue> Decode(StoreType type, const Cell& c) {
+    switch (type) {
+        case StoreType::Bool:
+            if (c.storage != SQLITE_INTEGER || (c.integer != 0 && c.integer != 1)) break;
+            return StoreValue(c.integer == 1);
+        case StoreType::Int:
+            if (c.storage != SQLITE_INTEGER || c.integer < std::numeric_limits<int32_t>::min() ||
+                c.integer > std::numeric_limits<int32_t>::max())
+                break;
+            return StoreValue(static_cast<int32_t>(c.integer));
+        case StoreType::Float:
+            if (c.storage == SQLITE_TEXT && c.bytes == "nan")
+                return StoreValue(std::numeric_limits<float>::quiet_NaN());
+            if (c.storage != SQLITE_FLOAT) break;
+            if (static_cast<double>(static_cast<float>(c.real)) != c.real) break;
+            return StoreValue(static_cast<float>(c.real));
+        case StoreType::String:
+            if (c.storage != SQLITE_TEXT) break;
+            return StoreValue(c.bytes);
+        case StoreType::DateTime: {
+            if (c.storage != SQLITE_TEXT) break;
+            auto t = StoreCodec::ParseDateTime(c.bytes);
+            if (!t) break;
+            return StoreValue(*t);
+        }
+        case StoreType::IntList: {
+            if (c.storage != SQLITE_BLOB || c.bytes.size() % 4 != 0) break;
+            std::vector<int32_t> v(c.bytes.size() / 4);
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] = static_cast<int32_t>(GetU32(c.bytes, 4 * i));
+            return StoreValue(std::move(v));
+        }
+        case StoreType::FloatList: {
+            if (c.storage != SQLITE_BLOB || c.bytes.size() % 4 != 0) break;
+            std::vector<float> v(c.bytes.size() / 4);
+            for (size_t i = 0; i < v.size(); ++i) v[i] = BitsFloat(GetU32(c.bytes, 4 * i));
+            return StoreValue(std::move(v));
+        }
+        case StoreType::StringList: {
+            if (c.storage != SQLITE_BLOB || c.bytes.size() < 4) break;
+            const std::string_view b = c.bytes;
+            const uint32_t count = GetU32(b, 0);
+            // Every string needs at least its length word: this bounds the reservation.
+            if (count > (b.size() - 4) / 4) break;
+            std::vector<std::string> v;
+            v.reserve(count);
+            size_t at = 4;
+            bool ok = true;
+            for (uint32_t i = 0; i < count && ok; ++i) {
+                if (b.size() - at < 4) {
+                    ok = false;
+                    break;
+                }
+                const uint32_t len = GetU32(b, at);
+                at += 4;
+                if (b.size() - at < len) {
+                    ok = false;
+                    break;
+                }
+                v.emplace_back(b.substr(at, len));
+                at += len;
+            }
+            if (!ok || at != b.size()) break;
+            return StoreValue(std::move(v));
+        }
+    }
+    return std::nullopt;
+}
+
+void HashPart(crypto_generichash_state& st, std::string_view part) {
+    std::string len;
+    PutU32(len, static_cast<uint32_t>(part.size()));
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(len.data()), len.size());
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(part.data()),
+                              part.size());
+}
+
+// Covers the address as well as the value, so a flipped bit in a name is caught too.
+Digest DigestOf(std::string_view file, std::string_view tag, int32_t type, const Cell& c) {
+    crypto_generichash_state st;
+    crypto_generichash_init(&st, nullptr, 0, kDigestBytes);
+    HashPart(st, file);
+    HashPart(st, tag);
+    std::string head;
+    PutU32(head, static_cast<uint32_t>(type));
+    PutU32(head, static_cast<uint32_t>(c.storage));
+    if (c.storage == SQLITE_INTEGER) {
+        PutU32(head, static_cast<uint32_t>(static_cast<uint64_t>(c.integer)));
+        PutU32(head, static_cast<uint32_t>(static_cast<uint64_t>(c.integer) >> 32));
+    } else if (c.storage == SQLITE_FLOAT) {
+        uint64_t bits;
+        std::memcpy(&bits, &c.real, sizeof bits);
+        PutU32(head, static_cast<uint32_t>(bits));
+        PutU32(head, static_cast<uint32_t>(bits >> 32));
+    }
+    HashPart(st, head);
+    HashPart(st, c.bytes);
+    Digest d;
+    crypto_generichash_final(&st, d.data(), d.size());
+    return d;
+}
+
+// Statements are cached, so every use resets and unbinds on the way out.
+struct Use {
+    sqlite3_stmt* s;
+    ~Use() {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+void BindText(sqlite3_stmt* s, int i, std::string_view text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void BindBlob(sqlite3_stmt* s, int i, const void* data, size_t size) {
+    // A null pointer would bind NULL instead of an empty blob.
+    static const char kEmpty = 0;
+    sqlite3_bind_blob(s, i, size ? data : &kEmpty, static_cast<int>(size), SQLITE_TRANSIENT);
+}
+
+void BindCell(sqlite3_stmt* s, int i, const Cell& c) {
+    switch (c.storage) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s, i, c.integer);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s, i, c.real);
+            break;
+        case SQLITE_TEXT:
+            BindText(s, i, c.bytes);
+            break;
+        case SQLITE_BLOB:
+            BindBlob(s, i, c.bytes.data(), c.bytes.size());
+            break;
+        default:
+            sqlite3_bind_null(s, i);
+            break;
+    }
+}
+
+std::string ColumnBytes(sqlite3_stmt* s, int i) {
+    const void* p = sqlite3_column_blob(s, i);
+    const int n = sqlite3_column_bytes(s, i);
+    return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<size_t>(n))
+                      : std::string();
+}
+
+Cell ColumnCell(sqlite3_stmt* s, int i) {
+    Cell c;
+    c.storage = sqlite3_column_type(s, i);
+    switch (c.storage) {
+        case SQLITE_INTEGER:
+            c.integer = sqlite3_column_int64(s, i);
+            break;
+        case SQLITE_FLOAT:
+            c.real = sqlite3_column_double(s, i);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            c.bytes = ColumnBytes(s, i);
+            break;
+        default:
+            break;
+    }
+    return c;
+}
+
+bool DigestMatches(sqlite3_stmt* s, int col, const Digest& expected) {
+    return sqlite3_column_type(s, col) == SQLITE_BLOB &&
+           sqlite3_column_bytes(s, col) == static_cast<int>(kDigestBytes) &&
+           std::memcmp(sqlite3_column_blob(s, col), expected.data(), kDigestBytes) == 0;
+}
+
+bool ValidType(int64_t t) {
+    return t >= static_cast<int>(StoreType::Bool) && t <= static_cast<int>(StoreType::StringList);
+}
+
+// The smallest string greater than every string that starts with `prefix` (byte order), or
+// empty when there is none (the prefix is all 0xFF bytes).
+std::string PrefixEnd(std::string_view prefix) {
+    std::string end(prefix);
+    while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xFF) end.pop_back();
+    if (!end.empty()) end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+    return end;
+}
+
+bool IsStorable(const StoreValue& value) {
+    if (auto* t = std::get_if<engine::LocalDateTime>(&value)) return engine::IsStorableDateTime(*t);
+    return true;
+}
+
+StoreStatus Fail(StoreStatusCode code, const fs::path& path, std::string_view why) {
+    std::string message = fmt::format("Save data {}: {}", path.string(), why);
+    Log::Error(message);
+    return StoreStatus::Error(code, std::move(message));
+}
+
+bool SyncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A new store is built beside its final name and renamed into place, so a crash during
+// creation never leaves a half-made database under the real name.
+StoreStatus Create(const fs::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    const fs::path tmp = path.string() + ".creating";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(tmp.string() + suffix, ec);
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string error;
+    if (rc == SQLITE_OK) {
+        const std::string sql = fmt::format(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN; {} PRAGMA "
+            "application_id={}; PRAGMA user_version={}; COMMIT;",
+            kSchema, SqliteDeviceStore::kApplicationId, SqliteDeviceStore::kSchemaVersion);
+        char* msg = nullptr;
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+        if (msg) {
+            error = msg;
+            sqlite3_free(msg);
+        }
+    } else {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    // Closing the only connection checkpoints the WAL into the file and removes it.
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK) {
+        fs::remove(tmp, ec);
+        return Fail(StoreStatusCode::Io, path, fmt::format("cannot be created: {}", error));
+    }
+    if (!SyncPath(tmp, O_RDONLY)) {
+        fs::remove(tmp, ec);
+        return Fail(StoreStatusCode::Io, path, "cannot be created: the new file does not sync");
+    }
+    fs::rename(tmp, path, ec);
+    if (ec)
+        return Fail(StoreStatusCode::Io, path, fmt::format("cannot be created: {}", ec.message()));
+    SyncPath(path.has_parent_path() ? path.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
+    return StoreStatus::Success();
+}
+
+// Looks at the header before SQLite does, to tell a foreign file from a damaged one.
+StoreStatus CheckHeader(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(StoreStatusCode::Io, path, "cannot be read");
+    std::array<char, 100> header{};
+    in.read(header.data(), header.size());
+    const auto got = static_cast<size_t>(in.gcount());
+    static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+    if (got == 0) return Fail(StoreStatusCode::Damaged, path, "the file is empty");
+    if (std::memcmp(header.data(), kMagic, std::min<size_t>(got, sizeof kMagic)) != 0)
+        return Fail(StoreStatusCode::NotOurs, path, "is not a Talvenor save database");
+    if (got < header.size()) return Fail(StoreStatusCode::Damaged, path, "the file is truncated");
+    uint32_t id = 0;
+    for (int i = 68; i < 72; ++i) id = (id << 8) | static_cast<unsigned char>(header[i]);
+    if (static_cast<int32_t>(id) != SqliteDeviceStore::kApplicationId)
+        return Fail(StoreStatusCode::NotOurs, path, "is an SQLite database of another program");
+    return StoreStatus::Success();
+}
+
+// Single-value PRAGMA queries; empty when SQLite cannot answer (damage shows up here).
+std::optional<std::string> Pragma(sqlite3* db, const char* sql, std::string& error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(s, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    } else {
+        error = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+}  // namespace
+
+fs::path SqliteDeviceStore::DefaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = fs::path(home) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    return base / "talvenor" / "store.db";
+}
+
+std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
+                                                           StoreStatus& status) {
+    if (sodium_init() < 0) {
+        status = Fail(StoreStatusCode::Io, path, "the checksum library does not start");
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        status = Create(path);
+        if (!status.ok()) return nullptr;
+    }
+    status = CheckHeader(path);
+    if (!status.ok()) return nullptr;
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        status =
+            Fail(StoreStatusCode::Io, path,
+                 fmt::format("cannot be opened: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Until the file has passed every check nothing may be written to it, not even the
+    // checkpoint SQLite makes when the last connection closes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    std::unique_ptr<SqliteDeviceStore> store(new SqliteDeviceStore(path, db));
+
+    std::string error;
+    auto version = Pragma(db, "PRAGMA user_version", error);
+    if (!version) {
+        status = Fail(StoreStatusCode::Damaged, path,
+                      fmt::format("the database is damaged ({})", error));
+        return nullptr;
+    }
+    const int v = std::atoi(version->c_str());
+    if (v > kSchemaVersion) {
+        status = Fail(StoreStatusCode::NewerVersion, path,
+                      fmt::format("was written by a newer version of the game (save format {}, "
+                                  "this version reads up to {}); update the game to use it",
+                                  v, kSchemaVersion));
+        return nullptr;
+    }
+    if (v < 1) {
+        status = Fail(StoreStatusCode::Damaged, path, "the database has no save tables");
+        return nullptr;
+    }
+    status = store->Verify();
+    if (!status.ok()) return nullptr;
+
+    auto mode = Pragma(db, "PRAGMA journal_mode=WAL", error);
+    if (!mode || *mode != "wal") {
+        status = Fail(StoreStatusCode::Io, path,
+                      fmt::format("cannot use a write-ahead log ({})", mode ? *mode : error));
+        return nullptr;
+    }
+    // FULL syncs the log on every commit: a finished save survives a power cut.
+    if (!store->Exec("PRAGMA synchronous=FULL")) {
+        status = Fail(StoreStatusCode::Io, path, "cannot set durable commits");
+        return nullptr;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return store;
+}
+
+SqliteDeviceStore::SqliteDeviceStore(fs::path path, sqlite3* db)
+    : path_(std::move(path)), db_(db) {}
+
+SqliteDeviceStore::~SqliteDeviceStore() {
+    if (depth_ > 0 && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+StoreStatus SqliteDeviceStore::Verify() {
+    std::string error;
+    auto check = Pragma(db_, "PRAGMA quick_check", error);
+    if (!check || *check != "ok")
+        return Fail(StoreStatusCode::Damaged, path_,
+                    fmt::format("the database is damaged ({})", check ? *check : error));
+
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT file, tag, type, data, digest FROM stored_value", -1, &s,
+                           nullptr) != SQLITE_OK)
+        return Fail(StoreStatusCode::Damaged, path_,
+                    fmt::format("the save table is unreadable ({})", sqlite3_errmsg(db_)));
+    StoreStatus status;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const std::string file = ColumnBytes(s, 0);
+        const std::string tag = ColumnBytes(s, 1);
+        const int64_t type = sqlite3_column_int64(s, 2);
+        const Cell cell = ColumnCell(s, 3);
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_TEXT ||
+            !ValidType(type) ||
+            !DigestMatches(s, 4, DigestOf(file, tag, static_cast<int32_t>(type), cell)) ||
+            !Decode(static_cast<StoreType>(type), cell)) {
+            status = Fail(StoreStatusCode::Damaged, path_,
+                          fmt::format("the value {} is damaged", StoreCodec::Address(file, tag)));
+            break;
+        }
+    }
+    if (status.ok() && rc != SQLITE_DONE)
+        status = Fail(StoreStatusCode::Damaged, path_,
+                      fmt::format("the database is damaged ({})", sqlite3_errmsg(db_)));
+    sqlite3_finalize(s);
+    return status;
+}
+
+sqlite3_stmt* SqliteDeviceStore::Prepared(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        Log::Errorf("Save data {}: cannot prepare a query ({})", path_.string(),
+                    sqlite3_errmsg(db_));
+        return nullptr;
+    }
+    statements_.emplace(sql, s);
+    return s;
+}
+
+bool SqliteDeviceStore::Exec(const char* sql) {
+    sqlite3_stmt* s = Prepared(sql);
+    if (!s) return false;
+    Use use{s};
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return Failed(sql, {});
+    return true;
+}
+
+bool SqliteDeviceStore::Failed(const char* what, std::string_view address) {
+    Log::Errorf("Save data {}: {} failed{}{} ({})", path_.string(), what,
+                address.empty() ? "" : " for ", address, sqlite3_errmsg(db_));
+    NoticeLostTransaction();
+    return false;
+}
+
+void SqliteDeviceStore::NoticeLostTransaction() {
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) lost_ = true;
+}
+
+bool SqliteDeviceStore::Write(std::string_view file, std::string_view tag,
+                              const StoreValue& value) {
+    const std::string address = StoreCodec::Address(file, tag);
+    if (file.empty() || !StoreCodec::IsValidName(file) || !StoreCodec::IsValidName(tag)) {
+        Log::Errorf("Save data: cannot store {}: invalid file or tag name", address);
+        return false;
+    }
+    if (!IsStorable(value)) {
+        Log::Errorf(
+            "Save data: cannot store {}: date-time outside years 0 to 9999 or not a real day",
+            address);
+        return false;
+    }
+    if (lost_) return Failed("writing inside an abandoned transaction", address);
+    sqlite3_stmt* s = Prepared(
+        "INSERT OR REPLACE INTO stored_value(file, tag, type, data, digest) VALUES(?1, ?2, ?3, ?4, "
+        "?5)");
+    if (!s) return false;
+    Use use{s};
+    const auto type = static_cast<int32_t>(engine::TypeOf(value));
+    const Cell cell = Encode(value);
+    const Digest digest = DigestOf(file, tag, type, cell);
+    BindText(s, 1, file);
+    BindText(s, 2, tag);
+    sqlite3_bind_int(s, 3, type);
+    BindCell(s, 4, cell);
+    BindBlob(s, 5, digest.data(), digest.size());
+    if (sqlite3_step(s) != SQLITE_DONE) return Failed("writing", address);
+    return true;
+}
+
+std::optional<StoreValue> SqliteDeviceStore::Read(std::string_view file, std::string_view tag,
+                                                  StoreType expected) {
+    if (!StoreCodec::IsValidName(file) || !StoreCodec::IsValidName(tag)) return std::nullopt;
+    sqlite3_stmt* s =
+        Prepared("SELECT type, data, digest FROM stored_value WHERE file = ?1 AND tag = ?2");
+    if (!s) return std::nullopt;
+    Use use{s};
+    BindText(s, 1, file);
+    BindText(s, 2, tag);
+    const int rc = sqlite3_step(s);
+    const std::string address = StoreCodec::Address(file, tag);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        Failed("reading", address);
+        return std::nullopt;
+    }
+    const int64_t type = sqlite3_column_int64(s, 0);
+    const Cell cell = ColumnCell(s, 1);
+    if (!ValidType(type) ||
+        !DigestMatches(s, 2, DigestOf(file, tag, static_cast<int32_t>(type), cell))) {
+        Log::Errorf("Save data {}: the value {} is damaged", path_.string(), address);
+        return std::nullopt;
+    }
+    const auto stored = static_cast<StoreType>(type);
+    if (stored != expected) {
+        Log::Errorf("Stored value {} is a {}, not a {}", address, engine::StoreTypeName(stored),
+                    engine::StoreTypeName(expected));
+        return std::nullopt;
+    }
+    auto value = Decode(stored, cell);
+    if (!value) Log::Errorf("Save data {}: the value {} is damaged", path_.string(), address);
+    return value;
+}
+
+std::optional<StoreType> SqliteDeviceStore::TypeOfValue(std::string_view file,
+                                                        std::string_view tag) {
+    if (!StoreCodec::IsValidName(file) || !StoreCodec::IsValidName(tag)) return std::nullopt;
+    sqlite3_stmt* s = Prepared("SELECT type FROM stored_value WHERE file = ?1 AND tag = ?2");
+    if (!s) return std::nullopt;
+    Use use{s};
+    BindText(s, 1, file);
+    BindText(s, 2, tag);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const int64_t type = sqlite3_column_int64(s, 0);
+        if (ValidType(type)) return static_cast<StoreType>(type);
+        Log::Errorf("Save data {}: the value {} is damaged", path_.string(),
+                    StoreCodec::Address(file, tag));
+    } else if (rc != SQLITE_DONE) {
+        Failed("reading", StoreCodec::Address(file, tag));
+    }
+    return std::nullopt;
+}
+
+bool SqliteDeviceStore::FileExists(std::string_view file) {
+    if (!StoreCodec::IsValidName(file)) return false;
+    sqlite3_stmt* s = Prepared("SELECT 1 FROM stored_value WHERE file = ?1 LIMIT 1");
+    if (!s) return false;
+    Use use{s};
+    BindText(s, 1, file);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed("looking up", file);
+    return rc == SQLITE_ROW;
+}
+
+bool SqliteDeviceStore::TagExists(std::string_view file, std::string_view tag) {
+    if (!StoreCodec::IsValidName(file) || !StoreCodec::IsValidName(tag)) return false;
+    sqlite3_stmt* s = Prepared("SELECT 1 FROM stored_value WHERE file = ?1 AND tag = ?2");
+    if (!s) return false;
+    Use use{s};
+    BindText(s, 1, file);
+    BindText(s, 2, tag);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Failed("looking up", StoreCodec::Address(file, tag));
+    return rc == SQLITE_ROW;
+}
+
+bool SqliteDeviceStore::DeleteFile(std::string_view file) {
+    if (!StoreCodec::IsValidName(file)) return true;  // such a file can never have been stored
+    sqlite3_stmt* s = Prepared("DELETE FROM stored_value WHERE file = ?1");
+    if (!s) return false;
+    Use use{s};
+    BindText(s, 1, file);
+    if (sqlite3_step(s) != SQLITE_DONE) return Failed("deleting", file);
+    return true;
+}
+
+bool SqliteDeviceStore::DeleteTag(std::string_view file, std::string_view tag) {
+    if (!StoreCodec::IsValidName(file) || !StoreCodec::IsValidName(tag)) return true;
+    sqlite3_stmt* s = Prepared("DELETE FROM stored_value WHERE file = ?1 AND tag = ?2");
+    if (!s) return false;
+    Use use{s};
+    BindText(s, 1, file);
+    BindText(s, 2, tag);
+    if (sqlite3_step(s) != SQLITE_DONE) return Failed("deleting", StoreCodec::Address(file, tag));
+    return true;
+}
+
+bool SqliteDeviceStore::CopyFile(std::string_view from, std::string_view to) {
+    if (!StoreCodec::IsValidName(from) || !StoreCodec::IsValidName(to) || to.empty()) {
+        Log::Errorf("Save data: cannot copy {} to {}: invalid file name", from, to);
+        return false;
+    }
+    if (from == to) return FileExists(from);
+
+    // The source is read whole before anything is written, and every value is checked: a
+    // damaged value is not spread to a second file.
+    struct Row {
+        std::string tag;
+        int32_t type;
+        Cell cell;
+    };
+    std::vector<Row> rows;
+    {
+        sqlite3_stmt* s =
+            Prepared("SELECT tag, type, data, digest FROM stored_value WHERE file = ?1");
+        if (!s) return false;
+        Use use{s};
+        BindText(s, 1, from);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            Row row{ColumnBytes(s, 0), static_cast<int32_t>(sqlite3_column_int64(s, 1)),
+                    ColumnCell(s, 2)};
+            if (!ValidType(row.type) ||
+                !DigestMatches(s, 3, DigestOf(from, row.tag, row.type, row.cell))) {
+                Log::Errorf("Save data {}: the value {} is damaged; not copied", path_.string(),
+                            StoreCodec::Address(from, row.tag));
+                return false;
+            }
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) return Failed("copying", from);
+    }
+    if (rows.empty()) return false;
+
+    return Transaction([&] {
+        if (!DeleteFile(to)) return false;
+        sqlite3_stmt* s = Prepared(
+            "INSERT INTO stored_value(file, tag, type, data, digest) VALUES(?1, ?2, ?3, ?4, ?5)");
+        if (!s) return false;
+        for (const Row& row : rows) {
+            Use use{s};
+            const Digest digest = DigestOf(to, row.tag, row.type, row.cell);
+            BindText(s, 1, to);
+            BindText(s, 2, row.tag);
+            sqlite3_bind_int(s, 3, row.type);
+            BindCell(s, 4, row.cell);
+            BindBlob(s, 5, digest.data(), digest.size());
+            if (sqlite3_step(s) != SQLITE_DONE) return Failed("copying", to);
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> SqliteDeviceStore::ListFiles(std::string_view pattern) {
+    std::vector<std::string> names;
+    if (!StoreCodec::IsValidName(pattern) || pattern.empty()) return names;
+    if (pattern.back() != '*') {
+        if (FileExists(pattern)) names.emplace_back(pattern);
+        return names;
+    }
+    // A range over the primary key instead of LIKE or GLOB: no character of the prefix can act
+    // as a wildcard, and the index does the work.
+    const std::string_view prefix = pattern.substr(0, pattern.size() - 1);
+    const std::string end = PrefixEnd(prefix);
+    sqlite3_stmt* s =
+        end.empty()
+            ? Prepared("SELECT DISTINCT file FROM stored_value WHERE file >= ?1 ORDER BY file")
+            : Prepared(
+                  "SELECT DISTINCT file FROM stored_value WHERE file >= ?1 AND file < ?2 ORDER BY "
+                  "file");
+    if (!s) return names;
+    Use use{s};
+    BindText(s, 1, prefix);
+    if (!end.empty()) BindText(s, 2, end);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) names.push_back(ColumnBytes(s, 0));
+    if (rc != SQLITE_DONE) {
+        Failed("listing", pattern);
+        names.clear();
+    }
+    return names;
+}
+
+bool SqliteDeviceStore::BeginTransaction() {
+    if (depth_ == 0) {
+        lost_ = false;
+        if (!Exec("BEGIN IMMEDIATE")) return false;
+    } else if (lost_ || !Exec("SAVEPOINT nested")) {
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+bool SqliteDeviceStore::CommitTransaction() {
+    if (depth_ == 0) {
+        Log::Errorf("Save data {}: commit without a transaction", path_.string());
+        return false;
+    }
+    --depth_;
+    if (lost_) {
+        // Every level of a transaction that SQLite already rolled back reports the loss.
+        Log::Errorf("Save data {}: the save was rolled back after a storage failure",
+                    path_.string());
+        if (depth_ == 0) lost_ = false;
+        return false;
+    }
+    if (depth_ > 0) return Exec("RELEASE nested");
+    if (Exec("COMMIT")) return true;
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    return false;
+}
+
+bool SqliteDeviceStore::RollbackTransaction() {
+    if (depth_ == 0) {
+        Log::Errorf("Save data {}: rollback without a transaction", path_.string());
+        return false;
+    }
+    --depth_;
+    if (lost_) {
+        if (depth_ == 0) lost_ = false;
+        return true;  // already undone
+    }
+    if (depth_ > 0) return Exec("ROLLBACK TO nested") && Exec("RELEASE nested");
+    return Exec("ROLLBACK");
+}
+
+}  // namespace talvenor::platform
