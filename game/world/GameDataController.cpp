@@ -66,6 +66,8 @@ void GameDataController::OnDestroy() {
 // God registry
 
 GodData* GameDataController::GetGodData(GOD god) const {
+    // An inert object may carry NONE; asking for nobody finds nobody.
+    if (god == GOD::NONE) return nullptr;
     for (GodData* gd : scene()->FindBehaviours<GodData>())
         if (gd->god == god) return gd;
     return nullptr;
