@@ -235,7 +235,9 @@ struct Use {
 };
 
 void BindText(sqlite3_stmt* s, int i, std::string_view text) {
-    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // An empty view may carry a null pointer, which would bind NULL instead of "".
+    sqlite3_bind_text(s, i, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
 }
 
 void BindBlob(sqlite3_stmt* s, int i, const void* data, size_t size) {
