@@ -13,6 +13,7 @@
 #include "game/items/ItemData.h"
 #include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
+#include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
@@ -108,6 +109,28 @@ void GodData::LinkScene() {
 
 void GodData::Update(float dt) {
     Tick(dt);
+}
+
+void GodData::ApplyContent(const GodContent& c) {
+    god = c.god;
+    nameJapanese = c.nameJapanese;
+    nameEnglish = c.nameEnglish;
+    color = c.color;
+    blinkColor = c.color;
+    imageGod = c.imageGod;
+    originRegionID = c.originRegionID;
+    mainBGM = c.mainBGM;
+    baseTerrBattle = c.baseTerrBattle;
+    baseChrnBattle = c.baseChrnBattle;
+    baseIntellect = c.baseIntellect;
+    baseSpeed = c.baseSpeed;
+    maxTerritorialBattleOffense = c.maxTerritorialBattleOffense;
+    maxChronicalBattleOffense = c.maxChronicalBattleOffense;
+    maxIntellect = c.maxIntellect;
+    maxSpeed = c.maxSpeed;
+    maxHeart = c.maxHeart;
+    maxGold = c.maxGold;
+    maxEnhancementStoneAmount = c.maxEnhancementStoneAmount;
 }
 
 bool GodData::InJapanese() const {

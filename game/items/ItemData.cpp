@@ -1,5 +1,6 @@
 #include "game/items/ItemData.h"
 
+#include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/RegionData.h"
 
@@ -35,6 +36,26 @@ SpecialAttackTexts TextsOf(SPECIAL_ATTACK s) {
 }
 
 }  // namespace
+
+void ItemData::ApplyContent(const ItemContent& c) {
+    name = c.name;
+    nameJPN = c.nameJPN;
+    itemType = c.itemType;
+    maxDurability = c.maxDurability;
+    durability = c.maxDurability;
+    // A fresh record is graded B; a book left so would count as a sword in the automatic choice.
+    const bool book = c.itemType == ITEM_TYPE::BOOK;
+    offense = book ? GRADE::NONE : c.offense;
+    defense = book ? GRADE::NONE : c.defense;
+    trick = book ? GRADE::NONE : c.trick;
+    specialAttack = book ? SPECIAL_ATTACK::NONE : c.specialAttack;
+    fromYear = c.fromYear;
+    toYear = c.toYear;
+    originRegionID = c.originRegionID;
+    ownerGod = c.ownerGod;
+    proficiency = 0;
+    recoverSec = 0;
+}
 
 std::string ItemData::GetName() const {
     return InJapanese(gdc) ? nameJPN : name;

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
+#include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 
@@ -44,6 +45,16 @@ void ItemList::Update(float dt) {
         gdc != nullptr && gdc->currentGameMode == GAME_MODE::MAIN && !gdc->TimeFlowHalted();
     if (!flows) return;
     for (auto& item : itemDataList) item->RecoverDurability(dt, true);
+}
+
+void ItemList::ApplyContent(const std::vector<ItemContent>& items) {
+    itemDataList.clear();
+    itemDataList.reserve(items.size());
+    for (const ItemContent& c : items) {
+        auto item = std::make_unique<ItemData>();
+        item->ApplyContent(c);
+        AddItem(std::move(item));
+    }
 }
 
 ItemData* ItemList::AddItem(std::unique_ptr<ItemData> item) {
@@ -135,6 +146,8 @@ std::vector<ItemData*> ItemList::GetOwnedBooksList(GOD god) const {
 }
 
 void ItemList::GetAllOwnedItems(GOD takingGod, GOD takenGod) {
+    // Unowned items are nobody's to hand over.
+    if (takenGod == GOD::NONE) return;
     for (auto& item : itemDataList)
         if (item->ownerGod == takenGod) item->ownerGod = takingGod;
 }

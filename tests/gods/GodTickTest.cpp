@@ -136,7 +136,7 @@ TEST(GodTick, AGodWithoutTerritoryDiesAtItsNextFlowingTick) {
 // ---- develop and heart increase ----
 
 class GodCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Breadth 100 over 200 years: 200 region units, so the economy ceiling is 200.
         player = w.AddPlayer(GOD::ROMAN_EMP, 100, 100);
@@ -311,8 +311,8 @@ TEST_F(GodCommandTest, AnAutomaticRestOfZeroSecondsEndsAtTheNextFlowingTick) {
 // ---- enhancement completion ----
 
 TEST_F(GodCommandTest, SwordEnhancementRaisesTheGradeOnExpiry) {
-    ItemData* sword = w.AddItem("Gladius", ITEM_TYPE::WEAPON, REGION_ID::ITALY_NORTH, -300, -200,
-                                GOD::ROMAN_EMP);
+    ItemData* sword =
+        w.AddItem("Gladius", ITEM_TYPE::WEAPON, REGION_ID::ITALY_NORTH, -300, -200, GOD::ROMAN_EMP);
     sword->offense = GRADE::C;
     sword->trick = GRADE::S;
     struct Case {

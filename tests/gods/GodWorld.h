@@ -21,7 +21,7 @@ namespace talvenor::game::testing {
 
 // Records what a god's tick asked of the main scene.
 class RecordingSceneEvents : public engine::Behaviour, public GodSceneEvents {
-public:
+  public:
     struct SearchShown {
         GodData* god;
         ItemData* item;
@@ -34,13 +34,15 @@ public:
     void ShowSearchResult(GodData& player, ItemData* item) override {
         searches.push_back({&player, item});
     }
-    void OnPlayerTurnEnd(GodData&, COMMAND finished) override { playerTurnEnds.push_back(finished); }
+    void OnPlayerTurnEnd(GodData&, COMMAND finished) override {
+        playerTurnEnds.push_back(finished);
+    }
     void ForceMoveTo(engine::Vec2 pos) override { moves.push_back(pos); }
     void CheckGameClearedGameOver() override { ++gameEndChecks; }
 };
 
 class GodWorld {
-public:
+  public:
     explicit GodWorld(int32_t breadth = 100) {
         h.runtime.RegisterScene("gods", [](engine::Scene&) {});
         h.runtime.LoadScene("gods");
