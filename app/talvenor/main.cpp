@@ -1,1 +1,141 @@
-int main() { return 0; }
+// The game executable: parses the options, prepares the data folder and its log, opens the
+// SDL back ends and runs the title scene.
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/talvenor/PlaceholderTitle.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace fs = std::filesystem;
+using talvenor::engine::Log;
+
+namespace {
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "talvenor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "talvenor";
+    return fs::current_path() / "talvenor-data";
+}
+
+fs::path DefaultAssetDir(const char* argv0) {
+    std::error_code ec;
+#ifdef TALVENOR_ASSET_DIR
+    if (fs::is_directory(TALVENOR_ASSET_DIR, ec)) return TALVENOR_ASSET_DIR;
+#endif
+    // An installed game keeps its assets next to the binary's folder.
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    return exe.parent_path().parent_path() / "assets";
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "talvenor: %s\n", message.c_str());
+    Log::Error(message);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace platform = talvenor::platform;
+    CLI::App cli{"Talvenor: conquer the chronology table from 500 BC to AD 500.", "talvenor"};
+    cli.failure_message(CLI::FailureMessage::help);
+
+    std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
+    int screenshotFrames = 5, maxFrames = 0;
+    bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
+    cli.add_option("--lang", lang, "Language of every text (default: the device language)")
+        ->check(CLI::IsMember({"ja", "en"}));
+    cli.add_option("--data-dir", dataDir, "Folder for saved games, settings and logs")
+        ->type_name("DIR");
+    cli.add_option("--screenshot", screenshot, "Render the first frames, write them as PNG, exit")
+        ->type_name("FILE.png")
+        ->check([](const std::string& v) -> std::string {
+            std::string ext = fs::path(v).extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+            if (ext != ".png") return "the screenshot file must end in .png: " + v;
+            const fs::path parent = fs::path(v).parent_path();
+            std::error_code ec;
+            if (!parent.empty() && !fs::is_directory(parent, ec))
+                return "no such folder for the screenshot: " + parent.string();
+            return {};
+        });
+    cli.add_option("--screenshot-frames", screenshotFrames, "Frames to run before the screenshot")
+        ->check(CLI::Range(1, 100000));
+    cli.add_option("--window", windowSize, "Window size in screen coordinates")
+        ->type_name("WxH")
+        ->check([](const std::string& v) -> std::string {
+            return platform::SdlWindow::ParseSize(v)
+                       ? ""
+                       : "expected WIDTHxHEIGHT such as 540x960: " + v;
+        });
+    cli.add_flag("--software", software, "Use SDL's software renderer");
+    cli.add_option("--asset-dir", assetDir, "Folder of the generated pictures and sounds")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    cli.add_option("--font", fontFile, "Font file to use instead of asking fontconfig")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--no-audio", noAudio, "Do not open an audio device");
+    cli.add_flag("--frame-stats", frameStats,
+                 "Print median and 99th-percentile frame times at exit");
+    cli.add_flag("--uncapped", uncapped, "Run frames as fast as possible (no vsync, no limiter)");
+    cli.add_option("--frames", maxFrames, "Quit after this many frames")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--verbose", verbose, "Echo the log to stderr");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    Log::SetEcho(verbose);
+
+    const fs::path data = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+    if (ec || !fs::is_directory(data, ec))
+        return Fail(fmt::format("cannot use the data folder {}: {}", data.string(),
+                                ec ? ec.message() : "not a folder"));
+    if (!Log::OpenFile(data))
+        std::fprintf(stderr, "talvenor: cannot write a log in %s\n", data.c_str());
+    Log::Infof("Talvenor {} starting; data folder {}", TALVENOR_VERSION_NUMBER, data.string());
+
+    platform::AppConfig config;
+    const platform::WindowSize size = *platform::SdlWindow::ParseSize(windowSize);
+    config.window.width = size.width;
+    config.window.height = size.height;
+    // Screenshots come from the software renderer so they are the same on every machine.
+    config.window.software = software || !screenshot.empty();
+    config.window.vsync = !uncapped;
+    config.window.fitToDisplay = screenshot.empty();
+    config.assetDir = assetDir.empty() ? DefaultAssetDir(argv[0]) : fs::path(assetDir);
+    config.fontFile = fontFile;
+    config.audio = !noAudio;
+    config.screenshot = screenshot;
+    config.screenshotFrames = screenshotFrames;
+    config.frameStats = frameStats;
+    config.uncapped = uncapped;
+    config.maxFrames = maxFrames;
+
+    platform::SdlApp app(config);
+    const bool inJapanese = lang.empty() ? app.deviceInfo().SystemLanguage() == "ja" : lang == "ja";
+    if (!app.Init()) return Fail(app.error());
+    app.renderer()->SetClearColor(talvenor::engine::Color::FromRGBA8(242, 232, 213));
+
+    talvenor::engine::Runtime runtime;
+    app.Attach(runtime);
+    talvenor::app::PlaceholderTitle::Register(runtime, inJapanese);
+    runtime.LoadScene(talvenor::app::PlaceholderTitle::kSceneName);
+    const int code = app.Run(runtime);
+    Log::Infof("Talvenor exiting with code {}", code);
+    return code;
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDeviceInfo.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextLayout.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace talvenor::engine {
+class Runtime;
+}
+
+namespace talvenor::platform {
+
+struct AppConfig {
+    WindowConfig window;
+    std::filesystem::path assetDir;
+    std::filesystem::path fontFile;  // empty: ask fontconfig
+    bool audio = true;
+    // Screenshot mode: run screenshotFrames frames (or until screenshotSeconds of frame time,
+    // whichever comes first when both are set) at a fixed 1/60 s step, write the last frame as
+    // PNG, exit.
+    std::filesystem::path screenshot;
+    int screenshotFrames = 5;
+    double screenshotSeconds = 0;
+    bool frameStats = false;  // print median and 99th-percentile frame times at exit
+    bool uncapped = false;    // neither vsync nor the 60 fps limiter (for measuring)
+    int maxFrames = 0;        // stop after this many frames; 0 = until the window closes
+};
+
+struct FrameStats {
+    size_t frames = 0;
+    double medianMs = 0, p99Ms = 0, maxMs = 0;
+};
+
+// Owns the SDL back ends, hands them to the runtime and runs the frame loop:
+// events -> input snapshot -> Runtime::Frame -> render -> present.
+class SdlApp {
+  public:
+    explicit SdlApp(AppConfig config);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Opens the window, the fonts and the audio. On failure error() says what to do.
+    bool Init();
+    const std::string& error() const { return error_; }
+    // Provides the platform services (audio, text layout, device info) to the runtime.
+    void Attach(engine::Runtime& runtime);
+    // Returns the process exit code.
+    int Run(engine::Runtime& runtime);
+
+    SdlDeviceInfo& deviceInfo() { return deviceInfo_; }
+    SdlWindow& window() { return window_; }
+    SdlFonts& fonts() { return fonts_; }
+    SdlTextLayout& textLayout() { return layout_; }
+    SdlInput& input() { return input_; }
+    SdlAudio* audio() { return audio_.get(); }
+    SdlRenderer* renderer() { return renderer_.get(); }
+    const FrameStats& frameStats() const { return stats_; }
+
+    // Reads the renderer's current target and writes it as PNG.
+    static bool SavePng(SDL_Renderer* renderer, const std::filesystem::path& file,
+                        std::string* error);
+    static FrameStats Summarize(std::vector<double> frameMs);
+
+  private:
+    void SyncSizes(engine::Runtime& runtime);
+
+    AppConfig config_;
+    std::string error_;
+    SdlDeviceInfo deviceInfo_;
+    SdlWindow window_;
+    SdlFonts fonts_;
+    SdlTextLayout layout_{fonts_};
+    SdlInput input_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    FrameStats stats_;
+};
+
+}  // namespace talvenor::platform

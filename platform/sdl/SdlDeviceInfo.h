@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/services/IDeviceInfo.h"
+
+namespace talvenor::platform {
+
+// Device facts from SDL and the C library. The safe area is the whole drawable area until a
+// platform reports insets.
+class SdlDeviceInfo : public engine::IDeviceInfo {
+  public:
+    std::string SystemLanguage() const override;
+    engine::PlatformKind Platform() const override;
+    engine::LocalDateTime Now() const override;
+    engine::Rect SafeArea() const override;
+    bool OpenURL(const std::string& url) override;
+
+    void SetScreenSize(float w, float h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
+
+    // "ja_JP.UTF-8" -> "ja"; "C" and "POSIX" -> "en"; empty stays empty.
+    static std::string LanguageFromLocaleName(const std::string& name);
+
+  private:
+    float screenW_ = 540, screenH_ = 960;
+};
+
+}  // namespace talvenor::platform

@@ -1,0 +1,60 @@
+#pragma once
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace talvenor::platform {
+
+struct WindowConfig {
+    int width = 540;  // window size in screen coordinates (portrait by default)
+    int height = 960;
+    std::string title = "Talvenor";
+    bool software = false;  // force SDL's software renderer
+    bool vsync = true;
+    bool hidden = false;
+    bool fitToDisplay = true;  // shrink (keeping the aspect) when the desktop is smaller
+};
+
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The game's window and its SDL renderer. Everything the game draws is measured in drawable
+// pixels, which differ from window coordinates on high-density screens.
+class SdlWindow {
+  public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Starts SDL video if needed. Falls back to the software renderer when no accelerated
+    // one can be made. On failure error() says why.
+    bool Open(const WindowConfig& config);
+    void Close();
+    const std::string& error() const { return error_; }
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+    const std::string& rendererName() const { return rendererName_; }
+
+    WindowSize DrawableSize() const;  // pixels
+    WindowSize Size() const;          // screen coordinates
+
+    // "540x960" (or "540X960"): a positive width and height.
+    static std::optional<WindowSize> ParseSize(const std::string& text);
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool software_ = false;
+    std::string rendererName_;
+    std::string error_;
+};
+
+}  // namespace talvenor::platform
