@@ -61,6 +61,9 @@ class GodWorld {
             rd->breadth = breadth;
             columns[static_cast<size_t>(i)] = rd;
         }
+        // The controller collects the columns at scene start; tests that never start the scene
+        // still look columns up.
+        gdc->regionDataArray.assign(columns.begin(), columns.end());
     }
 
     GodData* AddGod(GOD god, int32_t economy = 100, int32_t heart = 100) {
