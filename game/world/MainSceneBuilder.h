@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/Types.h"
+
+namespace talvenor::game {
+
+struct GameContent;
+class GameDataController;
+class ChronologyTableController;
+class GodData;
+class ItemList;
+class OccupiedRegionController;
+class RegionData;
+
+// The objects of a freshly built main scene, for tests and for the code that builds on it.
+struct MainSceneParts {
+    GameDataController* gdc = nullptr;
+    ChronologyTableController* ctc = nullptr;
+    ItemList* itemList = nullptr;
+    std::vector<RegionData*> columns;  // west to east
+    std::vector<GodData*> gods;        // one per god value, in content order
+    std::vector<OccupiedRegionController*> territory;
+};
+
+// Where the chosen colonization range waits while nobody is choosing: well off the table.
+inline constexpr engine::Vec3 kParkedExpandablePos{-100, 100, 0};
+
+// Builds the world part of the main scene from the authored content: the game data controller, the
+// columns, the table's groups and rectangle templates, the chosen-range rectangle, one god object
+// per god value (the five created-god slots among them, dead until used), the starting territory
+// and the item registry. Nothing starts until the scene's first frame.
+MainSceneParts BuildMainScene(engine::Scene& scene, const GameContent& content);
+
+}  // namespace talvenor::game
