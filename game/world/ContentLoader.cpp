@@ -1,0 +1,497 @@
+#include "game/world/ContentLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace talvenor::game {
+namespace {
+
+using nlohmann::json;
+
+// Every field a reader may meet besides the ones it consumes: authors keep remarks here.
+constexpr std::string_view kNoteField = "note";
+
+[[noreturn]] void FailAt(const std::string& file, const std::string& entry,
+                         const std::string& problem) {
+    throw ContentError(fmt::format("{}: {}: {}", file, entry, problem));
+}
+
+std::string TypeName(const json& v) {
+    if (v.is_number_integer()) return "integer";
+    if (v.is_number()) return "number";
+    return v.type_name();
+}
+
+// Line and column (both from 1) of a byte offset, for syntax errors.
+std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1;
+    size_t column = 1;
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+json ParseFile(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(fmt::format("{}: cannot open the file", file));
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+
+    // nlohmann keeps the last of two equal keys; in hand-written content that is a typo that
+    // would silently drop a value, so it is refused.
+    std::vector<std::set<std::string>> keysPerObject;
+    auto refuseDuplicateKeys = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            keysPerObject.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            if (!keysPerObject.empty()) keysPerObject.pop_back();
+        } else if (event == json::parse_event_t::key && !keysPerObject.empty()) {
+            const auto key = parsed.get<std::string>();
+            if (!keysPerObject.back().insert(key).second) {
+                throw ContentError(
+                    fmt::format("{}: field \"{}\" appears twice in one object", file, key));
+            }
+        }
+        return true;
+    };
+    try {
+        return json::parse(text, refuseDuplicateKeys);
+    } catch (const json::parse_error& e) {
+        const auto [line, column] = LineAndColumn(text, e.byte);
+        std::string detail = e.what();
+        // Drop the library's own "[json.exception...] parse error at line, column:" prefix.
+        if (const auto at = detail.find("column"); at != std::string::npos) {
+            if (const auto colon = detail.find(": ", at); colon != std::string::npos) {
+                detail = detail.substr(colon + 2);
+            }
+        }
+        throw ContentError(
+            fmt::format("{}:{}:{}: JSON syntax error: {}", file, line, column, detail));
+    }
+}
+
+// Reads the fields of one JSON object and reports problems against its entry. Finish() refuses
+// fields that nothing read, so a misspelt optional field is caught instead of ignored.
+class FieldReader {
+  public:
+    FieldReader(const json& object, std::string file, std::string entry)
+        : object_(object), file_(std::move(file)), entry_(std::move(entry)) {
+        if (!object_.is_object()) {
+            FailAt(file_, entry_, fmt::format("expected an object, found {}", TypeName(object_)));
+        }
+    }
+
+    const std::string& Entry() const { return entry_; }
+    [[noreturn]] void Fail(const std::string& problem) const { FailAt(file_, entry_, problem); }
+
+    bool Has(std::string_view key) const { return object_.contains(key); }
+
+    const json& Required(std::string_view key) {
+        const auto it = object_.find(key);
+        if (it == object_.end()) Fail(fmt::format("missing required field \"{}\"", key));
+        used_.insert(std::string(key));
+        return *it;
+    }
+
+    int32_t Int(std::string_view key) {
+        const json& v = Required(key);
+        if (!v.is_number_integer()) Fail(WrongType(key, "an integer", v));
+        const auto wide = v.get<int64_t>();
+        if (wide < std::numeric_limits<int32_t>::min() ||
+            wide > std::numeric_limits<int32_t>::max()) {
+            Fail(fmt::format("field \"{}\" is out of range: {}", key, wide));
+        }
+        return static_cast<int32_t>(wide);
+    }
+
+    float Number(std::string_view key) {
+        const json& v = Required(key);
+        if (!v.is_number()) Fail(WrongType(key, "a number", v));
+        return v.get<float>();
+    }
+
+    std::string String(std::string_view key) {
+        const json& v = Required(key);
+        if (!v.is_string()) Fail(WrongType(key, "a string", v));
+        return v.get<std::string>();
+    }
+
+    std::string NonEmptyString(std::string_view key) {
+        std::string s = String(key);
+        if (s.empty()) Fail(fmt::format("field \"{}\" must not be empty", key));
+        return s;
+    }
+
+    const json& Array(std::string_view key) {
+        const json& v = Required(key);
+        if (!v.is_array()) Fail(WrongType(key, "an array", v));
+        return v;
+    }
+
+    template <typename E>
+    E Enum(std::string_view key) {
+        const json& v = Required(key);
+        if (!v.is_string()) {
+            Fail(WrongType(key, fmt::format("a {} member name", EnumTypeName<E>()), v));
+        }
+        const auto name = v.get<std::string>();
+        const auto value = EnumFromName<E>(name);
+        if (!value) {
+            Fail(fmt::format("field \"{}\": unknown {} \"{}\"", key, EnumTypeName<E>(), name));
+        }
+        return *value;
+    }
+
+    template <typename E>
+    E OptionalEnum(std::string_view key, E fallback) {
+        return Has(key) ? Enum<E>(key) : fallback;
+    }
+
+    REGION_ID Column(std::string_view key) {
+        const REGION_ID rid = Enum<REGION_ID>(key);
+        if (!IsRegionColumn(rid)) Fail(fmt::format("field \"{}\" must name a column", key));
+        return rid;
+    }
+
+    void Finish() const {
+        for (const auto& [key, value] : object_.items()) {
+            if (key != kNoteField && !used_.contains(key)) {
+                Fail(fmt::format("unknown field \"{}\"", key));
+            }
+        }
+    }
+
+  private:
+    static std::string WrongType(std::string_view key, std::string_view expected, const json& v) {
+        return fmt::format("field \"{}\" must be {}, found {}", key, expected, TypeName(v));
+    }
+
+    const json& object_;
+    std::string file_;
+    std::string entry_;
+    std::set<std::string> used_;
+};
+
+// The top-level object of a content file holds exactly one array under listKey.
+const json& TopLevelArray(const json& root, const std::string& file, std::string_view listKey) {
+    FieldReader top(root, file, "top level");
+    const json& list = top.Array(listKey);
+    top.Finish();
+    return list;
+}
+
+// A label for entry index of list, using its name field when that is readable.
+std::string EntryLabel(std::string_view kind, std::string_view listKey, size_t index,
+                       const json& entry, std::string_view nameKey) {
+    if (entry.is_object()) {
+        const auto it = entry.find(nameKey);
+        if (it != entry.end() && it->is_string()) {
+            return fmt::format("{} \"{}\" ({}[{}])", kind, it->get<std::string>(), listKey, index);
+        }
+    }
+    return fmt::format("{} {}[{}]", kind, listKey, index);
+}
+
+void CheckYears(FieldReader& r, int32_t fromYear, int32_t toYear) {
+    if (!IsYearInTable(fromYear) || !IsYearInTable(toYear)) {
+        r.Fail(fmt::format("years {}..{} lie outside the table ({}..{})", fromYear, toYear,
+                           kFirstYear, kLastYear));
+    }
+    if (fromYear > toYear) {
+        r.Fail(fmt::format("fromYear {} is after toYear {}", fromYear, toYear));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<ColumnContent> LoadColumns(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const json root = ParseFile(path);
+    const json& list = TopLevelArray(root, file, "columns");
+
+    std::map<REGION_ID, ColumnContent> byId;
+    for (size_t i = 0; i < list.size(); ++i) {
+        FieldReader r(list[i], file, EntryLabel("column", "columns", i, list[i], "regionID"));
+        ColumnContent c;
+        c.regionID = r.Column("regionID");
+        c.breadth = r.Int("breadth");
+        c.regionL = r.Enum<REGION>("regionL");
+        c.regionM = r.Enum<REGION>("regionM");
+        c.regionS = r.Enum<REGION>("regionS");
+        r.Finish();
+        if (c.breadth <= 0) {
+            r.Fail(fmt::format("breadth must be greater than 0, found {}", c.breadth));
+        }
+        // The large area chooses a god's music and the names of gods founded there.
+        if (c.regionL == REGION::NONE) r.Fail("regionL must name a large area");
+        if (!byId.emplace(c.regionID, c).second) r.Fail("the column is listed twice");
+    }
+    std::vector<ColumnContent> columns;
+    for (const REGION_ID rid : kRegionIdOrderList) {
+        const auto it = byId.find(rid);
+        if (it == byId.end()) FailAt(file, fmt::format("column \"{}\"", ToName(rid)), "missing");
+        columns.push_back(it->second);
+    }
+    return columns;
+}
+
+engine::Color ParseColor(FieldReader& r, std::string_view key) {
+    const std::string text = r.String(key);
+    const bool wellFormed = text.size() == 7 && text[0] == '#' &&
+                            std::all_of(text.begin() + 1, text.end(), [](char ch) {
+                                return std::isxdigit(static_cast<unsigned char>(ch));
+                            });
+    if (!wellFormed) {
+        r.Fail(
+            fmt::format("field \"{}\" must be a colour like \"#1A2B3C\", found \"{}\"", key, text));
+    }
+    const auto channel = [&](size_t at) {
+        return static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
+    };
+    const uint8_t red = channel(1), green = channel(3), blue = channel(5);
+    // Pure black marks a dead god whose colour has been lent to a founded god.
+    if (red == 0 && green == 0 && blue == 0)
+        r.Fail(fmt::format("field \"{}\" must not be pure black", key));
+    return engine::Color::FromRGBA8(red, green, blue);
+}
+
+float BaseValue(FieldReader& r, std::string_view key) {
+    // Grade S raises every base value to 6 and grade D lowers it to 0; an authored base value
+    // outside that span would rank a god beyond the grades.
+    const float v = r.Number(key);
+    if (v < 0 || v > 6) r.Fail(fmt::format("field \"{}\" must lie within 0..6, found {}", key, v));
+    return v;
+}
+
+int32_t Maximum(FieldReader& r, std::string_view key) {
+    const int32_t v = r.Int(key);
+    if (v <= 0) r.Fail(fmt::format("field \"{}\" must be greater than 0, found {}", key, v));
+    return v;
+}
+
+// Origin as the game recomputes it: the last rectangle in the origin column has to hold the
+// god's earliest year, or the game would silently move the origin elsewhere.
+void CheckOrigin(FieldReader& r, const GodContent& g) {
+    int32_t earliest = std::numeric_limits<int32_t>::max();
+    const TerritoryContent* lastInOrigin = nullptr;
+    for (const auto& t : g.territory) {
+        earliest = std::min(earliest, t.fromYear);
+        if (t.occupiedRegionID == g.originRegionID) lastInOrigin = &t;
+    }
+    if (lastInOrigin == nullptr || lastInOrigin->fromYear > earliest ||
+        lastInOrigin->toYear < earliest) {
+        r.Fail(fmt::format("originRegionID {} does not hold the earliest year {} of the territory",
+                           ToName(g.originRegionID), earliest));
+    }
+}
+
+struct OwnedRect {
+    TerritoryContent rect;
+    std::string label;  // entry and territory index, for messages
+};
+
+void CheckNoOverlap(const std::string& file, const std::vector<OwnedRect>& rects) {
+    std::map<REGION_ID, std::vector<const OwnedRect*>> byColumn;
+    for (const auto& r : rects) byColumn[r.rect.occupiedRegionID].push_back(&r);
+    for (auto& [rid, list] : byColumn) {
+        std::stable_sort(list.begin(), list.end(), [](const OwnedRect* a, const OwnedRect* b) {
+            return a->rect.fromYear < b->rect.fromYear;
+        });
+        for (size_t i = 1; i < list.size(); ++i) {
+            // Sorted by start, so the latest end seen so far decides whether this one overlaps.
+            for (size_t j = 0; j < i; ++j) {
+                if (list[j]->rect.toYear >= list[i]->rect.fromYear) {
+                    const auto& a = *list[j];
+                    const auto& b = *list[i];
+                    FailAt(file, b.label,
+                           fmt::format("{} {}..{} overlaps {} ({} {}..{})", ToName(rid),
+                                       b.rect.fromYear, b.rect.toYear, a.label, ToName(rid),
+                                       a.rect.fromYear, a.rect.toYear));
+                }
+            }
+        }
+    }
+}
+
+std::vector<GodContent> LoadGods(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const json root = ParseFile(path);
+    const json& list = TopLevelArray(root, file, "gods");
+
+    std::vector<GodContent> gods;
+    std::map<GOD, size_t> seen;
+    std::vector<OwnedRect> allRects;
+    for (size_t i = 0; i < list.size(); ++i) {
+        FieldReader r(list[i], file, EntryLabel("god", "gods", i, list[i], "god"));
+        GodContent g;
+        g.god = r.Enum<GOD>("god");
+        if (g.god == GOD::NONE) r.Fail("field \"god\" must not be NONE");
+        if (const auto [it, fresh] = seen.emplace(g.god, i); !fresh) {
+            r.Fail(fmt::format("the god is listed twice (first at gods[{}])", it->second));
+        }
+        g.nameJapanese = r.NonEmptyString("nameJapanese");
+        g.nameEnglish = r.NonEmptyString("nameEnglish");
+        g.color = ParseColor(r, "color");
+        g.imageGod = r.Enum<GOD>("imageGod");
+        if (g.imageGod == GOD::NONE) r.Fail("field \"imageGod\" must name a portrait");
+        g.originRegionID = r.Enum<REGION_ID>("originRegionID");
+        g.mainBGM = r.Enum<BGM>("mainBGM");
+        g.baseTerrBattle = BaseValue(r, "baseTerrBattle");
+        g.baseChrnBattle = BaseValue(r, "baseChrnBattle");
+        g.baseIntellect = BaseValue(r, "baseIntellect");
+        g.baseSpeed = BaseValue(r, "baseSpeed");
+        g.maxTerritorialBattleOffense = Maximum(r, "maxTerritorialBattleOffense");
+        g.maxChronicalBattleOffense = Maximum(r, "maxChronicalBattleOffense");
+        g.maxIntellect = Maximum(r, "maxIntellect");
+        g.maxSpeed = Maximum(r, "maxSpeed");
+        g.maxHeart = Maximum(r, "maxHeart");
+        g.maxGold = Maximum(r, "maxGold");
+        g.maxEnhancementStoneAmount = Maximum(r, "maxEnhancementStoneAmount");
+
+        const json& territory = r.Array("territory");
+        for (size_t k = 0; k < territory.size(); ++k) {
+            const std::string label = fmt::format("{} territory[{}]", r.Entry(), k);
+            FieldReader tr(territory[k], file, label);
+            TerritoryContent t;
+            t.occupiedRegionID = tr.Column("occupiedRegionID");
+            t.fromYear = tr.Int("fromYear");
+            t.toYear = tr.Int("toYear");
+            tr.Finish();
+            CheckYears(tr, t.fromYear, t.toYear);
+            g.territory.push_back(t);
+            allRects.push_back({t, label});
+        }
+        r.Finish();
+
+        // Slots are free (dead) at the start and get their land when a god is founded there.
+        if (IsCreatedGodSlot(g.god)) {
+            if (!g.territory.empty()) r.Fail("a created-god slot starts without territory");
+        } else {
+            if (g.territory.empty()) r.Fail("a historical god needs a starting territory");
+            if (!IsRegionColumn(g.originRegionID))
+                r.Fail("field \"originRegionID\" must name a column");
+            CheckOrigin(r, g);
+        }
+        gods.push_back(std::move(g));
+    }
+    for (const auto& e : EnumTraits<GOD>::entries) {
+        if (e.value != GOD::NONE && !seen.contains(e.value)) {
+            FailAt(file, fmt::format("god \"{}\"", e.name), "missing");
+        }
+    }
+    CheckNoOverlap(file, allRects);
+    return gods;
+}
+
+bool SafeAsKey(const std::string& name) {
+    // The English name is part of a stored file name and of transfer-file keys.
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return u < 0x20 || ch == '/' || ch == '\\';
+    });
+}
+
+std::vector<ItemContent> LoadItems(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const json root = ParseFile(path);
+    const json& list = TopLevelArray(root, file, "items");
+
+    std::vector<ItemContent> items;
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        FieldReader r(list[i], file, EntryLabel("item", "items", i, list[i], "name"));
+        ItemContent it;
+        it.name = r.NonEmptyString("name");
+        if (!SafeAsKey(it.name))
+            r.Fail("field \"name\" must not hold slashes or control characters");
+        if (const auto [at, fresh] = seen.emplace(it.name, i); !fresh) {
+            r.Fail(fmt::format("duplicate name, first used by items[{}]", at->second));
+        }
+        it.nameJPN = r.NonEmptyString("nameJPN");
+        it.itemType = r.Enum<ITEM_TYPE>("itemType");
+        it.originRegionID = r.Column("originRegionID");
+        it.fromYear = r.Int("fromYear");
+        it.toYear = r.Int("toYear");
+        it.maxDurability = r.Int("maxDurability");
+        it.offense = r.Enum<GRADE>("offense");
+        it.defense = r.Enum<GRADE>("defense");
+        it.trick = r.Enum<GRADE>("trick");
+        it.specialAttack = r.Enum<SPECIAL_ATTACK>("specialAttack");
+        it.ownerGod = r.OptionalEnum<GOD>("ownerGod", GOD::NONE);
+        r.Finish();
+        CheckYears(r, it.fromYear, it.toYear);
+
+        const bool graded =
+            it.offense != GRADE::NONE || it.defense != GRADE::NONE || it.trick != GRADE::NONE;
+        if (it.itemType == ITEM_TYPE::WEAPON) {
+            if (it.offense == GRADE::NONE || it.defense == GRADE::NONE || it.trick == GRADE::NONE) {
+                r.Fail("a sword needs offense, defense and trick grades from S to D");
+            }
+            if (it.maxDurability < 1) {
+                r.Fail(fmt::format("a sword needs maxDurability of at least 1, found {}",
+                                   it.maxDurability));
+            }
+        } else if (it.itemType == ITEM_TYPE::BOOK) {
+            // Ungraded books stay out of the automatic sword choice.
+            if (graded || it.specialAttack != SPECIAL_ATTACK::NONE) {
+                r.Fail("a book carries no grades and no special attack (all NONE)");
+            }
+            if (it.maxDurability < 0) {
+                r.Fail(
+                    fmt::format("maxDurability must not be negative, found {}", it.maxDurability));
+            }
+        } else {
+            r.Fail(fmt::format("field \"itemType\" must be WEAPON or BOOK, found {}",
+                               ToName(it.itemType)));
+        }
+        items.push_back(std::move(it));
+    }
+    return items;
+}
+
+}  // namespace
+
+const ColumnContent* GameContent::FindColumn(REGION_ID rid) const {
+    const auto it = std::find_if(columns.begin(), columns.end(),
+                                 [rid](const ColumnContent& c) { return c.regionID == rid; });
+    return it == columns.end() ? nullptr : &*it;
+}
+
+const GodContent* GameContent::FindGod(GOD god) const {
+    const auto it =
+        std::find_if(gods.begin(), gods.end(), [god](const GodContent& g) { return g.god == god; });
+    return it == gods.end() ? nullptr : &*it;
+}
+
+const ItemContent* GameContent::FindItem(std::string_view name) const {
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [name](const ItemContent& i) { return i.name == name; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+GameContent LoadGameContent(const std::filesystem::path& dir) {
+    GameContent content;
+    content.columns = LoadColumns(dir / kColumnsFileName);
+    content.gods = LoadGods(dir / kGodsFileName);
+    content.items = LoadItems(dir / kItemsFileName);
+    return content;
+}
+
+}  // namespace talvenor::game

@@ -1,0 +1,93 @@
+#pragma once
+// The authored content of the main scene: columns, gods and the item catalogue, read from the
+// JSON files of the content folder and checked before the game uses any of it.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Types.h"
+#include "game/world/Enums.h"
+
+namespace talvenor::game {
+
+// A content file that cannot be used. The message names the file, the entry and the problem.
+class ContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ColumnContent {
+    REGION_ID regionID = REGION_ID::NONE;
+    int32_t breadth = 0;  // hundredths of a table unit
+    REGION regionL = REGION::NONE;
+    REGION regionM = REGION::NONE;
+    REGION regionS = REGION::NONE;
+};
+
+// One starting rectangle: a column over the closed run of years fromYear..toYear.
+struct TerritoryContent {
+    REGION_ID occupiedRegionID = REGION_ID::NONE;
+    int32_t fromYear = 0;
+    int32_t toYear = 0;
+};
+
+struct GodContent {
+    GOD god = GOD::NONE;
+    std::string nameJapanese;
+    std::string nameEnglish;
+    engine::Color color;
+    GOD imageGod = GOD::NONE;
+    REGION_ID originRegionID = REGION_ID::NONE;
+    BGM mainBGM = BGM::NONE;
+    float baseTerrBattle = 3;
+    float baseChrnBattle = 3;
+    float baseIntellect = 3;
+    float baseSpeed = 3;
+    int32_t maxTerritorialBattleOffense = 125;
+    int32_t maxChronicalBattleOffense = 125;
+    int32_t maxIntellect = 125;
+    int32_t maxSpeed = 125;
+    int32_t maxHeart = 999;
+    int32_t maxGold = 999;
+    int32_t maxEnhancementStoneAmount = 99;
+    std::vector<TerritoryContent> territory;
+};
+
+struct ItemContent {
+    std::string name;  // English name, also the item's identifier in saves
+    std::string nameJPN;
+    ITEM_TYPE itemType = ITEM_TYPE::NONE;
+    int32_t maxDurability = 5;
+    GRADE offense = GRADE::NONE;
+    GRADE defense = GRADE::NONE;
+    GRADE trick = GRADE::NONE;
+    SPECIAL_ATTACK specialAttack = SPECIAL_ATTACK::NONE;
+    int32_t fromYear = 0;
+    int32_t toYear = 0;
+    REGION_ID originRegionID = REGION_ID::NONE;
+    GOD ownerGod = GOD::NONE;
+};
+
+struct GameContent {
+    std::vector<ColumnContent> columns;  // one per column, west to east
+    std::vector<GodContent> gods;        // one per god value, in file order
+    std::vector<ItemContent> items;      // the catalogue, in file order
+
+    const ColumnContent* FindColumn(REGION_ID rid) const;
+    const GodContent* FindGod(GOD god) const;
+    const ItemContent* FindItem(std::string_view name) const;
+};
+
+inline constexpr std::string_view kColumnsFileName = "columns.json";
+inline constexpr std::string_view kGodsFileName = "gods.json";
+inline constexpr std::string_view kItemsFileName = "items.json";
+
+// Reads columns.json, gods.json and items.json from dir. Throws ContentError at the first
+// problem; nothing half-read is returned.
+GameContent LoadGameContent(const std::filesystem::path& dir);
+
+}  // namespace talvenor::game
