@@ -156,7 +156,7 @@ void OccupiedRegionController::Initialize() {
     // The chosen range is always the player's; a battle field wears the attacker's colour.
     if (expandableObject && gdc) {
         occupingGod = gdc->playerGod;
-        godData = gdc->playerGodData ? gdc->playerGodData : gdc->GetGodData(occupingGod);
+        godData = gdc->GetGodData(occupingGod);
     } else if (battleFieldObject && gdc) {
         occupingGod = attackingGod;
         godData = gdc->GetGodData(occupingGod);
@@ -241,6 +241,16 @@ void OccupiedRegionController::Expandable_SetSizeAndPosition(
 
     occupiedRegionID = orcChoose.occupiedRegionID;
     if (gdc) {
+        // The player may have been chosen after this rectangle started (select mode): the range
+        // always belongs to whoever the player is now.
+        if (expandableObject && occupingGod != gdc->playerGod) {
+            occupingGod = gdc->playerGod;
+            godData = gdc->GetGodData(occupingGod);
+            if (godData) {
+                original_color = {godData->color.r, godData->color.g, godData->color.b, kAlpha};
+                sr->color = {original_color.r, original_color.g, original_color.b, sr->color.a};
+            }
+        }
         regionData = gdc->GetRegionDataFromRegionID(occupiedRegionID);
         godData = gdc->GetGodData(occupingGod);
     }

@@ -230,6 +230,16 @@ TEST_F(ChronologyTableTest, ChosenRangeIsCentredOnTheTapAndClampedUnevenly) {
     }
     EXPECT_EQ(fixButton.shows, expectedShows);
 
+    // A player chosen after the scene started owns the range from its next placement on.
+    athens->goldToConsumeInThisCommand = 125;
+    athens->chronicalBattleOffense = 20;
+    gdc->playerGod = GOD::ATHENS;
+    ctc->ShowExpandableRegion(*strip, 200);
+    EXPECT_EQ(range->occupingGod, GOD::ATHENS);
+    EXPECT_EQ(range->fromYear, 190);
+    EXPECT_EQ(range->toYear, 210);
+    EXPECT_EQ(range->original_color, (te::Color{0, 0, 1, 0.8f}));
+
     te::LogCapture log;
     range->Expandable_BacktoInitial();
     EXPECT_EQ(range->node()->localPosition, kParkedPos);
