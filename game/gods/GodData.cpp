@@ -441,27 +441,14 @@ int32_t GodData::ComputeIncome(int32_t economy, int32_t heart) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Colonization completion: the rectangle work is the colonization rules'; what is here keeps a
-// finished colonization from leaving its growing rectangle behind.
-
-void GodData::CreateORObjectfromExpandingObj() {}
-
-void GodData::DestroyExpandingORC() {
-    if (expandingORCObject == nullptr) return;
-    expandingORCObject->destroying = true;
-    if (scene() != nullptr && expandingORCObject->node() != nullptr)
-        scene()->Destroy(expandingORCObject->node());
-    expandingORCObject = nullptr;
-}
-
-void GodData::CheckAndMergeOccupiedRegions() {}
+// Colonization completion (the rectangle work is in GodDataColonize.cpp). A game loaded during a
+// colonization may have lost its growing rectangle: the command then ends without new territory,
+// and the removal and the merge still run so nothing is left behind.
 
 void GodData::CompleteColonize() {
     CreateORObjectfromExpandingObj();
-    if (expandingORCObject != nullptr) {
-        DestroyExpandingORC();
-        CheckAndMergeOccupiedRegions();
-    }
+    DestroyExpandingORC();
+    CheckAndMergeOccupiedRegions();
     UpdateOriginRegion();
     if (ctc != nullptr) ctc->UpdateOccupyingGodByYear();
     if (sceneEvents != nullptr) sceneEvents->CheckGameClearedGameOver();

@@ -7,6 +7,7 @@
 #include "engine/Types.h"
 #include "game/gods/EnhancingParametersData.h"
 #include "game/world/Enums.h"
+#include "game/world/RegionByYearData.h"
 
 namespace talvenor::game {
 
@@ -206,10 +207,55 @@ class GodData : public engine::Behaviour {
     void ProcessAbilityParameterIncrease();
     ItemData* GetAndProcessSearchResult();
 
-    // Colonization completion hooks; the colonization rules fill these in.
-    void CreateORObjectfromExpandingObj();
+    // ---- colonization (GodDataColonize.cpp) ----
+    // Candidate cells over the table's stored occupancy: west to east, then by year, no repeats.
+    std::vector<RegionByYearData> CreateColonizableRBYDataList() const;
+    bool IsColonizableVerticalCheck(REGION_ID rid, int32_t year) const;
+    static bool ContainsRegionID(REGION_ID rid, const std::vector<RegionByYearData>& rbyd_list);
+    static bool ContainsRBYData(const RegionByYearData& rby_data,
+                                const std::vector<RegionByYearData>& rbyd_list);
+    // Refreshes the occupancy first; the strips are shown only for the player's god.
+    std::vector<OccupiedRegionController*> CreateOccupiedRegionsToChooseFrom();
+    OccupiedRegionController* CreateNewORCToChooseFromObject();
+    // Pays goldToConsumeInThisCommand and starts COLONIZE over the range; the caller checked gold.
+    void Colonize(OccupiedRegionController& orcToColonize);
+    void CreateExpandingORC(const OccupiedRegionController& orc);
     void DestroyExpandingORC();
+    void CreateORObjectfromExpandingObj();
+    OccupiedRegionController* CreateNewORObject(REGION_ID rid, int32_t from_year, int32_t to_year);
     void CheckAndMergeOccupiedRegions();
+    // One merging pass; true when it removed a rectangle, so another pass is needed.
+    bool mergeOR(std::vector<OccupiedRegionController*>& orc_list);
+
+    // ---- battle fields and territory transfer (GodDataBattleField.cpp) ----
+    bool CanBattleWith(GOD enemy_god) const;
+    bool CanTerritorialBattleWith(GOD enemy_god) const;
+    bool CanChronicalBattleWith(GOD enemy_god) const;
+    std::vector<OccupiedRegionController*> CreateTerritorialBattleFieldORCs(GOD enemy_god);
+    std::vector<OccupiedRegionController*> CreateChronicalBattleFieldORCs(GOD enemy_god);
+    std::vector<RegionByYearData> CreateBattleFieldRBYDList(GOD enemy_god);
+    bool IsInvadable(const RegionByYearData& rbyd) const;
+    bool IsOccupiedByThisGod(REGION_ID rid, int32_t year) const;
+    bool IsOccupiedByEnemyGod(REGION_ID rid, int32_t year) const;
+    OccupiedRegionController* CreateNewBattleFieldOR();
+    // The battle-field rectangles whose attacker is this god.
+    std::vector<OccupiedRegionController*> GetBattlingORCs() const;
+    int32_t GetInvadingRegionAmount() const;
+    void ShowBattlingIcon(const GodData& enemy_gd);
+    void ForceMoveToBattlingCenter();
+    // Shrinks this invader's battle field to its won share (battlingRegionAmount). Any battle
+    // controller with GetTotalBattlingRegion(), chronicalBattle and invadedGD will do.
+    template <class BattleControllerT>
+    void ResizeBattlingOR(const BattleControllerT& bc) {
+        ResizeBattlingOR(bc.GetTotalBattlingRegion(), bc.chronicalBattle, *bc.invadedGD);
+    }
+    void ResizeBattlingOR(int32_t total_battling_region, bool chronical_battle,
+                          const GodData& invaded_gd);
+    bool IsAdjasentInTop(const OccupiedRegionController& orc) const;
+    bool IsAdjasentInBottom(const OccupiedRegionController& orc) const;
+    void SubtractAndMergeBattleRegions(GodData& invaded_gd);
+    bool SubtractInvadedGodORAfterBattle(GodData& invaded_gd);
+    void CreateGainedORByInvaderGodAfterBattle();
 
     // Asks the automatic player for this god's next command.
     void ProcessAITurn();
