@@ -1,6 +1,7 @@
 #include "game/world/ContentLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -314,18 +315,19 @@ void CheckNoOverlap(const std::string& file, const std::vector<OwnedRect>& rects
         std::stable_sort(list.begin(), list.end(), [](const OwnedRect* a, const OwnedRect* b) {
             return a->rect.fromYear < b->rect.fromYear;
         });
+        // Sorted by start: a rectangle overlaps an earlier one exactly when it starts no later
+        // than the latest end seen so far.
+        const OwnedRect* latest = list.front();
         for (size_t i = 1; i < list.size(); ++i) {
-            // Sorted by start, so the latest end seen so far decides whether this one overlaps.
-            for (size_t j = 0; j < i; ++j) {
-                if (list[j]->rect.toYear >= list[i]->rect.fromYear) {
-                    const auto& a = *list[j];
-                    const auto& b = *list[i];
-                    FailAt(file, b.label,
-                           fmt::format("{} {}..{} overlaps {} ({} {}..{})", ToName(rid),
-                                       b.rect.fromYear, b.rect.toYear, a.label, ToName(rid),
-                                       a.rect.fromYear, a.rect.toYear));
-                }
+            const OwnedRect& b = *list[i];
+            if (latest->rect.toYear >= b.rect.fromYear) {
+                const OwnedRect& a = *latest;
+                FailAt(file, b.label,
+                       fmt::format("{} {}..{} overlaps {} ({} {}..{})", ToName(rid),
+                                   b.rect.fromYear, b.rect.toYear, a.label, ToName(rid),
+                                   a.rect.fromYear, a.rect.toYear));
             }
+            if (b.rect.toYear > latest->rect.toYear) latest = &b;
         }
     }
 }
