@@ -1,0 +1,199 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlDeviceInfo.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace talvenor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string err;
+};
+
+class TalvenorBinaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("talvenor_app_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    RunResult Run(const std::string& args) {
+        const fs::path err = dir / "stderr.txt";
+        const std::string cmd =
+            "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
+            (dir / "xdg").string() + "' '" + binary.string() + "' " + args + " >/dev/null 2>'" +
+            err.string() + "'";
+        RunResult r;
+        const int status = std::system(cmd.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+
+    const fs::path binary = fs::path(TALVENOR_BINARY_DIR) / "app" / "talvenor";
+    fs::path dir;
+};
+
+// Counts pixels of the surface (ARGB8888 after conversion) that pass `pred`.
+template <typename Pred>
+int CountPixels(SDL_Surface* s, Pred pred) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    int n = 0;
+    for (int y = 0; y < c->h; ++y)
+        for (int x = 0; x < c->w; ++x) {
+            const Uint32 p = static_cast<Uint32*>(c->pixels)[y * (c->pitch / 4) + x];
+            if (pred(Uint8(p >> 16), Uint8(p >> 8), Uint8(p), x, y)) ++n;
+        }
+    SDL_FreeSurface(c);
+    return n;
+}
+
+TEST_F(TalvenorBinaryTest, ScreenshotRunWritesTheTitleScreenAndItsLog) {
+    ASSERT_TRUE(fs::exists(binary)) << binary;
+    for (const char* lang : {"ja", "en"}) {
+        const fs::path shot = dir / (std::string("title_") + lang + ".png");
+        const RunResult r =
+            Run(std::string("--lang ") + lang + " --screenshot '" + shot.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        SDL_Surface* img = IMG_Load(shot.c_str());
+        ASSERT_NE(img, nullptr) << IMG_GetError();
+        EXPECT_EQ(img->w, 540);
+        EXPECT_EQ(img->h, 960);
+        // Paper in the corners, dark ink for the title in the middle band only.
+        const int paper = CountPixels(img, [](Uint8 r, Uint8 g, Uint8 b, int x, int y) {
+            return (x < 10 || x > 529) && (y < 10 || y > 949) && r > 220 && g > 210 && b > 190;
+        });
+        const int inkTitle = CountPixels(
+            img, [](Uint8 r, Uint8, Uint8, int, int y) { return y > 330 && y < 460 && r < 100; });
+        const int inkElsewhere = CountPixels(
+            img, [](Uint8 r, Uint8, Uint8, int, int y) { return (y < 300 || y > 600) && r < 100; });
+        EXPECT_EQ(paper, 4 * 100) << lang;
+        EXPECT_GT(inkTitle, 2000) << lang;
+        EXPECT_EQ(inkElsewhere, 0) << lang;
+        SDL_FreeSurface(img);
+    }
+    EXPECT_TRUE(fs::exists(dir / "xdg" / "talvenor" / "talvenor.log"));
+}
+
+TEST_F(TalvenorBinaryTest, JapaneseAndEnglishTitlesDiffer) {
+    ASSERT_EQ(Run("--lang ja --screenshot '" + (dir / "ja.png").string() + "'").exitCode, 0);
+    ASSERT_EQ(Run("--lang en --screenshot '" + (dir / "en.png").string() + "'").exitCode, 0);
+    EXPECT_NE(fs::file_size(dir / "ja.png"), fs::file_size(dir / "en.png"));
+}
+
+TEST_F(TalvenorBinaryTest, DataDirOptionIsCreatedAndHoldsTheLog) {
+    const fs::path data = dir / "nested" / "data";
+    ASSERT_EQ(Run("--lang en --data-dir '" + data.string() + "' --screenshot '" +
+                  (dir / "s.png").string() + "'")
+                  .exitCode,
+              0);
+    EXPECT_TRUE(fs::exists(data / "talvenor.log"));
+}
+
+TEST_F(TalvenorBinaryTest, BadOptionsExitNonZeroWithAReasonAndTheUsage) {
+    { std::ofstream(dir / "plain_file") << "x"; }
+    const std::pair<std::string, std::string> cases[] = {
+        {"--lang fr", "--lang"},
+        {"--bogus", "--bogus"},
+        {"--window 540", "--window"},
+        {"--window 0x960", "--window"},
+        {"--screenshot '" + (dir / "shot.jpg").string() + "'", ".png"},
+        {"--screenshot /no/such/folder/shot.png", "no such folder"},
+        {"--frames 0", "--frames"},
+        {"--font /no/such/font.ttc", "--font"},
+    };
+    for (const auto& [args, reason] : cases) {
+        const RunResult r = Run(args);
+        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_NE(r.err.find(reason), std::string::npos) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find("Usage: talvenor"), std::string::npos) << args;
+    }
+    // A data folder that cannot be made is reported after parsing, without the usage.
+    const RunResult r = Run("--data-dir '" + (dir / "plain_file" / "sub").string() + "' --lang en");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("data folder"), std::string::npos) << r.err;
+}
+
+TEST_F(TalvenorBinaryTest, HelpExitsZero) {
+    const RunResult r = Run("--help");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST(SdlWindowSize, ParsesWidthByHeight) {
+    using platform::SdlWindow;
+    using platform::WindowSize;
+    EXPECT_EQ(SdlWindow::ParseSize("540x960"), (WindowSize{540, 960}));
+    EXPECT_EQ(SdlWindow::ParseSize("1080X1920"), (WindowSize{1080, 1920}));
+    for (const char* bad : {"", "540", "x960", "540x", "540x960x2", "-5x10", "0x10", "10x0", "ax b",
+                            "540 x960", "99999x10"})
+        EXPECT_FALSE(SdlWindow::ParseSize(bad)) << bad;
+}
+
+TEST(SdlDeviceInfoTest, LanguageComesFromTheLocaleName) {
+    using platform::SdlDeviceInfo;
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja_JP.UTF-8", "ja"}, {"ja", "ja"},    {"en_US.UTF-8", "en"}, {"de_DE@euro", "de"},
+        {"C", "en"},           {"POSIX", "en"}, {"C.UTF-8", "en"},     {"", ""},
+    };
+    for (const auto& [name, lang] : cases)
+        EXPECT_EQ(SdlDeviceInfo::LanguageFromLocaleName(name), lang) << name;
+}
+
+TEST(SdlDeviceInfoTest, SystemLanguageFollowsTheEnvironment) {
+    const char* saved = std::getenv("LANG");
+    const std::string keep = saved ? saved : "";
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    platform::SdlDeviceInfo info;
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(info.SystemLanguage(), "ja");
+    setenv("LANG", "en_GB.UTF-8", 1);
+    EXPECT_EQ(info.SystemLanguage(), "en");
+    if (saved)
+        setenv("LANG", keep.c_str(), 1);
+    else
+        unsetenv("LANG");
+
+    EXPECT_EQ(info.Platform(), engine::PlatformKind::Desktop);
+    info.SetScreenSize(1080, 1920);
+    EXPECT_EQ(info.SafeArea().center, (engine::Vec2{540, 960}));
+    EXPECT_EQ(info.SafeArea().size, (engine::Vec2{1080, 1920}));
+    const engine::LocalDateTime now = info.Now();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+}
+
+TEST(SdlAppStats, MedianAndPercentileOfFrameTimes) {
+    std::vector<double> ms;
+    for (int i = 1; i <= 100; ++i) ms.push_back(i);
+    const platform::FrameStats s = platform::SdlApp::Summarize(ms);
+    EXPECT_EQ(s.frames, 100u);
+    EXPECT_NEAR(s.medianMs, 50.5, 0.6);
+    EXPECT_NEAR(s.p99Ms, 99, 1.01);
+    EXPECT_EQ(s.maxMs, 100);
+    EXPECT_EQ(platform::SdlApp::Summarize({}).frames, 0u);
+}
+
+}  // namespace
+}  // namespace talvenor::testing
