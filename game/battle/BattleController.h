@@ -84,6 +84,8 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     bool heartText2Blinking = false;
     TUTORIAL tutorialUponNextBattleCommand = TUTORIAL::NONE;
     BATTLE_END_TYPE lastEndType = BATTLE_END_TYPE::NONE;
+    // What the command progress bar reads while an invading player's after-battle command runs.
+    std::string commandProgressText;
 
     static constexpr float kSwitchToBattleModeSecs = 1.25f;
     static constexpr float kFadeInAfterSecs = 1.5f;
@@ -140,6 +142,8 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     // Starts the end routine.
     void StartEndBattle(BATTLE_END_TYPE end_type);
     void OnButtonBattleResultOK();
+    // Runs the main scene's game-end check; true when the game has just been cleared or lost.
+    bool CheckGameEnded();
 
     // --- Helpers the other battle classes share ---------------------------------------------
     // 1 for godData1, 2 for any other god.
@@ -169,7 +173,7 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     engine::Routine EndBattle(BATTLE_END_TYPE end_type);
     engine::Routine PutBlankRegionBackToInvaded();
     engine::Routine MoveAllBlankRegionToInvader();
-    bool CheckGameEnded();
+    void ReturnToMainMode();
 
     int32_t battleSerial_ = 0;
 };

@@ -1,0 +1,459 @@
+// Occupation, retreat, heart zero, ceasing and the end of a battle.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "game/battle/BattleBottomMsgWindowController.h"
+#include "game/battle/BattleCommandButtonsController.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleDamage.h"
+#include "game/battle/BattleEndMsgBox.h"
+#include "game/battle/BattleFieldLink.h"
+#include "game/battle/CeaseBattleYesNoMsgBox.h"
+#include "game/battle/ChooseRetreatAmountMsgBoxController.h"
+#include "game/battle/SavedGameRestorer.h"
+#include "game/battle/TimeGaugeController.h"
+#include "game/gods/GodData.h"
+#include "game/gods/GodSceneEvents.h"
+#include "game/ui/SoundEffectsController.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/GameDataController.h"
+#include "game/world/MainSceneFlow.h"
+
+namespace talvenor::game {
+
+using engine::Log;
+
+int32_t BattleController::GetTotalBattlingRegion() const {
+    return blankRegionAmount + (godData1 ? godData1->battlingRegionAmount : 0) +
+           (godData2 ? godData2->battlingRegionAmount : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Occupation
+
+void BattleController::OnButtonOccupy() {
+    GodData* player = PlayerGodData();
+    if (!battling || endingBattle || !ACommandButtonIsShowing() || player == nullptr) return;
+    if (blankRegionAmount <= 0 || !playerInvading) return;
+    if (gdc) gdc->PlayOKSound();
+    Occupy(player);
+}
+
+void BattleController::Occupy(GodData* occupying_gd) {
+    if (occupying_gd == nullptr) return;
+    const std::string name = LogName(occupying_gd);
+    const int32_t offense = BattleDamage::GetBattleOffense(*occupying_gd, chronicalBattle);
+    const int32_t capacity =
+        std::max(static_cast<int32_t>(static_cast<float>(offense) * 2.5f / 10.0f), 25);
+    const int32_t amount = std::min(blankRegionAmount, capacity);
+    Log::Info(fmt::format("Occupy region amount = {}", amount));
+    if (playerBattle) {
+        AddLog(name + "は空白領域の占領を始めた！\n",
+               name + " has started to occupy the blank battling region!\n", 0);
+        HideCommandButtons();
+        AddGaugeHalt(2);
+        StartRoutine(OccupyBlankRegion(occupying_gd, amount));
+        tutorialUponNextBattleCommand = occupying_gd == PlayerGodData()
+                                            ? TUTORIAL::BATTLE_DID_OCCUPY
+                                            : TUTORIAL::BATTLE_OCCUPIED;
+    } else {
+        blankRegionAmount -= amount;
+        occupying_gd->battlingRegionAmount += amount;
+    }
+    occupying_gd->battleCount = 0;
+}
+
+engine::Routine BattleController::OccupyBlankRegion(GodData* gd, int32_t occupy_amount) {
+    const int32_t remembered = occupy_amount;
+    gd->occupyingBlankRegionInBattle = true;
+    timeGaugeHalted = true;
+    (gd == godData1 ? ovalGod1Blinking : ovalGod2Blinking) = true;
+    co_await engine::WaitSeconds(1);
+    int32_t step = occupy_amount / 100 + 1;
+    int32_t remaining = occupy_amount;
+    while (blankRegionAmount >= 1 && remaining > 0) {
+        step = std::min({step, remaining, blankRegionAmount});
+        if (!ACommandButtonIsShowing()) {
+            blankRegionAmount -= step;
+            gd->battlingRegionAmount += step;
+            remaining -= step;
+        }
+        co_await engine::WaitSeconds(0.05);
+    }
+    if (playerBattle) {
+        const std::string name = LogName(gd);
+        AddLog(fmt::format("{}は{}の空白領域を占領した！\n", name, remembered),
+               fmt::format("{} has occupied {} blank battling region!\n", name, remembered), 0);
+        ovalGod1Blinking = ovalGod2Blinking = false;
+        gd->battleCount = 0;
+    }
+    if (!endingBattle && invadedGD && invadedGD->battlingRegionAmount == 0 &&
+        blankRegionAmount == 0) {
+        const std::string inv = LogName(invadingGD);
+        AddLog(inv + "は全ての戦闘領域を占領しました。\n",
+               inv + " has occupied all the battling region.\n", 0);
+        StartEndBattle(BATTLE_END_TYPE::REGION_ZERO);
+    }
+    gd->occupyingBlankRegionInBattle = false;
+    timeGaugeHalted = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Retreat
+
+void BattleController::OnButtonRetreat() {
+    GodData* player = PlayerGodData();
+    if (!battling || endingBattle || !ACommandButtonIsShowing() || player == nullptr) return;
+    if (player->battlingRegionAmount <= 0 || playerInvading) return;
+    if (gdc) gdc->PlayOKSound();
+    if (chooseRetreatAmountMsgBoxCtr) chooseRetreatAmountMsgBoxCtr->Open();
+}
+
+void BattleController::OnButtonRetreatProceed() {
+    GodData* player = PlayerGodData();
+    if (!battling || endingBattle || player == nullptr || chooseRetreatAmountMsgBoxCtr == nullptr)
+        return;
+    const int32_t amount = chooseRetreatAmountMsgBoxCtr->chosenAmount;
+    if (amount < 1 || amount > player->battlingRegionAmount) return;
+    RetreatAndRecover(player, amount, 0);
+    // A retreat costs a quarter of a turn.
+    player->battleCount = 75;
+}
+
+void BattleController::RetreatAndRecover(GodData* gd, int32_t recover_amount,
+                                         float additional_sec) {
+    if (gd == nullptr) return;
+    const std::string name = LogName(gd);
+    if (playerBattle) {
+        HideCommandButtons();
+        AddLog(name + "は後退を始めた。\n", name + " started to retreat.\n", additional_sec);
+        StartRoutine(RecoverLife(gd, recover_amount));
+        if (gd != PlayerGodData()) tutorialUponNextBattleCommand = TUTORIAL::BATTLE_OCCUPY;
+    } else {
+        Log::Info(fmt::format("{}は後退した：{}", gd->GetNameText(), recover_amount));
+        gd->AddHeart(recover_amount);
+        gd->battlingRegionAmount -= recover_amount;
+        blankRegionAmount += recover_amount;
+    }
+}
+
+engine::Routine BattleController::RecoverLife(GodData* gd, int32_t recover_amount) {
+    const int32_t total = recover_amount;
+    (gd == godData1 ? ovalGod1Blinking : ovalGod2Blinking) = true;
+    timeGaugeHalted = true;
+    const std::string name = LogName(gd);
+    const std::string line = Txt(fmt::format("{}のハートが{}回復した！\n", name, total),
+                                 fmt::format("{}'s Heart has recovered by {}!\n", name, total));
+    co_await engine::WaitSeconds(1);
+    int32_t step = recover_amount / 100 + 1;
+    int32_t remaining = recover_amount;
+    while (remaining > 0 && gd->battlingRegionAmount > 0) {
+        step = std::min({step, remaining, gd->battlingRegionAmount});
+        if (!ACommandButtonIsShowing()) {
+            gd->battlingRegionAmount -= step;
+            blankRegionAmount += step;
+            gd->AddHeart(step);
+            remaining -= step;
+        }
+        co_await engine::WaitSeconds(0.05);
+    }
+    if (bottomMsgWindowCtr) {
+        bottomMsgWindowCtr->AddShowText(line, 0);
+        bottomMsgWindowCtr->AddShowText(" ", 1);
+    }
+    timeGaugeHalted = false;
+    ovalGod1Blinking = ovalGod2Blinking = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heart zero and ceasing
+
+void BattleController::ProcessHeartZero() {
+    if (godData1 == nullptr || godData2 == nullptr || endingBattle) return;
+    GodData* fallen = godData1->GetHeart() == 0 ? godData1 : godData2;
+    const std::string name = LogName(fallen);
+    const std::string line = Txt(name + "は倒れた。\n", name + " has fallen.\n");
+    if (playerBattle && bottomMsgWindowCtr)
+        bottomMsgWindowCtr->AddShowText(line, 0.5f);
+    else
+        Log::Info(line);
+
+    if (fallen == invadingGD) {
+        Log::Info("Invader has fallen");
+    } else if (fallen == invadedGD && fallen->battlingRegionAmount > 0) {
+        const int32_t r = fallen->battlingRegionAmount;
+        int32_t amount = 1;
+        if (r >= 201)
+            amount = r / 2;
+        else if (r >= 101)
+            amount = 100;
+        else if (r >= 3)
+            amount = r - 1;
+        Log::Info(fmt::format("Retreat and recover: {} / Recover Amount = {}",
+                              fallen->GetNameText(), amount));
+        RetreatAndRecover(fallen, amount, 0);
+        fallen->battleCount = 0;
+        return;
+    }
+    endingBattle = true;
+    StartEndBattle(BATTLE_END_TYPE::DEAD);
+}
+
+void BattleController::OnButtonCeaseBattle() {
+    GodData* player = PlayerGodData();
+    if (!battling || endingBattle || !ACommandButtonIsShowing() || player == nullptr) return;
+    if (!playerInvading) return;
+    if (gdc) gdc->PlayOKSound();
+    const int32_t n = player->battlingRegionAmount;
+    std::string jp, en;
+    if (n != 0) {
+        jp = fmt::format("戦闘を停止して、占領中の{}の領域を\n支配領域に組み込みますか？", n);
+        en = fmt::format("Stop the battle and establish rule\nin {} occupied battle region?", n);
+    } else {
+        jp = "新たに占領した領域はありませんが、\n本当に戦闘を停止して退却しますか？";
+        en = "You have not occupied any new region.\nYou sure to stop the battle and retreat?";
+    }
+    if (ceaseBattleYesNoMBCtr)
+        ceaseBattleYesNoMBCtr->Open(jp, en);
+    else
+        CeaseBattle();
+}
+
+void BattleController::CeaseBattle() {
+    if (!battling || endingBattle || invadingGD == nullptr) return;
+    HideCommandButtons();
+    const std::string inv = LogName(invadingGD);
+    const std::string line = Txt(inv + "は戦闘を停止しました。\n", inv + " has ceased battle.\n");
+    if (playerBattle && bottomMsgWindowCtr)
+        bottomMsgWindowCtr->AddShowText(line, 0);
+    else
+        Log::Info(line);
+    endingBattle = true;
+    StartEndBattle(BATTLE_END_TYPE::CEASED);
+}
+
+void BattleController::ForceEndBattle() {
+    if (!battling || endingBattle || invadingGD == nullptr || invadedGD == nullptr) return;
+    HideCommandButtons();
+    if (gameStartMBC != nullptr && gameStartMBC->HasAutoSave()) {
+        endingBattle = true;
+        StartEndBattle(BATTLE_END_TYPE::FORCE_END);
+        return;
+    }
+    // Nothing to go back to: the invader walks away empty-handed and everything it had taken
+    // returns to the invaded god as it was, so the battle ends as if it had never been won.
+    Log::Info("No automatic save to restore; ending the battle without gain");
+    invadedGD->battlingRegionAmount += invadingGD->battlingRegionAmount + blankRegionAmount;
+    invadingGD->battlingRegionAmount = 0;
+    blankRegionAmount = 0;
+    endingBattle = true;
+    StartEndBattle(BATTLE_END_TYPE::CEASED);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end
+
+void BattleController::StartEndBattle(BATTLE_END_TYPE end_type) {
+    StartRoutine(EndBattle(end_type));
+}
+
+engine::Routine BattleController::PutBlankRegionBackToInvaded() {
+    int32_t step = blankRegionAmount / 100 + 1;
+    co_await engine::WaitSeconds(1);
+    while (blankRegionAmount > 0 && invadedGD) {
+        step = std::min(step, blankRegionAmount);
+        blankRegionAmount -= step;
+        invadedGD->battlingRegionAmount += step;
+        invadedGD->AddHeart(-step);
+        co_await engine::WaitSeconds(0.05);
+    }
+}
+
+engine::Routine BattleController::MoveAllBlankRegionToInvader() {
+    int32_t step = blankRegionAmount / 100 + 1;
+    co_await engine::WaitSeconds(1);
+    while (blankRegionAmount > 0 && invadingGD) {
+        step = std::min(step, blankRegionAmount);
+        blankRegionAmount -= step;
+        invadingGD->battlingRegionAmount += step;
+        co_await engine::WaitSeconds(0.05);
+    }
+}
+
+engine::Routine BattleController::EndBattle(BATTLE_END_TYPE end_type) {
+    const int32_t serial = battleSerial_;
+    Log::Info(std::string("Ending battle: ") + ToName(end_type));
+    endingBattle = true;
+    lastEndType = end_type;
+    GodData* inv = invadingGD;
+    GodData* invd = invadedGD;
+    const std::string invName = LogName(inv);
+    const std::string invdName = LogName(invd);
+    bool takeAll = false;
+
+    if (blankRegionAmount > 0 && end_type != BATTLE_END_TYPE::FORCE_END) {
+        if (invd->GetHeart() != 0) {
+            if (playerBattle) {
+                StartRoutine(PutBlankRegionBackToInvaded());
+            } else {
+                invd->battlingRegionAmount += blankRegionAmount;
+                invd->AddHeart(-blankRegionAmount);
+                blankRegionAmount = 0;
+            }
+        } else {
+            takeAll = true;
+            if (playerBattle) {
+                StartRoutine(MoveAllBlankRegionToInvader());
+            } else {
+                inv->battlingRegionAmount += blankRegionAmount;
+                blankRegionAmount = 0;
+            }
+        }
+    }
+
+    if (playerBattle && end_type != BATTLE_END_TYPE::FORCE_END) {
+        GodData* player = PlayerGodData();
+        const std::string p = LogName(player);
+        const std::string e = LogName(enemyGodData);
+        const std::string won = Txt(e + "を倒しました！\n", p + " defeated " + e + "!\n");
+        const std::string lost =
+            Txt(e + "に倒されました・・・\n", p + " was defeated by " + e + "...\n");
+        SoundEffectsController* sfx = Sfx();
+        auto jingle = [sfx](bool win) {
+            if (sfx == nullptr) return;
+            if (win)
+                sfx->PlayYouWinJingle();
+            else
+                sfx->PlayYouLoseJingle();
+        };
+        std::string text;
+        bool win = false;
+        switch (end_type) {
+            case BATTLE_END_TYPE::CEASED:
+                if (inv->battlingRegionAmount <= 0) {
+                    text = Txt(invName + "は領域獲得に失敗し、退却しました。\n",
+                               invName + " failed to gain a region and retreated.\n");
+                    win = !playerInvading;
+                } else {
+                    const int32_t n = inv->battlingRegionAmount;
+                    text =
+                        Txt(fmt::format("{}は{}の領域における支配を確定しました。\n", invName, n),
+                            fmt::format("{} has established rule in {} region.\n", invName, n));
+                    if (blankRegionAmount > 0)
+                        text += Txt(
+                            "残っている空白領域は" + invdName + "の支配下に戻ります。\n",
+                            "Blank region left goes back under the control of " + invdName + "\n");
+                    win = playerInvading;
+                }
+                break;
+            case BATTLE_END_TYPE::REGION_ZERO:
+                win = playerInvading;
+                text = win ? won : lost;
+                break;
+            default:  // DEAD
+                win = player != nullptr && player->GetHeart() > 0;
+                text = win ? won : lost;
+                break;
+        }
+        if (bottomMsgWindowCtr) bottomMsgWindowCtr->AddShowText(text, 0);
+        jingle(win);
+        co_await engine::WaitSeconds(1);
+        if (takeAll)
+            AddLog("残された空白領域は" + invName + "が占領します。\n",
+                   "Blank region left is taken is by " + invName + ".\n", 0);
+        co_await engine::WaitSeconds(8.5);
+        co_await engine::WaitUntil([this] { return blankRegionAmount <= 0; });
+    }
+
+    if (end_type != BATTLE_END_TYPE::FORCE_END) {
+        invadedGodEconomyBefore = invd->GetEconomy();
+        BattleFieldLink::ResizeBattlingOR(*inv, *this);
+        const int32_t share = inv->battlingRegionAmount;
+        std::string jp, en;
+        if (share <= 0) {
+            jp = invd->nameJapanese + "は攻め込んできた" + inv->nameJapanese +
+                 "を撃退し、退却させました。\n";
+            en = inv->nameEnglish + " was defeated by " + invd->nameEnglish +
+                 " and retreated back.\n";
+        } else {
+            jp = fmt::format("{}が{}から{}の支配領域を奪いました。\n", inv->nameJapanese,
+                             invd->nameJapanese, share);
+            en = fmt::format("{} has taken {} region from {}.\n", inv->nameEnglish, share,
+                             invd->nameEnglish);
+        }
+        if (BattleEndMsgBox* box = battleEndMsgBox) {
+            box->battleController = this;
+            box->SetMessage(jp, en);
+            Invoke([box] { box->Open(); }, 1.5);
+        }
+        inv->SetAfterBattle();
+        if (playerBattle && playerInvading)
+            commandProgressText = Txt("戦後処理中...", "Post Battle Processing...");
+        if (invd->commandInProgress == COMMAND::INCREASE_HEART) RebaseHeartIncrease(*invd);
+    }
+
+    if (playerBattle) {
+        if (end_type == BATTLE_END_TYPE::FORCE_END) {
+            inv->battlingRegionAmount = 0;
+            BattleFieldLink::ResizeBattlingOR(*inv, *this);
+            if (gdc) gdc->HideBattlingIcon();
+            if (gameStartMBC) gameStartMBC->OnButtonRecoverGame();
+            battling = false;
+        } else {
+            ReturnToMainMode();
+        }
+    }
+    inv->paralyzedCount = 0;
+    invd->paralyzedCount = 0;
+    co_await engine::WaitSeconds(1.5);
+    // A new battle may already be running on this controller.
+    if (serial != battleSerial_) co_return;
+    godData1 = nullptr;
+    godData2 = nullptr;
+    territorialBattle = false;
+    chronicalBattle = false;
+    BattleFieldLink::ForceMoveToBattlingCenter(*inv);
+    if (playerBattle) battleScreenShown = false;
+}
+
+void BattleController::ReturnToMainMode() {
+    if (gdc == nullptr) return;
+    if (gdc->msc != nullptr) {
+        gdc->StartMainMode();
+        return;
+    }
+    // No main scene controller (tools, tests): the mode comes back on the same schedule.
+    GameDataController* g = gdc;
+    Invoke([g] { g->currentGameMode = GAME_MODE::MAIN; }, kSwitchToBattleModeSecs);
+}
+
+void BattleController::OnButtonBattleResultOK() {
+    GodData* inv = invadingGD;
+    GodData* invd = invadedGD;
+    if (inv == nullptr || invd == nullptr) return;
+    BattleFieldLink::SubtractAndMergeBattleRegions(*inv, *invd);
+    if (gdc && gdc->ctc) gdc->ctc->UpdateOccupyingGodByYear();
+    for (GodData* gd : {inv, invd}) {
+        gd->UpdateRegionAmount();
+        gd->UpdateOriginRegion();
+        gd->CalculateTitleAndBonusParameters();
+    }
+    battling = false;
+    if (gdc) gdc->HideBattlingIcon();
+}
+
+bool BattleController::CheckGameEnded() {
+    GodData* player = PlayerGodData();
+    if (player == nullptr) return false;
+    if (player->sceneEvents) player->sceneEvents->CheckGameClearedGameOver();
+    if (player->commandInProgress == COMMAND::DEAD) return true;
+    int32_t live = 0;
+    if (gdc)
+        for (GodData* gd : gdc->GetGodDataList()) live += gd->commandInProgress != COMMAND::DEAD;
+    return live <= 1;
+}
+
+}  // namespace talvenor::game
