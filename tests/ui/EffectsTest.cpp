@@ -92,7 +92,8 @@ TEST_F(Effects, ArrowRowLightRunsAlongWithTheLastStartingPointFourSecondsAfterTh
     for (int f = 0; f < 120; ++f) {
         h.Frames(1);
         for (int i = 0; i < 5; ++i)
-            if (started[i] < 0 && row->arrows[i]->alpha() > 0) started[i] = h.runtime.time().time;
+            if (started[i] < 0 && row->arrows[i]->alpha() > 0.5f && row->arrows[i]->alpha() < 0.99f)
+                started[i] = h.runtime.time().time;
     }
     for (double s : started) ASSERT_GE(s, 0);
     EXPECT_NEAR(started[4] - started[0], 0.4, 1.0 / 60 + 1e-6);
