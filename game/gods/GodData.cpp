@@ -710,8 +710,14 @@ void GodData::IncreaseParameter() {
         static_cast<int32_t>(x + static_cast<float>(initialCommandParameterAmount));
     if (commandInProgress == COMMAND::DEVELOP) {
         economy = value;
-        const int32_t ceiling = GetMaxRegionParameterAmount();
-        if (economy > ceiling) economy = ceiling;
+        // Every change of territory (colonization, territory transfer, loading) refreshes
+        // regionAmount, so the stored ceiling is current; the territory is walked again only when
+        // that ceiling would bind. Walking it on every frame of every developing god was most of
+        // a main-scene frame.
+        if (economy > std::max(regionAmount, kEconomyFloorOfCeiling)) {
+            const int32_t ceiling = GetMaxRegionParameterAmount();
+            if (economy > ceiling) economy = ceiling;
+        }
     } else if (commandInProgress == COMMAND::INCREASE_HEART) {
         SetHeart(value);
     }

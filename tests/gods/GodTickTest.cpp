@@ -188,6 +188,19 @@ TEST_F(GodCommandTest, DevelopStopsAtTheEconomyCeiling) {
     EXPECT_EQ(player->economy, 200);
 }
 
+TEST_F(GodCommandTest, DevelopSeesTerritoryGainedDuringTheCommand) {
+    player->economy = 190;
+    player->goldToConsumeInThisCommand = 200;
+    player->Develop();
+    w.h.Seconds(5.0);
+    EXPECT_EQ(player->economy, 198);
+    // Colonized meanwhile: 100 more region units, not yet counted in regionAmount.
+    w.AddRect(GOD::ROMAN_EMP, REGION_ID::ITALY_SOUTH, 0, 100);
+    w.h.Seconds(7.5);
+    EXPECT_EQ(player->economy, 210);
+    EXPECT_EQ(player->regionAmount, 300);
+}
+
 TEST_F(GodCommandTest, HeartIncreaseRebasesAfterABattle) {
     player->territorialBattleOffense = 100;
     player->chronicalBattleOffense = 90;
@@ -303,9 +316,11 @@ TEST_F(GodCommandTest, AnAutomaticRestOfZeroSecondsEndsAtTheNextFlowingTick) {
     han->previousCIP = COMMAND::REST;
     han->secsLeftUntilNextCommand = han->totalSecsPerCommand = 0;
     w.h.Frames(2);  // the first frame starts the new god
-    EXPECT_EQ(han->commandInProgress, COMMAND::NONE);
-    EXPECT_EQ(han->previousCIP, COMMAND::NONE);
-    EXPECT_FALSE(han->enhanceCommandSpeed);  // its turn ended
+    // The rest ended and the automatic player chose at once, in the same tick: with heart 100
+    // and no gold, a search for gold.
+    EXPECT_EQ(han->commandInProgress, COMMAND::SEARCH);
+    EXPECT_EQ(han->previousCIP, COMMAND::SEARCH);
+    EXPECT_FALSE(han->enhanceCommandSpeed);  // its turn ended before the new command
 }
 
 // ---- enhancement completion ----
