@@ -350,3 +350,39 @@ TEST(GodBlink, ThePlayersColourSwingsToWhiteAndBack) {
 
 }  // namespace
 }  // namespace talvenor::game
+
+namespace talvenor::game {
+namespace {
+
+TEST(GodGuards, CommandsNeedGoldAndRoom) {
+    testing::GodWorld w;
+    GodData* gd = w.AddGod(GOD::HAN, 100, 100);
+    w.AddRect(GOD::HAN, REGION_ID::NORTH_CHINA_CTR, -300, -100);  // 200 region units
+    struct Case {
+        int32_t gold, economy, heart;
+        bool develop, heartUp, battle;
+    };
+    const Case cases[] = {
+        {50, 199, 998, true, true, false},   {49, 100, 10, false, false, true},
+        {50, 200, 999, false, false, false}, {0, 100, 0, false, false, false},
+        {100, 100, 100, true, true, true},
+    };
+    for (const Case& c : cases) {
+        gd->gold = c.gold;
+        gd->economy = c.economy;
+        gd->heart = c.heart;
+        EXPECT_EQ(gd->CanDevelop(), c.develop) << c.gold << "/" << c.economy << "/" << c.heart;
+        EXPECT_EQ(gd->CanIncreaseHeart(), c.heartUp) << c.gold << "/" << c.heart;
+        EXPECT_EQ(gd->CanBattle(), c.battle) << c.gold << "/" << c.heart;
+        EXPECT_EQ(gd->GetGoldNeededToBattle(), c.heart);
+    }
+    gd->gold = 50;
+    EXPECT_TRUE(gd->CanColonize());
+    w.ctc->allRegionsOccupied = true;
+    EXPECT_FALSE(gd->CanColonize());
+    gd->goldToConsumeInThisCommand = 150;
+    EXPECT_FLOAT_EQ(gd->GetColonizeRatio(), 1.2f);
+}
+
+}  // namespace
+}  // namespace talvenor::game
