@@ -430,7 +430,8 @@ void Weapon(S& s, const GodLook& g, bool action) {
   const std::string wood = "#7a5530";
   const double butt = action ? 110 : 250;
   if (w == "spear" || w == "sarissa" || w == "pilum" || w == "staff" || w == "ge") {
-    const double tip = w == "sarissa" ? -260 : w == "staff" ? -150 : -196;
+    // Raised for a blow, long arms are drawn shorter so the whole weapon stays in the sprite.
+    const double tip = action ? (w == "staff" ? -100 : -120) : (w == "sarissa" ? -260 : w == "staff" ? -150 : -196);
     s.Limb("M 0," + F(butt) + " L 0," + F(tip + (w == "pilum" ? 70 : 0)), wood, 4.5);
     if (w == "pilum") s.Line("M 0," + F(tip + 70) + " L 0," + F(tip), metal, 2.6), s.Path("M -4," + F(tip) + " L 0," + F(tip - 12) + " L 4," + F(tip) + " Z", metal, 1.4);
     else if (w == "staff") s.Circle(0, tip - 12, 12, g.Get("orb", "#9fd0e8"), 2, " opacity=\"0.95\""), s.Circle(-4, tip - 16, 3.5, "#ffffff", 0, " opacity=\"0.8\"");
@@ -456,7 +457,7 @@ void Weapon(S& s, const GodLook& g, bool action) {
   }
   // Blades.
   const std::string grip = g.Get("grip", "#5a3a22");
-  const double len = (w == "jian" || w == "chokuto") ? 118 : (w == "dagger" ? 70 : 84);
+  const double len = (w == "jian" || w == "chokuto") ? (action ? 100 : 118) : (w == "dagger" ? 70 : 84);
   s.Limb("M 0,10 L 0,-8", grip, 5);
   if (w == "chokuto") s.Circle(0, 16, 6, "none", 2.4);
   else s.Circle(0, 13, 4.5, g.Get("accent", "#c9a13b"), 1.4);
@@ -509,11 +510,11 @@ Pose ActionPose() {
   p.frontLeg = "M 138,316 L 166,384 L 168,470";
   p.backFoot = "M 66,486 C 66,474 86,470 94,476 L 98,488 Z";
   p.frontFoot = "M 160,486 C 160,474 180,472 188,478 L 194,488 L 160,488 Z";
-  p.frontArm = "M 146,152 L 172,118 L 190,86";
+  p.frontArm = "M 146,152 L 170,128 L 186,102";
   p.backArm = "M 104,152 L 130,196 L 150,214";
-  p.handX = 192;
-  p.handY = 82;
-  p.weaponAngle = 38;
+  p.handX = 188;
+  p.handY = 100;
+  p.weaponAngle = 48;
   p.shieldX = 150;
   p.shieldY = 236;
   p.cloak = "M 98,140 C 70,160 34,214 16,296 C 44,306 74,286 100,250 Z";
@@ -544,14 +545,14 @@ void Body(S& s, const GodLook& g, bool action) {
     s.Close();
   }
   // Back arm first: it is behind the body.
-  s.Limb(p.backArm, longSleeve ? sleeve : skin, 14);
+  s.Limb(p.backArm, longSleeve ? sleeve : skin, 16);
   // Legs and feet.
-  s.Limb(p.backLeg, legs, 17);
-  s.Limb(p.frontLeg, legs, 17);
+  s.Limb(p.backLeg, legs, 21);
+  s.Limb(p.frontLeg, legs, 21);
   if (lower == "trousers" || g.Get("boots") != "none") {
     const std::string boots = g.Get("boots", feet);
-    s.Limb(action ? "M 96,398 L 82,466" : "M 112,410 L 112,472", boots, 18);
-    s.Limb(action ? "M 166,392 L 168,466" : "M 138,410 L 140,472", boots, 18);
+    s.Limb(action ? "M 96,398 L 82,466" : "M 112,410 L 112,472", boots, 22);
+    s.Limb(action ? "M 166,392 L 168,466" : "M 138,410 L 140,472", boots, 22);
   }
   s.Path(p.backFoot, feet, 2);
   s.Path(p.frontFoot, feet, 2);
@@ -580,7 +581,7 @@ void Body(S& s, const GodLook& g, bool action) {
       }
   }
   // Torso.
-  const char* torso = "M 98,140 C 110,134 140,134 152,142 C 158,160 156,200 148,248 L 102,248 C 96,210 90,170 98,140 Z";
+  const char* torso = "M 94,140 C 108,132 142,132 156,142 C 162,162 158,204 150,248 L 100,248 C 92,210 86,170 94,140 Z";
   std::string torsoFill = garment;
   if (armor == "cuirass" || armor == "segmentata" || armor == "lamellar" || armor == "mail" || armor == "scale")
     torsoFill = g.Get("armorcolor", "#b4a27a");
@@ -627,17 +628,19 @@ void Body(S& s, const GodLook& g, bool action) {
   // Belt.
   s.Path("M 100,238 L 150,238 L 150,250 L 100,250 Z", g.Get("belt", accent), 1.6);
   // Front arm.
-  s.Limb(p.frontArm, skin, 13);
-  const std::string upper = action ? "M 146,152 L 170,120" : "M 146,152 L 160,202";
+  s.Limb(p.frontArm, skin, 15);
+  const std::string upper = action ? "M 146,152 L 170,128" : "M 146,152 L 160,202";
   const std::string whole = p.frontArm;
-  if (longSleeve) s.Limb(whole.substr(0, whole.size()), sleeve, 15);
-  else if (armor != "bare") s.Limb(upper, sleeve, 15);
+  if (longSleeve) s.Limb(whole, sleeve, 17);
+  else if (armor != "bare") s.Limb(upper, sleeve, 17);
   if (g.Get("bracelet") != "none") s.Circle(p.handX - (action ? 4 : 6), p.handY + (action ? 6 : -6), 5, g.Get("bracelet"), 1.2);
   // Shoulder brooch of the cloak.
   if (cloak != "none") s.Circle(144, 148, 5, accent, 1.4);
   // The weapon, then the hand over its grip.
   if (g.Get("weaponside") != "back") {
-    s.Open("translate(" + F(p.handX) + "," + F(p.handY) + ") rotate(" + F(p.weaponAngle) + ")");
+    const std::string w = g.Get("weapon", "spear");
+    const bool held = w == "bow" || w == "mirror";  // shown, not swung
+    s.Open("translate(" + F(p.handX) + "," + F(p.handY) + ") rotate(" + F(held ? (action ? 12 : 0) : p.weaponAngle) + ")");
     Weapon(s, g, action);
     s.Close();
   }
@@ -775,7 +778,7 @@ std::string SpriteSvg(const GodLook& g) {
   s.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"192\" height=\"192\" viewBox=\"0 0 192 192\">");
   s.Raw(Defs());
   // The fighting figure is taller than the frame once the weapon is raised: fit it by its height.
-  s.Open("translate(96,189) scale(0.385) translate(-130,-496)");
+  s.Open("translate(96,189) scale(0.37) translate(-130,-496)");
   s.Ellipse(128, 490, 90, 10, kInk, 0, " opacity=\"0.18\"");
   s.mul = 1.9;
   Figure(s, g, true);
