@@ -180,6 +180,9 @@ StoreStatus Parse(std::string_view bytes, std::string_view label,
         return Fail(
             StoreStatusCode::Damaged, label,
             fmt::format("the file is incomplete or damaged (syntax error at byte {})", e.byte));
+    } catch (const json::exception&) {
+        // A number beyond every range the reader keeps, for one.
+        return Fail(StoreStatusCode::Damaged, label, "the file is damaged and cannot be read");
     }
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != TransferFile::kFormatName)
         return Fail(StoreStatusCode::NotOurs, label, "is not a Talvenor transfer file");

@@ -167,6 +167,8 @@ TEST(TransferFile, DamagedFilesAreRefusedAndLoseNothing) {
         {"wrong checksum", wrongSum, StoreStatusCode::Damaged},
         {"checksum missing", Document(json::object()).dump(), StoreStatusCode::Damaged},
         {"not json", "TQ_PlayerGameDataES3", StoreStatusCode::Damaged},
+        {"number beyond every range", R"({"format":"talvenor-transfer","version":1e999})",
+         StoreStatusCode::Damaged},
         {"json of something else", R"({"name":"HAN"})", StoreStatusCode::NotOurs},
         {"json array", "[1,2,3]", StoreStatusCode::NotOurs},
         {"newer version",
