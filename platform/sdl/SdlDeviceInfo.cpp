@@ -22,6 +22,7 @@ std::string SdlDeviceInfo::LanguageFromLocaleName(const std::string& name) {
 }
 
 std::string SdlDeviceInfo::SystemLanguage() const {
+    if (!languageOverride_.empty()) return languageOverride_;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string lang = locales[0].language ? LanguageFromLocaleName(locales[0].language) : "";
         SDL_free(locales);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/services/IDeviceInfo.h"
 
 namespace talvenor::platform {
@@ -18,11 +20,15 @@ class SdlDeviceInfo : public engine::IDeviceInfo {
         screenH_ = h;
     }
 
+    // A language chosen on the command line stands for the device's own everywhere.
+    void OverrideLanguage(std::string lang) { languageOverride_ = std::move(lang); }
+
     // "ja_JP.UTF-8" -> "ja"; "C" and "POSIX" -> "en"; empty stays empty.
     static std::string LanguageFromLocaleName(const std::string& name);
 
   private:
     float screenW_ = 540, screenH_ = 960;
+    std::string languageOverride_;
 };
 
 }  // namespace talvenor::platform

@@ -45,6 +45,12 @@ bool Intersect(const SDL_FRect& a, const SDL_FRect& b, SDL_FRect* out) {
     return x1 > x0 && y1 > y0;
 }
 
+// Opaque fills skip blending: the software renderer fills those with a plain memory fill.
+void SetDrawColor(SDL_Renderer* r, Rgba c) {
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+}
+
 SDL_FRect Centered(SDL_FPoint c, float w, float h) {
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
@@ -236,7 +242,7 @@ void SdlRenderer::DrawRectRun(size_t& i, size_t end) {
         }
         stats_.itemsDrawn++;
         SetClip(first.clip);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SetDrawColor(renderer_, c);
         if (rect.outline > 0) {
             const float tx = std::min(w / 2, rect.outline * std::fabs(first.sx));
             const float ty = std::min(h / 2, rect.outline * std::fabs(first.sy));
@@ -287,7 +293,7 @@ void SdlRenderer::DrawRectRun(size_t& i, size_t end) {
     }
     if (rectBatch_.empty()) return;
     SetClip(first.clip);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SetDrawColor(renderer_, c);
     SDL_RenderFillRectsF(renderer_, rectBatch_.data(), int(rectBatch_.size()));
     stats_.rectBatches++;
 }
@@ -355,12 +361,18 @@ void SdlRenderer::DrawImage(const Item& it, const engine::ImageShape& img) {
 SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const engine::Color& color,
                                             int pixelSize, float unitsToPx) {
     const int outlinePx = t.outline > 0 ? std::max(1, int(std::lround(t.outline * unitsToPx))) : 0;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}\x1f", pixelSize, t.bold ? 1 : 0, outlinePx,
-                                  t.fontSize, t.box.x, int(t.align), t.lineSpacing);
+    // The colour is baked into the glyphs rather than applied as a colour modulation: SDL's
+    // software blitter has a fast path only for unmodulated blending, and text boxes are
+    // mostly transparent pixels that this path skips almost for free.
+    const Rgba fill = ToRgba(color, 1);
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{}|{}|{},{},{}", pixelSize, t.bold ? 1 : 0, outlinePx,
+                    t.fontSize, t.box.x, int(t.align), t.lineSpacing, fill.r, fill.g, fill.b);
     if (outlinePx > 0) {
-        const Rgba a = ToRgba(color, 1), b = ToRgba(t.outlineColor, t.outlineColor.a);
-        key += fmt::format("{},{},{};{},{},{},{}\x1f", a.r, a.g, a.b, b.r, b.g, b.b, b.a);
+        const Rgba b = ToRgba(t.outlineColor, t.outlineColor.a);
+        key += fmt::format(";{},{},{},{}", b.r, b.g, b.b, b.a);
     }
+    key += '\x1f';
     key += t.text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = now_;
@@ -369,7 +381,6 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
 
     TextTexture entry;
     entry.lastUsed = now_;
-    entry.tinted = outlinePx > 0;
     SdlFonts& fonts = layout_.fonts();
     TTF_Font* font = fonts.Get(pixelSize, t.bold);
     if (!font) return nullptr;
@@ -398,8 +409,7 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
             SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (block) {
             SDL_FillRect(block, nullptr, 0);
-            const Rgba white{255, 255, 255, 255};
-            const Rgba fill = entry.tinted ? ToRgba(color, 1) : white;
+            const Rgba fill = ToRgba(color, 1);
             const Rgba edge = ToRgba(t.outlineColor, t.outlineColor.a);
             for (int pass = outlinePx > 0 ? 0 : 1; pass < 2; ++pass) {
                 for (int l = 0; l < lines; ++l) {
@@ -468,12 +478,6 @@ void SdlRenderer::DrawText(const Item& it, const engine::TextShape& t) {
         clip = int(clips_.size()) - 1;
     }
     SetClip(clip);
-    if (tex->tinted) {
-        SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-    } else {
-        const Rgba c = ToRgba(it.node->color, 1);
-        SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
-    }
     SDL_SetTextureAlphaMod(tex->texture, ToByte(it.alpha));
     SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
 }
@@ -500,7 +504,7 @@ void SdlRenderer::DrawParticles(const Item& it, const engine::ParticleShape& ps)
         SDL_SetTextureAlphaMod(tex, c.a);
         for (const SDL_FRect& r : rectBatch_) SDL_RenderCopyF(renderer_, tex, nullptr, &r);
     } else {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SetDrawColor(renderer_, c);
         SDL_RenderFillRectsF(renderer_, rectBatch_.data(), int(rectBatch_.size()));
     }
 }

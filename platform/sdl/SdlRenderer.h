@@ -60,7 +60,6 @@ class SdlRenderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         double lastUsed = 0;
-        bool tinted = false;  // colours baked in (outlined text); else white glyphs, tinted at draw
     };
 
     void Collect(const engine::Node& node, engine::Vec2 parentPos, engine::Vec2 parentScale,

@@ -78,6 +78,10 @@ bool SdlWindow::Open(const WindowConfig& config) {
             Log::Infof("No accelerated renderer ({}); using the software renderer", SDL_GetError());
     }
     if (!renderer_) {
+        // Present the software frame through the video driver's own framebuffer: SDL would
+        // otherwise upload it to an OpenGL texture each frame, which on a machine without a
+        // GPU (Mesa's llvmpipe) costs more than drawing the frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ && config.vsync) SDL_RenderSetVSync(renderer_, 1);
     }
