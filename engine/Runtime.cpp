@@ -52,6 +52,7 @@ void Runtime::DoLoadScene(const std::string& name) {
 
 void Runtime::Frame(float dt, double realtimeSinceStartup) {
     inFrame_ = true;
+    dt *= timeScale;
     time_.frameCount++;
     time_.deltaTime = dt;
     time_.unscaledFrameTime = dt;

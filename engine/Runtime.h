@@ -54,6 +54,8 @@ public:
     }
 
     void Frame(float dt, double realtimeSinceStartup);
+    // Game seconds per real second (a spectator's fast forward); 1 for play.
+    float timeScale = 1;
     void SetInput(const InputSnapshot& input) { input_ = input; }
     const InputSnapshot& input() const { return input_; }
     const Time& time() const { return time_; }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/talvenor/PlaceholderTitle.h"
+#include "app/talvenor/SpectatorScene.h"
+#include "game/world/ContentLoader.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/sdl/SdlApp.h"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
     int screenshotFrames = 5, maxFrames = 0;
     bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
+    bool spectate = false;
+    uint64_t seed = 1;
+    std::string contentDir = TALVENOR_CONTENT_DIR;
     cli.add_option("--lang", lang, "Language of every text (default: the device language)")
         ->check(CLI::IsMember({"ja", "en"}));
     cli.add_option("--data-dir", dataDir, "Folder for saved games, settings and logs")
@@ -92,6 +97,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", maxFrames, "Quit after this many frames")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--verbose", verbose, "Echo the log to stderr");
+    cli.add_flag("--spectate", spectate, "Watch the world play itself");
+    cli.add_option("--seed", seed, "Seed of the world's random draws")->type_name("N");
+    cli.add_option("--content-dir", contentDir, "Folder of the authored content files")->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -108,6 +116,15 @@ int main(int argc, char** argv) {
     if (!Log::OpenFile(data))
         std::fprintf(stderr, "talvenor: cannot write a log in %s\n", data.c_str());
     Log::Infof("Talvenor {} starting; data folder {}", TALVENOR_VERSION_NUMBER, data.string());
+
+    // Content is checked before any window opens: a typo in a content file names its file and
+    // entry and stops here.
+    talvenor::game::GameContent content;
+    try {
+        content = talvenor::game::LoadGameContent(contentDir);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 
     platform::AppConfig config;
     const platform::WindowSize size = *platform::SdlWindow::ParseSize(windowSize);
@@ -127,14 +144,17 @@ int main(int argc, char** argv) {
     config.maxFrames = maxFrames;
 
     platform::SdlApp app(config);
-    const bool inJapanese = lang.empty() ? app.deviceInfo().SystemLanguage() == "ja" : lang == "ja";
+    if (!lang.empty()) app.deviceInfo().OverrideLanguage(lang);
+    const bool inJapanese = app.deviceInfo().SystemLanguage() == "ja";
     if (!app.Init()) return Fail(app.error());
     app.renderer()->SetClearColor(talvenor::engine::Color::FromRGBA8(242, 232, 213));
 
     talvenor::engine::Runtime runtime;
     app.Attach(runtime);
     talvenor::app::PlaceholderTitle::Register(runtime, inJapanese);
-    runtime.LoadScene(talvenor::app::PlaceholderTitle::kSceneName);
+    talvenor::app::SpectatorScene::Register(runtime, content, inJapanese, seed);
+    runtime.LoadScene(spectate ? talvenor::app::SpectatorScene::kSceneName
+                               : talvenor::app::PlaceholderTitle::kSceneName);
     const int code = app.Run(runtime);
     Log::Infof("Talvenor exiting with code {}", code);
     return code;

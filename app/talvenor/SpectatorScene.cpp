@@ -1,0 +1,151 @@
+#include "app/talvenor/SpectatorScene.h"
+
+#include <fmt/format.h>
+
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "game/gods/GodData.h"
+#include "game/ui/BGMController.h"
+#include "game/ui/Fader.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/ui/MessageBoxesController.h"
+#include "game/ui/PinchInOut.h"
+#include "game/ui/SoundEffectsController.h"
+#include "game/ui/TableView.h"
+#include "game/ui/TouchDetector.h"
+#include "game/world/ContentLoader.h"
+#include "game/world/GameDataController.h"
+#include "game/world/MainSceneBuilder.h"
+
+namespace talvenor::app {
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+
+const Color kPanel = Color::FromRGBA8(92, 62, 38);
+const Color kPanelText = Color::FromRGBA8(250, 240, 220);
+
+Node* Text(engine::Scene& s, Node* parent, const std::string& str, engine::Vec3 pos, float size,
+           engine::TextAlign align = engine::TextAlign::Center) {
+    Node* n = s.CreateNode("Text", parent);
+    n->localPosition = pos;
+    engine::TextShape t;
+    t.text = str;
+    t.fontSize = size;
+    t.align = align;
+    n->shape = t;
+    n->color = kPanelText;
+    n->order = 2;
+    return n;
+}
+
+// The panels of the spectator: the title bar with the clock and the speed switch.
+class SpectatorPanel : public engine::Behaviour {
+  public:
+    game::GameDataController* gdc = nullptr;
+    Node* clock = nullptr;
+    Node* living = nullptr;
+    bool inJapanese = false;
+    engine::Button* speedButtons[3] = {};
+    float speeds[3] = {1, 4, 16};
+
+    void SetSpeed(int i) {
+        runtime().timeScale = speeds[i];
+        for (int k = 0; k < 3; ++k)
+            if (speedButtons[k]) speedButtons[k]->forceHighlight = k == i;
+    }
+
+    void Update(float) override {
+        if (!gdc) return;
+        const int secs = static_cast<int>(gdc->passedMainSceneSecs);
+        if (auto* t = clock->ShapeAs<engine::TextShape>())
+            t->text = inJapanese ? fmt::format("経過 {}分{:02}秒", secs / 60, secs % 60)
+                                 : fmt::format("Elapsed {}:{:02}", secs / 60, secs % 60);
+        if (auto* t = living->ShapeAs<engine::TextShape>()) {
+            size_t n = 0;
+            for (game::GodData* g : gdc->GetGodDataList())
+                if (g->commandInProgress != game::COMMAND::DEAD) ++n;
+            t->text = inJapanese ? fmt::format("存続する神 {}", n) : fmt::format("Gods alive {}", n);
+        }
+        const auto& in = input();
+        if (in.keyRight || in.keyLeft) {
+        }
+    }
+};
+
+void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJapanese, uint64_t seed) {
+    (void)seed;
+    game::MainSceneParts world = game::BuildMainScene(s, content);
+    world.gdc->inJapanese = inJapanese;
+    s.AddBehaviour<game::MessageBoxesController>(s.CreateNode("MessageBoxes"));
+    auto* bgm = s.AddBehaviour<game::BGMController>(s.CreateNode("BGM"));
+    s.AddBehaviour<game::SoundEffectsController>(s.CreateNode("SoundEffects"));
+    game::TableViewParts view = game::BuildTableView(s, world, inJapanese);
+
+    // Top panel: the game's name, the clock, the number of gods alive and the speed switch.
+    Node* top = s.CreateNode("TopPanel", &s.canvas());
+    const float canvasH = s.runtime().canvasSpace().Size().y;
+    const float canvasW = s.runtime().canvasSpace().Size().x;
+    top->localPosition = {0, canvasH / 2 - 58, 0};
+    top->shape = engine::RectShape{{canvasW, 116}};
+    top->color = kPanel;
+    top->raycastTarget = true;
+    auto* panel = s.AddBehaviour<SpectatorPanel>(top);
+    panel->gdc = world.gdc;
+    panel->inJapanese = inJapanese;
+    Text(s, top, inJapanese ? "タルヴェノル 観戦" : "Talvenor · Spectator", {-canvasW / 2 + 20, 26, 0}, 27,
+         engine::TextAlign::Left);
+    panel->clock = Text(s, top, "", {-canvasW / 2 + 20, -24, 0}, 21, engine::TextAlign::Left);
+    panel->living = Text(s, top, "", {-canvasW / 2 + 170, -24, 0}, 21, engine::TextAlign::Left);
+    const char* labels[3] = {"1×", "4×", "16×"};
+    for (int i = 0; i < 3; ++i) {
+        Node* b = s.CreateNode(fmt::format("speed{}", i), top);
+        b->localPosition = {canvasW / 2 - 176 + i * 64.f, 0, 0};
+        b->shape = engine::RectShape{{58, 64}};
+        b->order = 1;
+        auto* button = s.AddBehaviour<engine::Button>(b);
+        button->normalColor = Color::FromRGBA8(150, 110, 70);
+        button->highlightColor = Color::FromRGBA8(196, 72, 52);
+        Text(s, b, labels[i], {0, 0, 0}, 24);
+        panel->speedButtons[i] = button;
+        button->onClick = [panel, i] { panel->SetSpeed(i); };
+    }
+    panel->speedButtons[0]->forceHighlight = true;
+
+    // The notice a tap on a territory opens.
+    game::MessageBoxController* notice = game::MakeMessageBox(s, &s.canvas(), "mbNormal");
+    notice->okButtonObj->GetBehaviour<engine::Button>()->onClick = [notice] { notice->Close(); };
+    view.touch->openGodDataBox = [notice, world](game::GodData* god) {
+        if (!god) return;
+        const std::string amountJ = fmt::format("領土 {}", god->GetRegionAmount());
+        const std::string amountE = fmt::format("Territory {}", god->GetRegionAmount());
+        notice->Open(god->GetNameText(), god->GetNameText(),
+                     amountJ + "\n" + god->GetCommandInProgressText(),
+                     amountE + "\n" + god->GetCommandInProgressText());
+    };
+
+    Node* faderNode = s.CreateNode("Fader", &s.canvas());
+    faderNode->shape = engine::RectShape{{4000, 4000}};
+    faderNode->color = {0, 0, 0, 0};
+    faderNode->layer = 50;
+    s.AddBehaviour<game::Fader>(faderNode);
+    bgm->PlayBGM(game::BGM::WEST_EUROPE);
+    // A spectator wants the whole world in view: start fully zoomed out.
+    view.pinch->SetMinV();
+    view.pinch->v = view.pinch->vMin;
+    view.tableObj->localScale = {view.pinch->vMin, view.pinch->vMin};
+}
+
+}  // namespace
+
+void SpectatorScene::Register(engine::Runtime& runtime, const game::GameContent& content, bool inJapanese,
+                              uint64_t seed) {
+    runtime.RegisterScene(kSceneName, [&content, inJapanese, seed](engine::Scene& s) {
+        BuildSpectator(s, content, inJapanese, seed);
+    });
+}
+
+}  // namespace talvenor::app

@@ -1,0 +1,82 @@
+#include "game/ui/TerritoryLabels.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "game/gods/GodData.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/OccupiedRegionController.h"
+
+namespace talvenor::game {
+
+namespace {
+
+// Japanese reads well stacked in a narrow column; English keeps its words.
+std::string StackForColumn(const std::string& s, bool japanese) {
+    if (!japanese) return s;
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        if (!out.empty()) out += '\n';
+        out += s.substr(i, len);
+        i += len;
+    }
+    return out;
+}
+
+// Letter sizes in world units: below the minimum a name cannot be read on a phone.
+constexpr float kMinFont = 0.1f;
+constexpr float kMaxFont = 0.2f;
+
+}  // namespace
+
+void TerritoryLabels::Update(float dt) {
+    sinceRefresh_ += dt;
+    if (sinceRefresh_ >= refreshSeconds) Refresh();
+}
+
+void TerritoryLabels::Refresh() {
+    sinceRefresh_ = 0;
+    for (engine::Node* n : labels_) scene()->Destroy(n);
+    labels_.clear();
+    if (!ctc || !tableObj) return;
+    const float zoom = tableObj->localScale.y;
+    for (OccupiedRegionController* orc : ctc->GetAllNormalORCList()) {
+        if (!orc->godData) continue;
+        const engine::Rect r = orc->node()->WorldBounds();
+        const std::string name = orc->godData->GetNameText();
+        engine::TextShape t;
+        size_t lines = 1;
+        if (inJapanese) {
+            // Stacked one character a line, as wide as the column allows.
+            t.text = StackForColumn(name, true);
+            lines = static_cast<size_t>(std::count(t.text.begin(), t.text.end(), '\n')) + 1;
+            t.fontSize = std::min(r.size.x * 0.7f, kMaxFont * std::max(zoom, 1.0f));
+        } else {
+            // Word by word, sized so that the longest word fits the column.
+            size_t longest = 0, word = 0;
+            for (char c : name) {
+                word = c == ' ' ? 0 : word + 1;
+                longest = std::max(longest, word);
+                if (c == ' ') ++lines;
+            }
+            t.text = name;
+            t.box = {r.size.x * 0.96f, 0};
+            t.fontSize = std::min(r.size.x * 0.9f / (std::max<size_t>(longest, 1) * 0.64f),
+                                  kMaxFont * std::max(zoom, 1.0f));
+        }
+        if (t.fontSize < kMinFont || r.size.y < lines * t.fontSize * 1.25f) continue;
+        engine::Node* n = scene()->CreateNode("TerritoryName", node());
+        n->SetWorldPosition({r.center.x, r.center.y, -1});
+        t.bold = true;
+        t.outline = 0;
+        n->shape = t;
+        n->color = engine::Color::FromRGBA8(30, 20, 14, 235);
+        n->layer = 4;
+        labels_.push_back(n);
+    }
+}
+
+}  // namespace talvenor::game
