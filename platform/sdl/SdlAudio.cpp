@@ -13,6 +13,22 @@ using engine::Log;
 
 namespace {
 constexpr int kChannels = 16;
+// A Linux box with neither sound devices nor a sound server (a container, CI): ALSA would only
+// fail after printing a screenful of its own errors, so go to the dummy driver directly.
+bool NoSoundOnThisMachine() {
+#ifdef __linux__
+    if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER")) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, ec)) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 int ToMixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -42,11 +58,19 @@ bool SdlAudio::Open() {
         audioStarted_ = false;
         return false;
     };
+    if (NoSoundOnThisMachine()) {
+        Log::Info("No sound device or sound server; using the dummy audio driver");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     if (!tryOpen()) {
         // No sound card (a server, a container): play into the void rather than not at all,
         // so timing and music state behave as on a real device.
         Log::Infof("No audio device ({}); using the dummy audio driver", Mix_GetError());
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (NoSoundOnThisMachine()) {
+            Log::Info("No sound device or sound server; using the dummy audio driver");
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
         if (!tryOpen()) {
             Log::Errorf("Audio is off: even the dummy driver failed: {}", Mix_GetError());
             return false;
