@@ -206,6 +206,9 @@ class GodData : public engine::Behaviour {
     void IncreaseParameter();
     void ProcessAbilityParameterIncrease();
     ItemData* GetAndProcessSearchResult();
+    // Enhancement (GodDataEnhance.cpp): the price is paid at once; the raise comes on completion.
+    void EnhanceAbilityParameters();
+    void EnhanceWeapon(COMMAND c, ItemData* id, int32_t gold_amount);
 
     // ---- colonization (GodDataColonize.cpp) ----
     // Candidate cells over the table's stored occupancy: west to east, then by year, no repeats.
