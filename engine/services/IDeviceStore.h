@@ -131,7 +131,8 @@ std::optional<std::vector<E>> IntsToEnums(std::optional<std::vector<int32_t>> in
 //
 // Reads of a missing value answer an empty optional so the caller keeps its running value.
 // Reading a value stored as another type also answers empty and logs an "[ERROR] " line, as do
-// storage failures. Writes answer false on failure and log why.
+// storage failures. Writes answer false on failure and log why; a write that fails inside a
+// transaction may have done part of its work, so the transaction is then rolled back.
 //
 // A whole game save is one transaction: either every value of it is stored or none is, even if
 // the program is killed or the power fails half-way.
@@ -256,8 +257,12 @@ class IDeviceStore {
 
     // --- The untagged value of a file.
 
-    bool SaveFileValue(std::string_view file, const StoreValue& value) {
+    // Replaces everything in the file with one untagged value. A back end may do it faster.
+    virtual bool WriteFileValue(std::string_view file, const StoreValue& value) {
         return Transaction([&] { return DeleteFile(file) && Write(file, {}, value); });
+    }
+    bool SaveFileValue(std::string_view file, const StoreValue& value) {
+        return WriteFileValue(file, value);
     }
     std::optional<StoreValue> LoadFileValue(std::string_view file, StoreType expected) {
         return Read(file, {}, expected);

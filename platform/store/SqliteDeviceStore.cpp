@@ -190,63 +190,60 @@ std::optional<StoreValue> Decode(StoreType type, const Cell& c) {
     return std::nullopt;
 }
 
-void HashPart(crypto_generichash_state& st, std::string_view part) {
-    std::string len;
-    PutU32(len, static_cast<uint32_t>(part.size()));
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(len.data()), len.size());
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(part.data()),
-                              part.size());
+void HashPart(std::string& buffer, std::string_view part) {
+    PutU32(buffer, static_cast<uint32_t>(part.size()));
+    buffer.append(part);
 }
 
-// Covers the address as well as the value, so a flipped bit in a name is caught too.
+// Covers the address as well as the value, so a flipped bit in a name is caught too. The parts
+// are length-prefixed so that no two different rows hash the same bytes.
 Digest DigestOf(std::string_view file, std::string_view tag, int32_t type, const Cell& c) {
-    crypto_generichash_state st;
-    crypto_generichash_init(&st, nullptr, 0, kDigestBytes);
-    HashPart(st, file);
-    HashPart(st, tag);
+    thread_local std::string buffer;
+    buffer.clear();
+    HashPart(buffer, file);
+    HashPart(buffer, tag);
     std::string head;
     PutU32(head, static_cast<uint32_t>(type));
     PutU32(head, static_cast<uint32_t>(c.storage));
-    if (c.storage == SQLITE_INTEGER) {
-        PutU32(head, static_cast<uint32_t>(static_cast<uint64_t>(c.integer)));
-        PutU32(head, static_cast<uint32_t>(static_cast<uint64_t>(c.integer) >> 32));
-    } else if (c.storage == SQLITE_FLOAT) {
-        uint64_t bits;
-        std::memcpy(&bits, &c.real, sizeof bits);
+    uint64_t bits = 0;
+    if (c.storage == SQLITE_INTEGER) bits = static_cast<uint64_t>(c.integer);
+    if (c.storage == SQLITE_FLOAT) std::memcpy(&bits, &c.real, sizeof bits);
+    if (c.storage == SQLITE_INTEGER || c.storage == SQLITE_FLOAT) {
         PutU32(head, static_cast<uint32_t>(bits));
         PutU32(head, static_cast<uint32_t>(bits >> 32));
     }
-    HashPart(st, head);
-    HashPart(st, c.bytes);
+    HashPart(buffer, head);
+    HashPart(buffer, c.bytes);
     Digest d;
-    crypto_generichash_final(&st, d.data(), d.size());
+    crypto_generichash(d.data(), d.size(), reinterpret_cast<const unsigned char*>(buffer.data()),
+                       buffer.size(), nullptr, 0);
     return d;
 }
 
-// Statements are cached, so every use resets and unbinds on the way out.
+// Statements are cached, so every use resets on the way out. Every use binds all parameters,
+// so nothing of a previous use carries over.
 struct Use {
     sqlite3_stmt* s;
     ~Use() {
-        if (s) {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        }
+        if (s) sqlite3_reset(s);
     }
 };
 
-void BindText(sqlite3_stmt* s, int i, std::string_view text) {
+void BindText(sqlite3_stmt* s, int i, std::string_view text,
+              sqlite3_destructor_type keep = SQLITE_TRANSIENT) {
     // An empty view may carry a null pointer, which would bind NULL instead of "".
-    sqlite3_bind_text(s, i, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, i, text.empty() ? "" : text.data(), static_cast<int>(text.size()), keep);
 }
 
-void BindBlob(sqlite3_stmt* s, int i, const void* data, size_t size) {
+void BindBlob(sqlite3_stmt* s, int i, const void* data, size_t size,
+              sqlite3_destructor_type keep = SQLITE_TRANSIENT) {
     // A null pointer would bind NULL instead of an empty blob.
     static const char kEmpty = 0;
-    sqlite3_bind_blob(s, i, size ? data : &kEmpty, static_cast<int>(size), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, i, size ? data : &kEmpty, static_cast<int>(size), keep);
 }
 
-void BindCell(sqlite3_stmt* s, int i, const Cell& c) {
+void BindCell(sqlite3_stmt* s, int i, const Cell& c,
+              sqlite3_destructor_type keep = SQLITE_TRANSIENT) {
     switch (c.storage) {
         case SQLITE_INTEGER:
             sqlite3_bind_int64(s, i, c.integer);
@@ -255,10 +252,10 @@ void BindCell(sqlite3_stmt* s, int i, const Cell& c) {
             sqlite3_bind_double(s, i, c.real);
             break;
         case SQLITE_TEXT:
-            BindText(s, i, c.bytes);
+            BindText(s, i, c.bytes, keep);
             break;
         case SQLITE_BLOB:
-            BindBlob(s, i, c.bytes.data(), c.bytes.size());
+            BindBlob(s, i, c.bytes.data(), c.bytes.size(), keep);
             break;
         default:
             sqlite3_bind_null(s, i);
@@ -442,7 +439,8 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
     if (!status.ok()) return nullptr;
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         status =
             Fail(StoreStatusCode::Io, path,
@@ -572,33 +570,53 @@ void SqliteDeviceStore::NoticeLostTransaction() {
 
 bool SqliteDeviceStore::Write(std::string_view file, std::string_view tag,
                               const StoreValue& value) {
-    const std::string address = StoreCodec::Address(file, tag);
     if (file.empty() || !StoreCodec::IsValidName(file) || !StoreCodec::IsValidName(tag)) {
-        Log::Errorf("Save data: cannot store {}: invalid file or tag name", address);
+        Log::Errorf("Save data: cannot store {}: invalid file or tag name",
+                    StoreCodec::Address(file, tag));
         return false;
     }
     if (!IsStorable(value)) {
         Log::Errorf(
             "Save data: cannot store {}: date-time outside years 0 to 9999 or not a real day",
-            address);
+            StoreCodec::Address(file, tag));
         return false;
     }
-    if (lost_) return Failed("writing inside an abandoned transaction", address);
+    if (lost_)
+        return Failed("writing inside an abandoned transaction", StoreCodec::Address(file, tag));
     sqlite3_stmt* s = Prepared(
         "INSERT OR REPLACE INTO stored_value(file, tag, type, data, digest) VALUES(?1, ?2, ?3, ?4, "
         "?5)");
     if (!s) return false;
-    Use use{s};
     const auto type = static_cast<int32_t>(engine::TypeOf(value));
     const Cell cell = Encode(value);
     const Digest digest = DigestOf(file, tag, type, cell);
-    BindText(s, 1, file);
-    BindText(s, 2, tag);
+    // Saves are made of many small writes: the buffers are bound in place, not copied, and
+    // `use` (declared after them) resets the statement before they go away.
+    Use use{s};
+    BindText(s, 1, file, SQLITE_STATIC);
+    BindText(s, 2, tag, SQLITE_STATIC);
     sqlite3_bind_int(s, 3, type);
-    BindCell(s, 4, cell);
-    BindBlob(s, 5, digest.data(), digest.size());
-    if (sqlite3_step(s) != SQLITE_DONE) return Failed("writing", address);
+    BindCell(s, 4, cell, SQLITE_STATIC);
+    BindBlob(s, 5, digest.data(), digest.size(), SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_DONE) return Failed("writing", StoreCodec::Address(file, tag));
     return true;
+}
+
+bool SqliteDeviceStore::WriteFileValue(std::string_view file, const StoreValue& value) {
+    // Only the tagged values go: the untagged one is replaced in place by the write.
+    auto replace = [&] {
+        if (!StoreCodec::IsValidName(file)) return Write(file, {}, value);  // reports the name
+        sqlite3_stmt* s = Prepared("DELETE FROM stored_value WHERE file = ?1 AND tag <> ''");
+        if (!s) return false;
+        {
+            Use use{s};
+            BindText(s, 1, file);
+            if (sqlite3_step(s) != SQLITE_DONE) return Failed("replacing", file);
+        }
+        return Write(file, {}, value);
+    };
+    // Inside a save the surrounding transaction keeps the two steps together.
+    return depth_ > 0 ? replace() : Transaction(replace);
 }
 
 std::optional<StoreValue> SqliteDeviceStore::Read(std::string_view file, std::string_view tag,

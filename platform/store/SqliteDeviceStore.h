@@ -45,6 +45,7 @@ class SqliteDeviceStore final : public engine::IDeviceStore {
 
     bool Write(std::string_view file, std::string_view tag,
                const engine::StoreValue& value) override;
+    bool WriteFileValue(std::string_view file, const engine::StoreValue& value) override;
     std::optional<engine::StoreValue> Read(std::string_view file, std::string_view tag,
                                            engine::StoreType expected) override;
     std::optional<engine::StoreType> TypeOfValue(std::string_view file,
