@@ -7,8 +7,14 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/services/IDeviceStore.h"
+#include "engine/services/ITransferFile.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
+#include "game/persistence/EnumEntry.h"
+#include "game/persistence/GameFileAccess.h"
+#include "game/persistence/SavedGameIO.h"
+#include "game/persistence/SettingsFile.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/DialogRegistry.h"
@@ -458,11 +464,377 @@ engine::Node* GameDataController::CreateAndOpenSetParameterMsgBox(GOD /*god*/) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Settings: the stored keys and flows are written by the saved-game code; until then a missing
-// store leaves every running value as it is.
+// Saving and loading. The file layouts live in game/persistence; these are the entry points the
+// rest of the game calls.
 
-void GameDataController::SaveSettings() {}
+engine::IDeviceStore* GameDataController::DeviceStore() const {
+    return runtime().Get<engine::IDeviceStore>();
+}
 
-void GameDataController::LoadSettings() {}
+engine::ITransferFile* GameDataController::TransferFile() const {
+    return runtime().Get<engine::ITransferFile>();
+}
+
+engine::LocalDateTime GameDataController::Now() const {
+    const auto* device = runtime().Get<engine::IDeviceInfo>();
+    return device ? device->Now() : engine::LocalDateTime{};
+}
+
+void GameDataController::SaveSettings() {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) {
+        Log::Error("No device store: settings not saved");
+        return;
+    }
+    SettingsFile::Save(*this, *store);
+}
+
+void GameDataController::LoadSettings() {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) {
+        Log::Error("No device store: settings not loaded");
+        return;
+    }
+    SettingsFile::Load(*this, *store);
+}
+
+std::string GameDataController::GetSavedDataFileName(GOD player_god) {
+    return "TQ_Data_" + ToName(player_god);
+}
+
+std::string GameDataController::GetSlotFileName(int32_t index) {
+    return "TQ_Data" + std::to_string(index);
+}
+
+bool GameDataController::SaveGameData() {
+    // Without a god there is no game to resume, and "TQ_Data_NONE" would be nobody's file.
+    if (playerGod == GOD::NONE) {
+        Log::Error("No player's god: game not saved");
+        return false;
+    }
+    return SaveGameDataToFile(GetSavedDataFileName(playerGod));
+}
+
+bool GameDataController::SaveGameData(int32_t index) {
+    if (index == 0) return SaveGameData();
+    return SaveGameDataToFile(GetSlotFileName(index));
+}
+
+bool GameDataController::SaveGameDataToFile(const std::string& filename) {
+    Log::Info("【SAVE】Saving game data to " + filename);
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) {
+        Log::Error("No device store: game not saved");
+        return false;
+    }
+    // One transaction: a save cut short by a crash or a full disk leaves the previous save whole.
+    const bool saved = store->Transaction([&] {
+        if (!SettingsFile::Save(*this, *store)) return false;
+        DeviceStoreGameFile file(*store, filename);
+        return SavedGameIO::Write(*this, file, Now());
+    });
+    if (!saved) Log::Error("Game not saved: " + filename);
+    return saved;
+}
+
+bool GameDataController::LoadGameData(int32_t index) {
+    return LoadGameDataFromFile(GetSlotFileName(index), false);
+}
+
+bool GameDataController::LoadGameData(GOD god, bool start_main_mode) {
+    return LoadGameDataFromFile(GetSavedDataFileName(god), start_main_mode);
+}
+
+bool GameDataController::LoadGameDataFromFile(const std::string& filename, bool start_main_mode) {
+    Log::Info("【LOAD】Loading game data from " + filename);
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) {
+        Log::Error("No device store: game not loaded");
+        return false;
+    }
+    const bool exists = store->FileExists(filename);
+    DeviceStoreGameFile file(*store, filename);
+    SavedGameIO::Read(*this, file);
+    if (start_main_mode) StartMainMode();
+    return exists;
+}
+
+bool GameDataController::SavedDataExists(GOD checking_god) {
+    const std::string filename = GetSavedDataFileName(checking_god);
+    Log::Info("Checking if saved data exits: " + filename);
+    engine::IDeviceStore* store = DeviceStore();
+    return store && store->FileExists(filename);
+}
+
+bool GameDataController::SaveGodData(const std::string& filename) {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) return false;
+    return store->Transaction([&] {
+        DeviceStoreGameFile file(*store, filename);
+        return SavedGameIO::WriteGods(*this, file);
+    });
+}
+
+void GameDataController::LoadGodData(const std::string& filename) {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) return;
+    DeviceStoreGameFile file(*store, filename);
+    SavedGameIO::ReadGods(*this, file);
+}
+
+void GameDataController::RecoverLastGameData() {
+    Log::Info("【RECOVER LOADING】");
+    if (lastAutoSavedGod == GOD::NONE) {
+        Log::Info("No last auto-saved god name! -> not loading");
+        return;
+    }
+    LoadGameData(lastAutoSavedGod, true);
+}
+
+void GameDataController::DeleteSavedData(GOD deleting_god) {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) return;
+    store->Transaction([&] {
+        for (const std::string& name : store->ListFiles(GetSavedDataFileName(deleting_god) + "*")) {
+            if (!store->DeleteFile(name)) return false;
+            Log::Info("Data Deleted: " + name);
+        }
+        return true;
+    });
+}
+
+void GameDataController::DeleteSavedNewGodData() {
+    DeleteSavedData(GOD::NEWGOD_1);
+}
+
+void GameDataController::DeleteAllSavedData() {
+    Log::Info("Deleting all INDEX saved data");
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) return;
+    if (store->FileExists(SettingsFile::kFileName) && store->DeleteFile(SettingsFile::kFileName))
+        Log::Info(std::string("Deleted ") + SettingsFile::kFileName);
+    for (int32_t n = 0; n <= 4; ++n) {
+        const std::string name = GetSlotFileName(n);
+        if (store->FileExists(name)) {
+            if (store->DeleteFile(name)) Log::Info("Deleted " + name);
+        } else {
+            Log::Info(name + " does not exits");
+        }
+    }
+}
+
+void GameDataController::DeleteAllSavedDataGod() {
+    Log::Info("Deleting all GOD saved data / Setting game version to 0");
+    for (int32_t v = 0; v < kGodCount; ++v) DeleteSavedData(static_cast<GOD>(v));
+    versionNumber = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The transfer file
+
+namespace {
+
+std::vector<GOD> GodsOf(const std::vector<GodData*>& list) {
+    std::vector<GOD> gods;
+    gods.reserve(list.size());
+    for (const GodData* gd : list) gods.push_back(gd->god);
+    return gods;
+}
+
+std::vector<std::string> ItemNamesOf(const ItemList* itemList) {
+    std::vector<std::string> names;
+    if (!itemList) return names;
+    for (const auto& item : itemList->itemDataList)
+        if (item) names.push_back(item->name);
+    return names;
+}
+
+constexpr const char* kPasscodeKey = "passcode";
+
+}  // namespace
+
+std::string GameDataController::GetSaveDataES3FileName(const std::string& nid) {
+    if (!nid.empty()) playerNetworkID = nid;
+    return "TQ_PlayerGameDataES3_" + playerNetworkID + ".es3";
+}
+
+bool GameDataController::SaveSettingsES3(engine::ITransferFile& file) {
+    return SettingsFile::Save(*this, file);
+}
+
+void GameDataController::LoadSettingsES3(const engine::ITransferFile& file) {
+    SettingsFile::Load(*this, file);
+}
+
+bool GameDataController::SaveGameDataToFileES3(engine::ITransferFile& file,
+                                               const std::string& tagname) {
+    Log::Info("【SAVE ES3】Saving game data of " + ToName(playerGod) + " to " +
+              GetSaveDataES3FileName("") + " / tag name = " + tagname);
+    TransferGameFile access(file, tagname);
+    return SavedGameIO::Write(*this, access, Now());
+}
+
+void GameDataController::LoadGameDataFromFileES3(engine::ITransferFile& file,
+                                                 const std::string& tagname) {
+    Log::Info("【LOAD】Loading game data from " + GetSaveDataES3FileName("") + " / tag name = " +
+              tagname);
+    TransferGameFile access(file, tagname);
+    SavedGameIO::Read(*this, access);
+}
+
+bool GameDataController::SavedDataExistsES3(GOD checking_god,
+                                            const engine::ITransferFile& file) const {
+    return file.KeyExists(ToName(checking_god) + SavedGameIO::kPlayerGod);
+}
+
+bool GameDataController::SaveGameDataES3() {
+    engine::IDeviceStore* store = DeviceStore();
+    engine::ITransferFile* file = TransferFile();
+    if (!store || !file) {
+        Log::Error("No device store or transfer file: nothing to upload");
+        return false;
+    }
+    file->Clear();
+    bool ok = SaveSettingsES3(*file);
+    Log::Info("Saving game data ES3");
+    const std::vector<GOD> gods = GodsOf(GetGodDataList());
+    const std::vector<std::string> items = ItemNamesOf(itemList);
+    for (int32_t v = 0; v < kGodCount; ++v) {
+        const std::string filename = GetSavedDataFileName(static_cast<GOD>(v));
+        if (!store->FileExists(filename)) continue;
+        // Each stored game is copied straight from the store: loading it into the scene to copy
+        // it would leave the player in the last game copied.
+        DeviceStoreGameFile from(*store, filename);
+        const auto stored = store->LoadInt(filename, SavedGameIO::kPlayerGod);
+        const auto owner = stored ? EnumFromStored<GOD>(*stored, filename + "?tag=playerGod")
+                                  : std::optional<GOD>{};
+        if (!owner || *owner == GOD::NONE) {
+            Log::Error("Saved game without its god, not uploaded: " + filename);
+            continue;
+        }
+        const std::string tagname = ToName(*owner);
+        Log::Info("【SAVE ES3】Saving game data of " + tagname + " to " +
+                  GetSaveDataES3FileName("") + " / tag name = " + tagname);
+        TransferGameFile to(*file, tagname);
+        ok &= SavedGameIO::Copy(from, to, gods, items, Now());
+    }
+    const engine::StoreStatus status =
+        file->SaveToPath(transferFolder / GetSaveDataES3FileName(""));
+    if (!status.ok()) {
+        Log::Error(status.message);
+        return false;
+    }
+    return ok;
+}
+
+bool GameDataController::LoadGameDataES3() {
+    engine::ITransferFile* file = TransferFile();
+    if (!file) {
+        Log::Error("No transfer file: nothing to unpack");
+        return false;
+    }
+    const engine::StoreStatus status =
+        file->LoadFromPath(transferFolder / GetSaveDataES3FileName(""));
+    if (!status.ok()) {
+        Log::Error(status.message);
+        return false;
+    }
+    return LoadGameDataES3(*file);
+}
+
+bool GameDataController::LoadGameDataES3(const engine::ITransferFile& downloaded) {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) {
+        Log::Error("No device store: transfer not unpacked");
+        return false;
+    }
+    // The reader keys off a non-const file, though it only reads.
+    auto& file = const_cast<engine::ITransferFile&>(downloaded);
+    const std::vector<GOD> gods = GodsOf(GetGodDataList());
+    const std::vector<std::string> items = ItemNamesOf(itemList);
+
+    // Everything is checked before anything changes, so a damaged download costs nothing.
+    std::string error;
+    bool valid = SettingsFile::Validate(file, error);
+    for (int32_t v = 1; valid && v < kGodCount; ++v) {
+        const auto god = static_cast<GOD>(v);
+        if (!SavedDataExistsES3(god, file)) continue;
+        TransferGameFile access(file, ToName(god));
+        valid = SavedGameIO::Validate(access, gods, items, error);
+        const auto owner = file.LoadInt(ToName(god) + SavedGameIO::kPlayerGod);
+        if (valid && (!owner || *owner != v)) {
+            error = ToName(god) + "playerGod does not name " + ToName(god);
+            valid = false;
+        }
+    }
+    if (!valid) {
+        Log::Error("Transfer file refused, nothing changed: " + error);
+        return false;
+    }
+
+    const bool unpacked = store->Transaction([&] {
+        LoadSettingsES3(file);
+        const GOD downloadedLastGod = lastAutoSavedGod;
+        bool ok = SettingsFile::Save(*this, *store);
+        Log::Info("Extracting game data from ES3 file.");
+        for (int32_t v = 0; v < kGodCount; ++v) {
+            const auto god = static_cast<GOD>(v);
+            if (!SavedDataExistsES3(god, file)) {
+                Log::Info("Game data of " + ToName(god) + " does not exist. Skipping.");
+                continue;
+            }
+            Log::Info("Loading game data of " + ToName(god));
+            LoadGameDataFromFileES3(file, ToName(god));
+            ok = ok && SaveGameData();
+        }
+        // Each game save records its own god as the last one played; the download's own choice
+        // is the one to resume.
+        lastAutoSavedGod = downloadedLastGod;
+        return ok && SettingsFile::Save(*this, *store, false);
+    });
+    if (!unpacked) Log::Error("Transfer not unpacked; the stored games are as they were");
+    return unpacked;
+}
+
+bool GameDataController::SavePasscodeES3(int32_t passcode) {
+    engine::ITransferFile* file = TransferFile();
+    if (!file) return false;
+    const std::filesystem::path path = transferFolder / GetSaveDataES3FileName("");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        const engine::StoreStatus loaded = file->LoadFromPath(path);
+        if (!loaded.ok()) {
+            Log::Error(loaded.message);
+            return false;
+        }
+    }
+    file->SaveInt(kPasscodeKey, passcode);
+    const engine::StoreStatus saved = file->SaveToPath(path);
+    if (!saved.ok()) Log::Error(saved.message);
+    return saved.ok();
+}
+
+int32_t GameDataController::GetPasscodeES3(const std::string& filename) {
+    const std::string name = filename.empty() ? GetSaveDataES3FileName("") : filename;
+    Log::Info("Getting passcode of file: " + name);
+    engine::ITransferFile* file = TransferFile();
+    const std::filesystem::path path = transferFolder / name;
+    std::error_code ec;
+    if (!file || !std::filesystem::exists(path, ec)) {
+        Log::Error("File does not exist: " + name);
+        return -1;
+    }
+    const engine::StoreStatus loaded = file->LoadFromPath(path);
+    if (!loaded.ok()) {
+        Log::Error(loaded.message);
+        return -1;
+    }
+    const auto passcode = file->LoadInt(kPasscodeKey);
+    if (!passcode) {
+        Log::Error("Key does not exist! passcode");
+        return -1;
+    }
+    return *passcode;
+}
 
 }  // namespace talvenor::game

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "engine/Types.h"
 #include "engine/services/IDeviceInfo.h"
 #include "game/world/Enums.h"
+
+namespace talvenor::engine {
+class IDeviceStore;
+class ITransferFile;
+}  // namespace talvenor::engine
 
 namespace talvenor::game {
 
@@ -172,13 +178,64 @@ class GameDataController : public engine::Behaviour {
     void OpenLoadCharacterDataMsgBox();
     engine::Node* CreateAndOpenSetParameterMsgBox(GOD god);
 
-    // --- Settings (the stored keys and the flows belong to the saved-game code) -----------------
+    // --- Saving and loading ---------------------------------------------------------------------
+    // Everything goes through the runtime's device store; without one nothing is stored or read
+    // and every running value stays as it is.
     void SaveSettings();
     void LoadSettings();
+
+    // The automatic save: the running game to the player's god's own game file.
+    bool SaveGameData();
+    // Slot 0 is the automatic save; 1 to 4 are the save slots.
+    bool SaveGameData(int32_t index);
+    // The settings and the whole game in one transaction of the store: all of it or none.
+    bool SaveGameDataToFile(const std::string& filename);
+    // A slot load never restarts main mode; play goes on in the current mode.
+    bool LoadGameData(int32_t index);
+    bool LoadGameData(GOD god, bool start_main_mode);
+    bool LoadGameDataFromFile(const std::string& filename, bool start_main_mode);
+    bool SavedDataExists(GOD checking_god);
+    static std::string GetSavedDataFileName(GOD player_god);
+    static std::string GetSlotFileName(int32_t index);
+    bool SaveGodData(const std::string& filename);
+    void LoadGodData(const std::string& filename);
+
+    void RecoverLastGameData();
+    void DeleteSavedData(GOD deleting_god);
+    void DeleteSavedNewGodData();
+    void DeleteAllSavedData();
+    void DeleteAllSavedDataGod();
+
+    // --- The transfer file --------------------------------------------------------------------
+    // The runtime's transfer file is the working copy; it lives on disk in `transferFolder`
+    // under GetSaveDataES3FileName.
+    std::filesystem::path transferFolder;
+    // A non-empty `nid` becomes the player's network ID first.
+    std::string GetSaveDataES3FileName(const std::string& nid);
+    // Fills the transfer file with the settings and every god's stored game, copied from the
+    // store: the running game is not touched. Saves it to disk.
+    bool SaveGameDataES3();
+    // Checks the whole transfer file of the current network ID, then replaces the settings and
+    // the stored game of every god it holds in one transaction. A file that fails the check
+    // changes nothing.
+    bool LoadGameDataES3();
+    // Unpacks a transfer file already in memory (LoadGameDataES3 reads it from disk first).
+    bool LoadGameDataES3(const engine::ITransferFile& file);
+    bool SaveSettingsES3(engine::ITransferFile& file);
+    void LoadSettingsES3(const engine::ITransferFile& file);
+    bool SaveGameDataToFileES3(engine::ITransferFile& file, const std::string& tagname);
+    void LoadGameDataFromFileES3(engine::ITransferFile& file, const std::string& tagname);
+    bool SavedDataExistsES3(GOD checking_god, const engine::ITransferFile& file) const;
+    bool SavePasscodeES3(int32_t passcode);
+    // -1 when the file or its passcode is missing. An empty name is the current ID's file.
+    int32_t GetPasscodeES3(const std::string& filename);
 
     static constexpr float kFadeSeconds = 0.3f;
 
   private:
+    engine::IDeviceStore* DeviceStore() const;
+    engine::ITransferFile* TransferFile() const;
+    engine::LocalDateTime Now() const;
     // Everything the scene made before its first frame exists now.
     void AfterSceneStart();
     engine::Routine OpenLoadCharacterDataMsgBoxRoutine();
