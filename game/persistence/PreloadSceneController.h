@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+namespace talvenor::game {
+
+class DataMigrationMBController;
+class InterSceneParameters;
+
+// The first scene of every run: decides whether the stored data predates per-god game files and
+// must be migrated before the title scene.
+class PreloadSceneController : public engine::Behaviour {
+  public:
+    InterSceneParameters* interSceneParameters = nullptr;
+    DataMigrationMBController* dataMigrationMBC = nullptr;
+
+    void Start() override;
+    // True when the migration dialog was opened; its OK button leads on to the title.
+    bool CheckDataMigration();
+};
+
+}  // namespace talvenor::game
