@@ -1,0 +1,63 @@
+#include "game/mainscene/GodDeadMsgBoxController.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleEndMsgBox.h"
+#include "game/gods/GodData.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+void GodDeadMsgBoxController::Start() {
+    if (!gdc) gdc = scene()->FindBehaviour<GameDataController>();
+    if (backdrop) {
+        backdrop->color.a = 0;
+        backdrop->SetActive(false);
+    }
+}
+
+void GodDeadMsgBoxController::Update(float dt) {
+    if (!backdrop || !backdrop->activeSelf()) return;
+    const float step = kBackdropAlpha * dt / kBackdropSecs;
+    float& a = backdrop->color.a;
+    a = a < backdropTarget_ ? std::min(backdropTarget_, a + step)
+                            : std::max(backdropTarget_, a - step);
+    if (a <= 0 && backdropTarget_ <= 0) backdrop->SetActive(false);
+}
+
+void GodDeadMsgBoxController::Open(BattleController* battle) {
+    bc = battle;
+    GodData* dead = bc ? bc->invadedGD : nullptr;
+    if (!dead || !mbc) return;
+    if (frameObj) frameObj->color = {dead->color.r, dead->color.g, dead->color.b, 1};
+    if (face_) scene()->Destroy(face_);
+    face_ = nullptr;
+    if (faceHolder) {
+        face_ = scene()->CreateNode("DeadGodFace", faceHolder);
+        face_->shape = engine::ImageShape{"face/" + ToName(dead->imageGod), {faceSize, faceSize}};
+        face_->order = 6;
+    }
+    if (backdrop) {
+        backdrop->SetActive(true);
+        backdropTarget_ = kBackdropAlpha;
+    }
+    const std::string name = dead->GetNameText();
+    mbc->setTitleText("消滅", "DISAPPEARANCE");
+    mbc->setMessageText(name + "は全ての支配領域を失い、歴史からその名を消しました・・・",
+                        name + " has lost all its region and vanished from history...");
+    mbc->Open();
+    if (gdc) gdc->PlayDeadSound();
+}
+
+void GodDeadMsgBoxController::Close() {
+    if (mbc) mbc->Close();
+    backdropTarget_ = 0;
+    if (bc && bc->playerBattle && bc->battleEndMsgBox)
+        bc->battleEndMsgBox->OpenBattlePillageMsgBox();
+}
+
+}  // namespace talvenor::game

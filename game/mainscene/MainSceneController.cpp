@@ -1,0 +1,666 @@
+#include "game/mainscene/MainSceneController.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/gods/GodData.h"
+#include "game/items/ItemData.h"
+#include "game/mainscene/ChooseAndProceedBoxController.h"
+#include "game/mainscene/CommandButtonBackController.h"
+#include "game/mainscene/CommandButtonsController.h"
+#include "game/mainscene/CommandProgressBarController.h"
+#include "game/mainscene/MainCommandButtonsEnableDisable.h"
+#include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "game/mainscene/SearchResultController.h"
+#include "game/mainscene/TopBottomMessageWindowController.h"
+#include "game/mainscene/TopParameterBoxController.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxesController.h"
+#include "game/ui/SoundEffectsController.h"
+#include "game/world/BattleFlow.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/GameDataController.h"
+#include "game/world/InterSceneParameters.h"
+#include "game/world/OccupiedRegionController.h"
+#include "game/world/RegionData.h"
+#include "game/world/SlidingButton.h"
+
+namespace talvenor::game {
+
+using engine::Log;
+
+// ---------------------------------------------------------------------------------------------
+// Scene
+
+void MainSceneController::Start() {
+    for (engine::Node* n : UIObjects)
+        if (n) n->SetActive(true);
+    if (!gdc) gdc = scene()->FindBehaviour<GameDataController>();
+    if (!gdc) return;
+    gdc->msc = this;
+    if (!chronologyTableCtr) chronologyTableCtr = gdc->ctc;
+    if (chronologyTableCtr && !expandableORC) expandableORC = chronologyTableCtr->orcExpandable;
+    if (!mBoxesCtr) mBoxesCtr = scene()->FindBehaviour<MessageBoxesController>();
+}
+
+GodData* MainSceneController::P() const {
+    return gdc ? gdc->playerGodData : nullptr;
+}
+
+void MainSceneController::Update(float dt) {
+    if (!gdc || gdc->currentGameMode != GAME_MODE::MAIN) return;
+    GodData* p = P();
+    if (!p) return;
+    const bool allOccupied = chronologyTableCtr && chronologyTableCtr->allRegionsOccupied;
+    if (!allOccupied && p->commandInProgress != COMMAND::NONE && !gdc->TimeFlowHalted()) {
+        gdc->secsUntilNewGodAppearance -= dt;
+        if (gdc->secsUntilNewGodAppearance < 0) {
+            if (GodData* created = CheckAndCreateNewGod())
+                if (newGodAppearanceMBC) newGodAppearanceMBC->Open(created);
+            auto* random = runtime().Get<engine::IRandom>();
+            gdc->secsUntilNewGodAppearance =
+                static_cast<float>(random ? random->Range(15, 119) : 60);
+        }
+    }
+    if (p->commandInProgress != COMMAND::NONE) {
+        HideCommandButtons();
+    } else {
+        ShowCommandButtons();
+    }
+}
+
+bool MainSceneController::ACommandButtonIsShowing() const {
+    return (commandButtonsCtr && commandButtonsCtr->showing) ||
+           (backButtonCtr && backButtonCtr->showing);
+}
+
+void MainSceneController::HideCommandButtons() {
+    if (commandButtonsCtr) commandButtonsCtr->Hide();
+}
+
+void MainSceneController::ShowCommandButtons() {
+    if (mainCommandButtonsEnableDisable) mainCommandButtonsEnableDisable->UpdateButtonStatus();
+    if (commandButtonsCtr) commandButtonsCtr->Show();
+}
+
+void MainSceneController::SetProgressText(const std::string& jp, const std::string& en) {
+    if (commandProgressBarCtr) commandProgressBarCtr->SetCommandText(jp, en);
+}
+
+void MainSceneController::CopySpeedToggle(const MessageBoxController* mb) {
+    GodData* p = P();
+    if (!p) return;
+    p->enhanceCommandSpeed = mb && mb->toggleEnhanceCommandSpeed &&
+                             mb->toggleEnhanceCommandSpeed->isOn() && p->enhancementStoneAmount > 0;
+}
+
+void MainSceneController::OpenMessageBox(const std::string& titleJPN, const std::string& titleENG,
+                                         const std::string& msgJPN, const std::string& msgENG) {
+    if (mbNormal) mbNormal->Open(titleJPN, titleENG, msgJPN, msgENG);
+}
+
+void MainSceneController::SaveGame() {
+    if (saveGameData) saveGameData();
+}
+
+void MainSceneController::LoadSceneLater(const std::string& name) {
+    Invoke(
+        [this, name] {
+            if (loadScene)
+                loadScene(name);
+            else if (runtime().HasScene(name))
+                runtime().LoadScene(name);
+            else
+                Log::Error(fmt::format("No scene named {} to load", name));
+        },
+        kSceneLoadSecs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main mode
+
+void MainSceneController::StartMainMode() {
+    if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
+    if (GodData* p = P()) p->UpdateSwordAmount();
+    if (gdc) gdc->FadeOut(0.3f);
+    Invoke([this] { SwitchToMainMode(); }, kSwitchToMainModeSecs);
+    Invoke(
+        [this] {
+            if (gdc) gdc->FadeIn(0.3f);
+        },
+        kFadeInSecs);
+}
+
+void MainSceneController::SwitchToMainMode() {
+    if (!gdc) return;
+    GodData* p = P();
+    if (p && p->commandInProgress != COMMAND::DEAD) gdc->PlayMainBGM();
+    gdc->BattleBlinkOff();
+    if (p) p->ForceMoveToCenter();
+    if (chronologyTableCtr) chronologyTableCtr->UpdateOccupyingGodByYear();
+    for (GodData* gd : gdc->GetGodDataList()) {
+        gd->UpdateRegionAmount();
+        gd->UpdateOriginRegion();
+        gd->CalculateTitleAndBonusParameters();
+    }
+    if (topParameterBoxCtr) topParameterBoxCtr->Initialize();
+    gdc->currentGameMode = GAME_MODE::MAIN;
+    Invoke(
+        [this] {
+            if (offerTutorial) offerTutorial(TUTORIAL::WELCOME);
+        },
+        kWelcomeTutorialSecs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene events from the gods' tick
+
+void MainSceneController::ShowSearchResult(GodData&, ItemData* item) {
+    ShowSearchResult(item);
+}
+
+void MainSceneController::OnPlayerTurnEnd(GodData&, COMMAND finished) {
+    if (finished != COMMAND::REST && finished != COMMAND::SEARCH && gdc)
+        gdc->PlayNotificationSound();
+    if (offerTutorial) {
+        if (finished == COMMAND::DEVELOP) offerTutorial(TUTORIAL::DEVELOP_DONE);
+        if (finished == COMMAND::INCREASE_HEART) offerTutorial(TUTORIAL::HEART_ICR_DONE);
+    }
+    if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextChooseCommand();
+    SaveGame();
+}
+
+void MainSceneController::ForceMoveTo(engine::Vec2 pos) {
+    if (forceMoveTo) forceMoveTo(pos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Develop
+
+void MainSceneController::OnButtonDevelop() {
+    GodData* p = P();
+    if (!p) return;
+    if (!p->CanDevelop()) {
+        gdc->PlayCancelSound();
+        // Short of gold is the first thing to say, even when the economy is at its ceiling too.
+        if (p->gold < 50)
+            OpenMessageBox("金不足", "NOT ENOUGH GOLD", "開発するには最低50の金が必要です。",
+                           "You need at least 50 gold to develop.");
+        else
+            OpenMessageBox(
+                "開発不可", "UNABLE TO DEVELOP",
+                "経済が最大です。最大値を上げるには、支配領域を広げて下さい。",
+                "The economy is at its max. You need to expand the region to increase the max "
+                "amount.");
+        return;
+    }
+    gdc->PlayOKSound();
+    if (chooseBoxDevelop) chooseBoxDevelop->Open();
+}
+
+void MainSceneController::OnButtonDevelopProceed() {
+    GodData* p = P();
+    if (!p || !chooseBoxDevelop) return;
+    gdc->PlayOKSound();
+    p->goldToConsumeInThisCommand = chooseBoxDevelop->chosenAmount;
+    const int32_t a = p->GetDevelopmentAmount();
+    if (p->gold < p->goldToConsumeInThisCommand) return;
+    const int32_t g = p->goldToConsumeInThisCommand;
+    chooseBoxDevelop->Close();
+    if (mbDevelopOK)
+        mbDevelopOK->Open("開発する", "DEVELOP",
+                          fmt::format("金{}を使って経済力を{}強化します。\n宜しいですか？", g, a),
+                          fmt::format("Use {} gold to develop economy by {}.\nProceed?", g, a));
+}
+
+void MainSceneController::OnDevelopOK() {
+    GodData* p = P();
+    if (!p) return;
+    gdc->PlayOKSound();
+    CopySpeedToggle(mbDevelopOK);
+    if (mbDevelopOK) mbDevelopOK->Close();
+    p->Develop();
+    SetProgressText("開発中...", "Developing...");
+    HideCommandButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Increase heart
+
+void MainSceneController::OnButtonIncreaseHeart() {
+    GodData* p = P();
+    if (!p) return;
+    if (!p->CanIncreaseHeart()) {
+        gdc->PlayCancelSound();
+        // A full heart needs no explanation: the sound says it.
+        if (p->gold < 50)
+            OpenMessageBox("金不足", "NOT ENOUGH GOLD",
+                           "ハートを増加するには最低50の金が必要です。",
+                           "You need at least 50 gold to increase heart.");
+        return;
+    }
+    gdc->PlayOKSound();
+    if (chooseBoxIncreaseHeart) chooseBoxIncreaseHeart->Open();
+}
+
+void MainSceneController::OnButtonIncreaseHeartProceed() {
+    GodData* p = P();
+    if (!p || !chooseBoxIncreaseHeart) return;
+    p->goldToConsumeInThisCommand = chooseBoxIncreaseHeart->chosenAmount;
+    const int32_t a = p->GetHeartIncreaseAmount();
+    if (p->gold < p->goldToConsumeInThisCommand) return;
+    const int32_t g = p->goldToConsumeInThisCommand;
+    gdc->PlayOKSound();
+    chooseBoxIncreaseHeart->Close();
+    if (mbHeartIncreaseOK)
+        mbHeartIncreaseOK->Open(
+            "ハートを増やす", "INCREASE HEART",
+            fmt::format("金{}を使ってハートを{}増やします。\n宜しいですか？", g, a),
+            fmt::format("Use {} gold to increase Heart by {}. Proceed?", g, a));
+}
+
+void MainSceneController::OnIncreaseHeartOK() {
+    GodData* p = P();
+    if (!p) return;
+    gdc->PlayOKSound();
+    CopySpeedToggle(mbHeartIncreaseOK);
+    if (mbHeartIncreaseOK) mbHeartIncreaseOK->Close();
+    p->IncreaseHeart();
+    SetProgressText("ハート増強中", "Increasing Heart");
+    HideCommandButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search
+
+void MainSceneController::OnButtonSearch() {
+    if (!P()) return;
+    gdc->PlayOKSound();
+    if (mbSearch) mbSearch->Open();
+}
+
+void MainSceneController::OnSearchOK() {
+    GodData* p = P();
+    if (!p) return;
+    gdc->PlayOKSound();
+    CopySpeedToggle(mbSearch);
+    if (mbSearch) mbSearch->Close();
+    p->Search();
+    SetProgressText("探索中...", "Searching...");
+    HideCommandButtons();
+}
+
+void MainSceneController::ShowSearchResult(ItemData* result_item) {
+    if (!gdc) return;
+    if (searchResultCtr) {
+        searchResultCtr->ResetAllFoundVariables();
+        searchResultCtr->HideAllImages();
+    }
+    if (!result_item) {
+        if (auto* sfx = scene()->FindBehaviour<SoundEffectsController>()) sfx->PlayFailureSound();
+        if (mbSearchResult)
+            mbSearchResult->Open("探索結果", "SEARCH RESULT", "何も見つかりませんでした・・・",
+                                 "Nothing was found...");
+        return;
+    }
+    gdc->PlayNotificationSound();
+    std::string jp, en;
+    switch (result_item->itemType) {
+        case ITEM_TYPE::GOLD:
+            jp = fmt::format("アイテムは見つかりませんでしたが、\n金{}を見つけました！",
+                             result_item->durability);
+            en = fmt::format("No item found, but found {} gold!", result_item->durability);
+            if (searchResultCtr) searchResultCtr->ShowGold();
+            break;
+        case ITEM_TYPE::ENH_STONE:
+            jp = "強化石を見つけました！";
+            en = "Found an enhancement stone!";
+            if (searchResultCtr) searchResultCtr->ShowStone();
+            break;
+        case ITEM_TYPE::WEAPON:
+            jp = "霊剣「" + result_item->GetName() + "」を見つけました！";
+            en = "Found a historical sword, \"" + result_item->GetName() + "\"!";
+            if (searchResultCtr) searchResultCtr->ShowSword();
+            break;
+        case ITEM_TYPE::BOOK:
+            jp = "歴史的な書物、「" + result_item->GetName() + "」を見つけました！";
+            en = "Found a historical book, \"" + result_item->GetName() + "\"!";
+            if (searchResultCtr) searchResultCtr->ShowSword();
+            break;
+        default:
+            break;
+    }
+    if (mbSearchResult) mbSearchResult->Open("探索結果", "SEARCH RESULT", jp, en);
+}
+
+void MainSceneController::OnSearchResultClosed() {
+    if (mbSearchResult) mbSearchResult->Close();
+    if (searchResultCtr) searchResultCtr->CheckAndOpenTutorialAfterSearch();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colonize
+
+void MainSceneController::OpenColonizeChooseBox() {
+    GodData* p = P();
+    if (!p) return;
+    if (!p->CanColonize()) {
+        gdc->PlayCancelSound();
+        if (chronologyTableCtr && chronologyTableCtr->allRegionsOccupied)
+            OpenMessageBox("入植不可", "UNABLE TO COLONIZE", "入植できる歴史的空白が残ってません。",
+                           "There is no historical blank region left to colonize.");
+        else
+            OpenMessageBox("金不足", "NOT ENOUGH GOLD", "入植するには最低50の金が必要です。",
+                           "You need at least 50 gold to colonize.");
+        return;
+    }
+    if (expandableORC) expandableORC->Initialize();
+    gdc->PlayOKSound();
+    if (chooseBoxColonize) chooseBoxColonize->Open();
+}
+
+void MainSceneController::ColonizeProceedChooseRegion() {
+    GodData* p = P();
+    if (!p || !chooseBoxColonize || !p->CanColonize()) return;
+    gdc->PlayOKSound();
+    p->commandInProgress = COMMAND::EXPAND_CHOOSING;
+    if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextExpandChoose();
+    // Read before Close(), which forgets the choice.
+    colonizeChosenAmount = chooseBoxColonize->chosenAmount;
+    p->goldToConsumeInThisCommand = colonizeChosenAmount;
+    chooseBoxColonize->Close();
+    p->CreateOccupiedRegionsToChooseFrom();
+    HideCommandButtons();
+    if (fixColonizeRegionButtonCtr) fixColonizeRegionButtonCtr->Show();
+    if (backButtonCtr) backButtonCtr->Show();
+}
+
+void MainSceneController::OpenColonizeBox() {
+    GodData* p = P();
+    if (!p || !expandableORC || !mbColonize || !gdc) return;
+    RegionData* rd = expandableORC->regionData;
+    if (!rd) rd = gdc->GetRegionDataFromRegionID(expandableORC->occupiedRegionID);
+    if (!rd) return;
+    // The reach follows the gold on the god; put the amount chosen in the box back there first,
+    // so a price shown and cancelled earlier does not shrink the reach.
+    p->goldToConsumeInThisCommand = colonizeChosenAmount;
+    const int32_t a = rd->GetYearsColonizable(*p);
+    const int32_t from = expandableORC->fromYear;
+    const int32_t to = expandableORC->toYear;
+    float ratio = 1;
+    if (a > 0)
+        ratio = std::min(1.0f, static_cast<float>(to - from) / static_cast<float>(a) + 0.25f);
+    colonizeCost = static_cast<int32_t>(ratio * static_cast<float>(colonizeChosenAmount));
+    p->goldToConsumeInThisCommand = colonizeCost;
+    const int32_t g = colonizeCost;
+    const std::string region = rd->GetRegionNameString();
+    std::string jp = gdc->GetYearString(from) + "〜" + gdc->GetYearString(to) + "の" + region +
+                     fmt::format("に入植しますか？\n入植には金{}を使います。", g);
+    std::string en = "Colonize " + gdc->GetYearString(from) + " to " + gdc->GetYearString(to) +
+                     " in " + region + fmt::format("?\nConsume {} gold and proceed?", g);
+    if (p->gold < g) {
+        mbColonize->HideOKButton();
+        jp += "\n\n金が足りません！";
+        en += "\n\nNot enough gold!";
+    } else {
+        mbColonize->ShowOKButton();
+    }
+    mbColonize->setMessageText(jp, en);
+    mbColonize->Open();
+}
+
+void MainSceneController::OnColonizeCancel() {
+    if (GodData* p = P()) p->goldToConsumeInThisCommand = colonizeChosenAmount;
+    if (gdc) gdc->PlayCancelSound();
+    if (mbColonize) mbColonize->Close();
+}
+
+void MainSceneController::ClearExpandable() {
+    if (!expandableORC || !expandableORC->IsExpandableObject()) return;
+    expandableORC->Hide();
+    expandableORC->regionData = nullptr;
+    expandableORC->occupiedRegionID = REGION_ID::NONE;
+}
+
+void MainSceneController::OnColonizeOK() {
+    GodData* p = P();
+    if (!p || !expandableORC) return;
+    gdc->PlayOKSound();
+    CopySpeedToggle(mbColonize);
+    if (mbColonize) mbColonize->Close();
+    p->goldToConsumeInThisCommand = colonizeCost;
+    p->Colonize(*expandableORC);
+    SetProgressText("入植中...", "Colonizing...");
+    if (chronologyTableCtr) chronologyTableCtr->DestroyAllORToChooseFrom();
+    HideCommandButtons();
+    if (backButtonCtr) backButtonCtr->Hide();
+    if (fixColonizeRegionButtonCtr) fixColonizeRegionButtonCtr->Hide();
+    if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextChooseCommand();
+    ClearExpandable();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Battle
+
+void MainSceneController::OnButtonBattle() {
+    GodData* p = P();
+    if (!p) return;
+    if (!p->CanBattle()) {
+        gdc->PlayCancelSound();
+        OpenMessageBox("金不足", "NOT ENOUGH GOLD", "戦闘するにはハートと同数の金が必要です。",
+                       "You need the amount of gold equal to the heart to battle.");
+        return;
+    }
+    gdc->PlayOKSound();
+    p->ForceMoveToCenter();
+    p->commandInProgress = COMMAND::BATTLE_CHOOSING;
+    if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextBattleChoose();
+    for (GodData* gd : gdc->GetGodDataList()) gd->battleBlinking = p->CanBattleWith(gd->god);
+    HideCommandButtons();
+    if (backButtonCtr) backButtonCtr->Show();
+}
+
+void MainSceneController::OnButtonBackToCommands() {
+    GodData* p = P();
+    if (!p) return;
+    gdc->PlayCancelSound();
+    gdc->BattleBlinkOff();
+    ShowCommandButtons();
+    if (backButtonCtr) backButtonCtr->Hide();
+    if (fixColonizeRegionButtonCtr) fixColonizeRegionButtonCtr->Hide();
+    if (initiateBattleButtonCtr) initiateBattleButtonCtr->Hide();
+    ClearExpandable();
+    if (chronologyTableCtr) {
+        chronologyTableCtr->DestroyAllORToChooseFrom();
+        chronologyTableCtr->DestroyAllBattleFieldORC();
+    }
+    gdc->HideBattlingIcon();
+    p->commandInProgress = COMMAND::NONE;
+    if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextChooseCommand();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rest
+
+void MainSceneController::OnButtonRest() {
+    GodData* p = P();
+    if (!p) return;
+    gdc->PlayOKSound();
+    p->Rest();
+    HideCommandButtons();
+}
+
+void MainSceneController::OnButtonStopResting() {
+    GodData* p = P();
+    if (!p) return;
+    if ((gdc->playerBC && gdc->playerBC->battling) ||
+        (gdc->nonPlayerBC && gdc->nonPlayerBC->battling))
+        return;
+    gdc->PlayCancelSound();
+    ShowCommandButtons();
+    p->commandInProgress = COMMAND::NONE;
+    SaveGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enhance
+
+void MainSceneController::OnButtonEnhance() {
+    GodData* p = P();
+    if (!p) return;
+    const int32_t s = p->enhancementStoneAmount;
+    bool ability = false, weapon = false;
+    if (s != 0) {
+        ability = true;
+        weapon = s > 0;
+    } else {
+        // Without a stone only points below 100 can be bought.
+        ability = p->GetTerritorialBattleOffense(true) < 100 ||
+                  p->GetChronicalBattleOffense(true) < 100 || p->GetIntellect(true) < 100 ||
+                  p->GetSpeed(true) < 100;
+    }
+    if (bhEnhanceAbility) bhEnhanceAbility->interactable = ability;
+    if (bhEnhanceWeapon) bhEnhanceWeapon->interactable = weapon;
+    gdc->PlayOKSound();
+    if (openEnhanceMenu) openEnhanceMenu();
+}
+
+void MainSceneController::OnEnhanceOK() {
+    GodData* p = P();
+    if (!p) return;
+    const std::string what = gdc->GetEnhanceCommandString(COMMAND::ENH_PARAMETER);
+    SetProgressText(what + "を強化中...", "Enhancing " + what + "...");
+    p->EnhanceAbilityParameters();
+    if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
+    HideCommandButtons();
+}
+
+void MainSceneController::OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32_t gold_amount) {
+    GodData* p = P();
+    if (!p) return;
+    const std::string what = gdc->GetEnhanceCommandString(command);
+    SetProgressText("霊剣の" + what + "を強化中...", "Enhancing Sword " + what + "...");
+    p->EnhanceWeapon(command, id, gold_amount);
+    if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
+    HideCommandButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus
+
+void MainSceneController::OnButtonOthers() {
+    if (gdc) gdc->PlayOKSound();
+    if (othersBoxCtr) othersBoxCtr->Open();
+}
+
+void MainSceneController::OnButtonViewGodsList() {
+    if (!gdc) return;
+    gdc->PlayOKSound();
+    gdc->UpdateAllGodRegionAmount();
+    if (openGodsList) openGodsList();
+}
+
+void MainSceneController::OnButtonData() {
+    if (gdc) gdc->PlayOKSound();
+    if (mbData) mbData->Open();
+}
+
+void MainSceneController::OnButtonSave() {
+    if (openSaveLoad) openSaveLoad(DATA_MODE::SAVE);
+}
+
+void MainSceneController::OnButtonLoad() {
+    if (openSaveLoad) openSaveLoad(DATA_MODE::LOAD);
+}
+
+void MainSceneController::OpenPlayerGodDataBox() {
+    if (openGodDataBox && P()) openGodDataBox(P());
+}
+
+void MainSceneController::OnButtonBackToTitle() {
+    if (gdc) gdc->PlayOKSound();
+    if (backToTitleMsgBox) backToTitleMsgBox->Open();
+}
+
+void MainSceneController::ProceedBackToTitle() {
+    BackToTitleScene();
+}
+
+void MainSceneController::BackToTitleScene() {
+    if (!gdc) return;
+    gdc->PlayOKSound();
+    gdc->FadeOut(0.3f);
+    LoadSceneLater("TitleScene");
+}
+
+// ---------------------------------------------------------------------------------------------
+// End of the game
+
+bool MainSceneController::CheckGameClearedGameOverResult() {
+    if (!gdc || gdc->currentGameMode != GAME_MODE::MAIN) return false;
+    GodData* p = P();
+    if (!p) return false;
+    if (p->commandInProgress == COMMAND::DEAD) {
+        RunGameOver();
+        return true;
+    }
+    const bool allOccupied = chronologyTableCtr && chronologyTableCtr->allRegionsOccupied;
+    if (gdc->GetLiveGodDataList().size() == 1 && allOccupied) {
+        RunGameCleared();
+        return true;
+    }
+    return false;
+}
+
+void MainSceneController::RunGameOver() {
+    GodData* p = P();
+    if (!p || !mbGameOver) return;
+    const std::string name = p->GetNameText();
+    mbGameOver->setMessageText(
+        name + "は歴史からその名を消しました…\nタイトル画面に戻ります",
+        name + " has vanished from history...\nGoing back to the title screen.");
+    mbGameOver->Open();
+}
+
+void MainSceneController::RunGameCleared() {
+    GodData* p = P();
+    if (!p) return;
+    p->commandInProgress = COMMAND::CLEARED;
+    const std::string name = p->GetNameText();
+    if (mbGameCleared)
+        mbGameCleared->setMessageText(name + "が世界史を統一しました！",
+                                      name + " has conquered the world history!");
+    gdc->AddClearedGod(p->god);
+    gdc->SaveSettings();
+    gdc->PlayNotificationSound();
+    if (mbGameCleared) mbGameCleared->Open();
+}
+
+void MainSceneController::LoadEndingScene() {
+    GodData* p = P();
+    if (!gdc || !p) return;
+    InterSceneParameters& isp = GetOrCreateInterSceneParameters(runtime());
+    isp.playerGodName = p->GetNameText();
+    p->UpdateOriginRegion();
+    const RegionData* origin = gdc->GetRegionDataFromRegionID(p->originRegionID);
+    isp.playerGodOriginName = origin ? origin->GetRegionNameString() : std::string{};
+    isp.godForNewGamePlus = p->god;
+    gdc->FadeOut(0.3f);
+    LoadSceneLater("EndingScene");
+}
+
+GodData* MainSceneController::CheckAndCreateNewGod() {
+    if (!createNewGod) {
+        Log::Info("No new-god founding in this scene");
+        return nullptr;
+    }
+    return createNewGod();
+}
+
+}  // namespace talvenor::game
