@@ -25,10 +25,7 @@ constexpr int kMaxTextPixelSize = 256;
 // How many world units one source pixel of a nine-slice border covers.
 constexpr float kWorldUnitsPerSourcePixel = 0.01f;
 
-struct Rgba {
-    Uint8 r, g, b, a;
-    bool operator==(const Rgba&) const = default;
-};
+using Rgba = SdlRenderer::Rgba8;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -100,6 +97,9 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& text) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextLayout& layout,
                          std::filesystem::path assetDir)
     : renderer_(renderer), layout_(layout), assetDir_(std::move(assetDir)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                std::string(info.name) == "software" && SDL_RenderGetWindow(renderer_);
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         Log::Errorf("SDL_image has no PNG support: {}", IMG_GetError());
 }
@@ -292,10 +292,46 @@ void SdlRenderer::DrawRectRun(size_t& i, size_t end) {
         rectBatch_.push_back(b);
     }
     if (rectBatch_.empty()) return;
+    stats_.rectBatches++;
+    if (c.a == 255 && FillDirect(c, first.clip)) return;
     SetClip(first.clip);
     SetDrawColor(renderer_, c);
     SDL_RenderFillRectsF(renderer_, rectBatch_.data(), int(rectBatch_.size()));
-    stats_.rectBatches++;
+}
+
+bool SdlRenderer::FillDirect(Rgba8 c, int clip) {
+    // SDL's software fill uses non-temporal stores, which are slow for the short rows of
+    // small rectangles (about 2.5 times slower than plain stores here). For opaque fills on
+    // the software renderer we write the window surface ourselves, after flushing what SDL
+    // has queued so the order on screen is kept.
+    if (!directFill_ || !software_) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    if (SDL_RenderFlush(renderer_) != 0) return false;
+    const Uint32 pixel = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    int x0 = 0, y0 = 0, x1 = surface->w, y1 = surface->h;
+    if (clip >= 0) {
+        // The same integer clip SetClip() hands to SDL.
+        const SDL_FRect& f = clips_[size_t(clip)];
+        x0 = std::max(x0, int(std::floor(f.x)));
+        y0 = std::max(y0, int(std::floor(f.y)));
+        x1 = std::min(x1, int(std::ceil(f.x + f.w)));
+        y1 = std::min(y1, int(std::ceil(f.y + f.h)));
+    }
+    for (const SDL_FRect& r : rectBatch_) {
+        // Truncation, as SDL's software renderer turns float rectangles into pixels.
+        const int rx = int(r.x), ry = int(r.y);
+        const int rw = std::max(int(r.w), 1), rh = std::max(int(r.h), 1);
+        const int ax = std::max(rx, x0), bx = std::min(rx + rw, x1);
+        const int ay = std::max(ry, y0), by = std::min(ry + rh, y1);
+        if (ax >= bx || ay >= by) continue;
+        for (int y = ay; y < by; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                  y * surface->pitch);
+            std::fill(row + ax, row + bx, pixel);
+        }
+    }
+    return true;
 }
 
 SDL_Texture* SdlRenderer::Image(const std::string& name) {

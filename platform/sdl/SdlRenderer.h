@@ -44,7 +44,16 @@ class SdlRenderer {
     const RenderStats& stats() const { return stats_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
+    // Opaque rectangles on the software renderer are filled straight into the window
+    // surface (on by default); off, SDL fills them. Both give the same pixels.
+    void SetDirectFill(bool on) { directFill_ = on; }
+
     static constexpr double kTextTtlSeconds = 3.0;
+
+    struct Rgba8 {
+        Uint8 r, g, b, a;
+        bool operator==(const Rgba8&) const = default;
+    };
 
   private:
     struct Item {
@@ -70,6 +79,7 @@ class SdlRenderer {
     void DrawText(const Item& it, const engine::TextShape& text);
     void DrawParticles(const Item& it, const engine::ParticleShape& ps);
     void SetClip(int clip);
+    bool FillDirect(Rgba8 c, int clip);
     bool Visible(const SDL_FRect& r, int clip) const;
     SDL_Texture* Image(const std::string& name);
     TextTexture* Text(const engine::TextShape& t, const engine::Color& c, int pixelSize,
@@ -96,6 +106,8 @@ class SdlRenderer {
     std::unordered_map<std::string, SDL_Texture*> images_;  // null: missing, reported once
     std::unordered_map<std::string, TextTexture> texts_;
     double lastEviction_ = 0;
+    bool software_ = false;
+    bool directFill_ = true;
 };
 
 }  // namespace talvenor::platform

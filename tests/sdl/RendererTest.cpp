@@ -208,6 +208,26 @@ TEST_F(SdlRenderTest, BatchesNeighbouringRectanglesOfOneColourAndCullsOffscreenO
     EXPECT_EQ(AtCanvas(-200 + 49 * 8, 50), kBlue);
 }
 
+TEST_F(SdlRenderTest, DirectFillGivesTheSamePixelsAsSdl) {
+    // Fractional positions and sizes, a clip, overlaps, a translucent rectangle between opaque
+    // ones: the fast path must keep both the pixels and the order.
+    Node* panel = Rect(Canvas(), 10.3f, -20.7f, 300.5f, 200.25f, Color{0.2f, 0.3f, 0.4f, 1});
+    panel->clipChildren = true;
+    for (int i = 0; i < 40; ++i) {
+        Node* n = Rect(panel, -200 + i * 10.37f, -90 + i * 4.71f, 33.3f + i, 17.77f,
+                       i % 2 ? kRedC : kGreenC);
+        if (i == 20) n->color = Color{1, 1, 1, 0.5f};
+    }
+    Rect(Canvas(), -260.6f, 470.2f, 31.9f, 30.1f, kBlueC);  // across the screen's corner
+    ASSERT_TRUE(window.isSoftware());
+    renderer->SetDirectFill(false);
+    Draw();
+    const std::vector<Uint32> viaSdl = pixels;
+    renderer->SetDirectFill(true);
+    Draw();
+    EXPECT_EQ(pixels, viaSdl);
+}
+
 TEST_F(SdlRenderTest, ParticlesDrawAsSquaresAroundTheirNode) {
     Node* n = scene->CreateNode("sparks", Canvas());
     n->color = kGreenC;
