@@ -53,6 +53,11 @@ class EnhanceMsgBoxController : public engine::Behaviour {
     void OnButtonProceedEnhanceParameters();
     void Refresh();
 
+    // Sums over the four rows, fresh each call so that a row never reads last frame's totals.
+    int32_t SumGoldToConsume() const;
+    int32_t SumEnhStoneToConsume() const;
+    int32_t SumDelta() const;
+
   private:
     void FindScene();
 };

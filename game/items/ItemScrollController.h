@@ -69,6 +69,8 @@ class ItemScrollController : public engine::Behaviour {
   private:
     void FindScene();
     void LayOutRows(const std::vector<ItemNodeController*>& rows);
+
+    std::vector<ItemNodeController*> rows_;
 };
 
 // Builds the sword list dialog under `parent` with its sort buttons ("swordSortDUR",

@@ -1,0 +1,106 @@
+#include "game/items/DialogParts.h"
+
+#include "engine/Scene.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/items/BilingualLabel.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game::dialog_parts {
+
+using engine::Node;
+
+Node* Text(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2 pos, float size,
+           engine::Vec2 box, engine::TextAlign align, bool bold) {
+    Node* n = s.CreateNode(name, parent);
+    n->localPosition = {pos.x, pos.y, 0};
+    engine::TextShape t;
+    t.fontSize = size;
+    t.box = box;
+    t.align = align;
+    t.bold = bold;
+    n->shape = t;
+    n->color = kInk;
+    n->order = 6;
+    s.AddBehaviour<engine::TextLabel>(n);
+    return n;
+}
+
+engine::Button* TextButton(engine::Scene& s, Node* parent, const std::string& name,
+                           engine::Vec2 pos, engine::Vec2 size, const std::string& label,
+                           engine::Color base, float fontSize) {
+    Node* b = s.CreateNode(name, parent);
+    b->localPosition = {pos.x, pos.y, 0};
+    b->shape = engine::RectShape{size};
+    b->order = 6;
+    auto* button = s.AddBehaviour<engine::Button>(b);
+    button->normalColor = base;
+    button->highlightColor = {base.r * 0.8f, base.g * 0.8f, base.b * 0.8f, 1};
+    button->disabledColor = {0.55f, 0.52f, 0.48f, 1};
+    Node* t = Text(s, b, "Label", {0, 0}, fontSize, {size.x - 12, size.y - 4},
+                   engine::TextAlign::Center, true);
+    SetText(t, label);
+    t->color = kButtonText;
+    t->order = 7;
+    return button;
+}
+
+Node* Panel(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2 pos,
+            engine::Vec2 size, engine::Color color) {
+    Node* n = s.CreateNode(name, parent);
+    n->localPosition = {pos.x, pos.y, 0};
+    n->shape = engine::RectShape{size};
+    n->color = color;
+    n->order = 2;
+    return n;
+}
+
+Node* Picture(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2 pos,
+              const std::string& image, engine::Vec2 size) {
+    Node* n = s.CreateNode(name, parent);
+    n->localPosition = {pos.x, pos.y, 0};
+    n->shape = engine::ImageShape{image, size};
+    n->order = 4;
+    return n;
+}
+
+void Bilingual(engine::Scene& s, Node* n, const std::string& jp, const std::string& en) {
+    if (n == nullptr) return;
+    auto* label = s.AddBehaviour<BilingualLabel>(n);
+    label->textJPN = jp;
+    label->textENG = en;
+    SetText(n, en);
+}
+
+void BilingualButton(engine::Scene& s, engine::Button* b, const std::string& jp,
+                     const std::string& en) {
+    if (b != nullptr) Bilingual(s, b->node()->FindChild("Label"), jp, en);
+}
+
+void SetText(Node* n, const std::string& text) {
+    if (n == nullptr) return;
+    if (auto* t = n->ShapeAs<engine::TextShape>()) t->text = text;
+}
+
+std::string GetText(const Node* n) {
+    if (n == nullptr) return {};
+    const auto* t = n->ShapeAs<engine::TextShape>();
+    return t ? t->text : std::string{};
+}
+
+void SetButtonLabel(engine::Button* b, const std::string& text) {
+    if (b != nullptr) SetText(b->node()->FindChild("Label"), text);
+}
+
+std::string ButtonLabel(const engine::Button* b) {
+    return b ? GetText(b->node()->FindChild("Label")) : std::string{};
+}
+
+bool InJapanese(const GameDataController* gdc) { return gdc != nullptr && gdc->inJapanese; }
+
+std::string GodPicture(const std::string& kind, GOD image_god) {
+    return kind + "/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(image_god));
+}
+
+}  // namespace talvenor::game::dialog_parts

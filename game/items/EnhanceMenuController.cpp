@@ -1,0 +1,90 @@
+#include "game/items/EnhanceMenuController.h"
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
+#include "game/items/EnhanceMsgBoxController.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+namespace dp = dialog_parts;
+using engine::Node;
+
+void EnhanceMenuController::Start() {
+    if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
+    if (enhMsgBoxCtr == nullptr) enhMsgBoxCtr = scene()->FindBehaviour<EnhanceMsgBoxController>();
+}
+
+bool EnhanceMenuController::CanEnhanceSword() const {
+    const GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
+    return p != nullptr && p->enhancementStoneAmount >= 1;
+}
+
+bool EnhanceMenuController::CanEnhanceParameters() const {
+    const GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
+    if (p == nullptr) return false;
+    if (p->enhancementStoneAmount >= 1) return true;
+    return p->territorialBattleOffense < 100 || p->chronicalBattleOffense < 100 ||
+           p->intellect < 100 || p->speed < 100;
+}
+
+void EnhanceMenuController::Open() {
+    if (gdc == nullptr) Start();
+    if (bhParameters != nullptr) bhParameters->interactable = CanEnhanceParameters();
+    if (bhSword != nullptr) bhSword->interactable = CanEnhanceSword();
+    if (mbc != nullptr) mbc->Open();
+}
+
+void EnhanceMenuController::Close() {
+    if (gdc != nullptr) gdc->PlayCancelSound();
+    if (mbc != nullptr) mbc->Close();
+}
+
+void EnhanceMenuController::OnButtonParameters() {
+    if (!CanEnhanceParameters() || enhMsgBoxCtr == nullptr) return;
+    if (gdc != nullptr) gdc->PlayOKSound();
+    enhMsgBoxCtr->Open();
+}
+
+void EnhanceMenuController::OnButtonSword() {
+    if (!CanEnhanceSword() || enhMsgBoxCtr == nullptr) return;
+    if (gdc != nullptr) gdc->PlayOKSound();
+    enhMsgBoxCtr->OpenItemEnhanceScroll();
+}
+
+EnhanceMenuController* BuildEnhanceMenu(engine::Scene& s, Node* parent) {
+    MessageBoxLook look;
+    look.size = {460, 470};
+    MessageBoxController* mbc = MakeMessageBox(s, parent, "enhMenu", look);
+    auto* menu = s.AddBehaviour<EnhanceMenuController>(mbc->node());
+    menu->mbc = mbc;
+    Node* panel = mbc->msgBoxObj;
+    dp::Bilingual(s, mbc->titleText, "強化", "ENHANCE");
+    mbc->titleText->localPosition.y = 190;
+    dp::Bilingual(s, mbc->messageText, "金と強化石を使って強化します", "Spend gold and stones");
+    mbc->messageText->localPosition.y = 136;
+
+    menu->bhParameters =
+        dp::TextButton(s, panel, "enhMenuParameters", {0, 50}, {380, 96}, "", dp::kRed, 28);
+    dp::BilingualButton(s, menu->bhParameters, "能力を強化", "Enhance Parameters");
+    menu->bhParameters->onClick = [menu] { menu->OnButtonParameters(); };
+    dp::Picture(s, menu->bhParameters->node(), "Icon", {-150, 0}, "icon/book", {52, 52})->order = 8;
+    menu->bhSword =
+        dp::TextButton(s, panel, "enhMenuSword", {0, -66}, {380, 96}, "", dp::kRed, 28);
+    dp::BilingualButton(s, menu->bhSword, "霊剣を強化", "Enhance a Sword");
+    menu->bhSword->onClick = [menu] { menu->OnButtonSword(); };
+    dp::Picture(s, menu->bhSword->node(), "Icon", {-150, 0}, "icon/sword", {52, 52})->order = 8;
+
+    mbc->okButtonObj->SetName("enhMenuCancel");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    if (auto* close = mbc->okButtonObj->GetBehaviour<engine::Button>())
+        close->onClick = [menu] { menu->Close(); };
+    return menu;
+}
+
+}  // namespace talvenor::game

@@ -1,0 +1,50 @@
+#include "game/items/ItemNodeController.h"
+
+#include "engine/Node.h"
+#include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
+#include "game/items/EnhanceWeaponMsgBoxController.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemScrollController.h"
+#include "engine/ui/Toggle.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+namespace dp = dialog_parts;
+
+void ItemNodeController::Update(float) {
+    if (highlightImage != nullptr)
+        highlightImage->SetActive(toggle != nullptr && toggle->node()->activeSelf() &&
+                                  toggle->isOn());
+}
+
+void ItemNodeController::SetItemData(ItemData* id) {
+    itemData = id;
+    if (id == nullptr) return;
+    dp::SetText(itemNameText, id->GetName());
+    dp::SetText(itemDurabilityText,
+                std::to_string(id->durability) + "/" + std::to_string(id->maxDurability));
+    dp::SetText(itemOffenseText, EnhanceWeaponMsgBoxController::GradeLetter(id->offense));
+    dp::SetText(itemDefenseText, EnhanceWeaponMsgBoxController::GradeLetter(id->defense));
+    dp::SetText(itemTrickText, EnhanceWeaponMsgBoxController::GradeLetter(id->trick));
+    dp::SetText(itemSpecialText, id->GetSpecialAttackStringShort());
+    const engine::Color ink = id->durability <= 0 ? dp::kWornOut : dp::kInk;
+    for (engine::Node* n : {itemNameText, itemDurabilityText, itemOffenseText, itemDefenseText,
+                            itemTrickText, itemSpecialText})
+        if (n != nullptr) n->color = ink;
+}
+
+void ItemNodeController::OnClickWeapon() {
+    if (itemData == nullptr || gdc == nullptr || itemScrollCtr == nullptr) return;
+    GodData* player = gdc->playerGodData;
+    if (player == nullptr || itemData->ownerGod != player->god) return;
+    if (gdc->currentGameMode != GAME_MODE::MAIN) return;
+    if (player->enhancementStoneAmount < 1) return;
+    // Starting an enhancement replaces the god's command; from the information box a command may
+    // be running, and its paid gold and growing rectangle would be lost.
+    if (player->commandInProgress != COMMAND::NONE) return;
+    if (itemScrollCtr->enhWpnMsgBoxCtr != nullptr) itemScrollCtr->enhWpnMsgBoxCtr->Open(itemData);
+}
+
+}  // namespace talvenor::game

@@ -1,0 +1,363 @@
+#include "game/items/ItemScrollController.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Toggle.h"
+#include "game/battle/BattleController.h"
+#include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
+#include "game/items/EnhanceWeaponMsgBoxController.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemNodeController.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+namespace dp = dialog_parts;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kListWidth = 480;
+constexpr float kViewportHeight = 420;  // five rows
+constexpr float kColumnX[] = {-150, -2, 54, 104, 154, 206};  // name, durability, O, D, T, special
+
+}  // namespace
+
+void ItemScrollController::FindScene() {
+    if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
+    if (enhWpnMsgBoxCtr == nullptr)
+        enhWpnMsgBoxCtr = scene()->FindBehaviour<EnhanceWeaponMsgBoxController>();
+    if (playerBC == nullptr) {
+        for (BattleController* bc : scene()->FindBehaviours<BattleController>())
+            if (bc->playerBattle) playerBC = bc;
+    }
+}
+
+void ItemScrollController::Start() {
+    FindScene();
+    if (playerBC != nullptr && !playerBC->openEquipList) playerBC->openEquipList = [this] {
+        OpenEquip();
+    };
+    for (ItemNodeController* r : Rows()) scene()->Destroy(r->node());
+    rows_.clear();
+}
+
+std::vector<ItemNodeController*> ItemScrollController::Rows() const { return rows_; }
+
+int32_t ItemScrollController::SortWeight(const ItemData& item, ITEM_LIST_SORT_KEY key) {
+    switch (key) {
+        case ITEM_LIST_SORT_KEY::DUR:
+            return item.durability;
+        case ITEM_LIST_SORT_KEY::OFF:
+            return item.GetOffenseGradeInt();
+        case ITEM_LIST_SORT_KEY::DEF:
+            return item.GetDefenseGradeInt();
+        case ITEM_LIST_SORT_KEY::TRK:
+            return item.GetTrickGradeInt();
+        case ITEM_LIST_SORT_KEY::SPC:
+            return item.GetSpecialAttackInt();
+    }
+    return 0;
+}
+
+void ItemScrollController::InitializeItemScroll(GOD god, SCROLL_MODE scroll_mode) {
+    FindScene();
+    scrollMode = scroll_mode;
+    shownGod = god;
+    for (ItemNodeController* r : rows_) {
+        // The old rows go at the end of the frame; until then they must neither be found by
+        // name nor catch a tap.
+        r->node()->SetName("swordRowRemoved");
+        r->node()->SetActive(false);
+        scene()->Destroy(r->node());
+    }
+    rows_.clear();
+    if (gdc == nullptr || contentObj == nullptr) return;
+
+    const std::vector<ItemData*> swords = gdc->GetOwnedWeaponsList(god);
+    std::string equipped;
+    if (gdc->playerGodData != nullptr && gdc->playerGodData->itemDataEquipWeapon != nullptr)
+        equipped = gdc->playerGodData->itemDataEquipWeapon->name;
+
+    engine::Scene& s = *scene();
+    for (ItemData* sword : swords) {
+        Node* row = s.CreateNode("swordRow_" + sword->name, contentObj);
+        row->localScale = {1, 1};
+        row->shape = engine::RectShape{{kListWidth - 8, kRowHeight - 8}};
+        row->order = 3;
+        auto* button = s.AddBehaviour<engine::Button>(row);
+        button->normalColor = dp::kCell;
+        button->highlightColor = {dp::kCell.r * 0.88f, dp::kCell.g * 0.88f, dp::kCell.b * 0.88f, 1};
+        button->disabledColor = dp::kCell;
+        auto* item = s.AddBehaviour<ItemNodeController>(row);
+        item->gdc = gdc;
+        item->itemScrollCtr = this;
+        item->toggleGroup = toggleGroup;
+        button->onClick = [item] { item->OnClickWeapon(); };
+
+        Node* highlight = dp::Panel(s, row, "Highlight", {0, 0}, {kListWidth - 8, kRowHeight - 8},
+                                    {1.0f, 0.86f, 0.52f, 1});
+        highlight->order = 4;
+        highlight->SetActive(false);
+        item->highlightImage = highlight;
+
+        const float nameX = kColumnX[0] + (scroll_mode == SCROLL_MODE::BATTLE ? 30.0f : 0.0f);
+        item->itemNameText = dp::Text(s, row, "Name", {nameX, 0},
+                                      24, {scroll_mode == SCROLL_MODE::BATTLE ? 120.0f : 170.0f, 70},
+                                      engine::TextAlign::Center, true);
+        item->itemDurabilityText = dp::Text(s, row, "Durability", {kColumnX[1], 0}, 24, {80, 0});
+        item->itemOffenseText = dp::Text(s, row, "Offense", {kColumnX[2], 0}, 28, {44, 0},
+                                         engine::TextAlign::Center, true);
+        item->itemDefenseText = dp::Text(s, row, "Defense", {kColumnX[3], 0}, 28, {44, 0},
+                                         engine::TextAlign::Center, true);
+        item->itemTrickText = dp::Text(s, row, "Trick", {kColumnX[4], 0}, 28, {44, 0},
+                                       engine::TextAlign::Center, true);
+        item->itemSpecialText = dp::Text(s, row, "Special", {kColumnX[5], 0}, 22, {60, 0});
+
+        Node* t = s.CreateNode("Toggle", row);
+        t->localPosition = {-kListWidth / 2 + 40, 0, 0};
+        t->shape = engine::RectShape{{56, 56}};
+        t->color = dp::kSoftInk;
+        t->order = 7;
+        auto* toggle = s.AddBehaviour<engine::Toggle>(t);
+        Node* check = dp::Panel(s, t, "Checkmark", {0, 0}, {36, 36}, dp::kRed);
+        check->order = 8;
+        toggle->checkmark = check;
+        toggle->SetIsOn(false, false);
+        toggle->SetGroup(toggleGroup);
+        item->toggle = toggle;
+        if (scroll_mode == SCROLL_MODE::BATTLE) {
+            t->SetActive(sword->durability > 0);
+            if (sword->durability > 0 && sword->name == equipped) toggle->SetIsOn(true, false);
+        } else {
+            t->SetActive(false);
+        }
+        item->SetItemData(sword);
+        rows_.push_back(item);
+    }
+    const bool battle = scroll_mode == SCROLL_MODE::BATTLE;
+    if (buttonsEquipWeaponObj != nullptr) buttonsEquipWeaponObj->SetActive(battle);
+    if (buttonsViewItemListObj != nullptr) buttonsViewItemListObj->SetActive(!battle);
+    if (auto* list = contentObj->parent()->GetBehaviour<engine::ScrollList>()) {
+        list->contentHeight = kRowHeight * static_cast<float>(rows_.size());
+        list->SetOffset(0);
+    }
+    Sort(lastItemSortKey);
+}
+
+void ItemScrollController::LayOutRows(const std::vector<ItemNodeController*>& rows) {
+    rows_ = rows;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->node()->localPosition = {0, -(static_cast<float>(i) + 0.5f) * kRowHeight, 0};
+}
+
+void ItemScrollController::Sort(ITEM_LIST_SORT_KEY sort_key) {
+    if (!IsDefined(sort_key)) return;
+    // Insertion before the first strictly smaller key: equal keys keep the order they came in,
+    // so one sort after another breaks ties by the earlier sort.
+    std::vector<ItemNodeController*> sorted;
+    for (ItemNodeController* r : rows_) {
+        const int32_t key = SortWeight(*r->GetItemData(), sort_key);
+        auto at = std::find_if(sorted.begin(), sorted.end(), [&](ItemNodeController* o) {
+            return SortWeight(*o->GetItemData(), sort_key) < key;
+        });
+        sorted.insert(at, r);
+    }
+    LayOutRows(sorted);
+}
+
+void ItemScrollController::SortByDurability() {
+    lastItemSortKey = ITEM_LIST_SORT_KEY::DUR;
+    Sort(lastItemSortKey);
+}
+void ItemScrollController::SortByOffense() {
+    lastItemSortKey = ITEM_LIST_SORT_KEY::OFF;
+    Sort(lastItemSortKey);
+}
+void ItemScrollController::SortByDefense() {
+    lastItemSortKey = ITEM_LIST_SORT_KEY::DEF;
+    Sort(lastItemSortKey);
+}
+void ItemScrollController::SortByTrick() {
+    lastItemSortKey = ITEM_LIST_SORT_KEY::TRK;
+    Sort(lastItemSortKey);
+}
+void ItemScrollController::SortBySpecialAttack() {
+    lastItemSortKey = ITEM_LIST_SORT_KEY::SPC;
+    Sort(lastItemSortKey);
+}
+void ItemScrollController::SortByLastSortKey() { Sort(lastItemSortKey); }
+
+void ItemScrollController::OpenView(GodData* gd) {
+    if (gd == nullptr || mbc == nullptr) return;
+    mbc->Activate(true);
+    mbc->setMessageText(gd->GetNameText() + "が保有する霊剣一覧",
+                        "List of Swords owned by " + gd->GetNameText());
+    InitializeItemScroll(gd->god, SCROLL_MODE::VIEW);
+    mbc->Open();
+}
+
+void ItemScrollController::OpenEquip() {
+    FindScene();
+    if (gdc == nullptr || gdc->playerGodData == nullptr || mbc == nullptr) return;
+    mbc->Activate(true);
+    initiallyEquipped = gdc->playerGodData->itemDataEquipWeapon != nullptr;
+    mbc->setMessageText("装備する霊剣を選んで下さい。", "Choose the sword to equip.");
+    InitializeItemScroll(gdc->playerGod, SCROLL_MODE::BATTLE);
+    mbc->Open();
+}
+
+void ItemScrollController::Equip() {
+    FindScene();
+    if (gdc == nullptr || gdc->playerGodData == nullptr) return;
+    ItemNodeController* chosen = nullptr;
+    for (ItemNodeController* r : rows_)
+        if (r->toggle != nullptr && r->toggle->node()->activeSelf() && r->toggle->isOn())
+            chosen = r;
+    if (chosen != nullptr) {
+        gdc->PlayOKSound();
+        // The battle writes the log line and repeats the prompt when the player's turn waits.
+        if (playerBC != nullptr && playerBC->battling)
+            playerBC->Equip(chosen->GetItemData());
+        else
+            gdc->playerGodData->itemDataEquipWeapon = chosen->GetItemData();
+        Close();
+        return;
+    }
+    gdc->PlayCancelSound();
+    if (noWeaponConfirmMBC != nullptr)
+        noWeaponConfirmMBC->Open("霊剣未装備", "NO SWORD", "霊剣を装備せずに戦います。",
+                                 "You will fight without a sword.");
+    if (initiallyEquipped) {
+        if (playerBC != nullptr && playerBC->battling)
+            playerBC->Equip(nullptr);
+        else
+            gdc->playerGodData->itemDataEquipWeapon = nullptr;
+        initiallyEquipped = false;
+    }
+}
+
+void ItemScrollController::Disarm() {
+    if (gdc != nullptr && gdc->playerGodData != nullptr) {
+        gdc->PlayChangeSound();
+        gdc->playerGodData->itemDataEquipWeapon = nullptr;
+    }
+    for (ItemNodeController* r : rows_)
+        if (r->toggle != nullptr) r->toggle->SetIsOn(false, false);
+}
+
+void ItemScrollController::OpenEnhance() {
+    FindScene();
+    if (gdc == nullptr || mbc == nullptr) return;
+    mbc->Activate(true);
+    mbc->setMessageText("強化する霊剣を選んで下さい", "Choose the sword to enhance");
+    InitializeItemScroll(gdc->playerGod, SCROLL_MODE::ENHANCE);
+    mbc->Open();
+}
+
+void ItemScrollController::OnClickEnhanceWeapon(ItemData* item_data) {
+    FindScene();
+    if (enhWpnMsgBoxCtr != nullptr && item_data != nullptr) enhWpnMsgBoxCtr->Open(item_data);
+}
+
+void ItemScrollController::Close() {
+    if (mbc != nullptr) mbc->Close();
+}
+
+ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
+    MessageBoxLook look;
+    look.size = {500, 820};
+    look.okJPN = "閉じる";
+    look.okENG = "Close";
+    MessageBoxController* mbc = MakeMessageBox(s, parent, "swordList", look);
+    auto* isc = s.AddBehaviour<ItemScrollController>(mbc->node());
+    isc->mbc = mbc;
+    Node* panel = mbc->msgBoxObj;
+    mbc->titleText->localPosition.y = 370;
+    dp::Bilingual(s, mbc->titleText, "霊剣一覧", "SWORDS");
+    mbc->messageText->localPosition.y = 322;
+
+    // Column headings double as the sort buttons.
+    const char* keys[] = {"DUR", "OFF", "DEF", "TRK", "SPC"};
+    const char* labelsJp[] = {"耐久", "攻", "防", "技", "特殊"};
+    const char* labelsEn[] = {"Dur.", "Off.", "Def.", "Trk.", "Spc."};
+    const float headX[] = {kColumnX[1], kColumnX[2], kColumnX[3], kColumnX[4], kColumnX[5]};
+    const float headW[] = {84, 50, 50, 50, 56};
+    for (int i = 0; i < 5; ++i) {
+        engine::Button* b =
+            dp::TextButton(s, panel, std::string("swordSort") + keys[i], {headX[i], 268},
+                           {headW[i], 56}, labelsEn[i], dp::kSoftInk, 20);
+        dp::BilingualButton(s, b, labelsJp[i], labelsEn[i]);
+        b->onClick = [isc, i] {
+            if (isc->gdc != nullptr) isc->gdc->PlayChangeSound();
+            switch (i) {
+                case 0: isc->SortByDurability(); break;
+                case 1: isc->SortByOffense(); break;
+                case 2: isc->SortByDefense(); break;
+                case 3: isc->SortByTrick(); break;
+                default: isc->SortBySpecialAttack(); break;
+            }
+        };
+    }
+    dp::Text(s, panel, "NameHeading", {kColumnX[0], 268}, 22, {150, 0}, engine::TextAlign::Center,
+             true);
+    dp::Bilingual(s, panel->FindChild("NameHeading"), "霊剣名", "Sword");
+
+    Node* viewport = s.CreateNode("swordListViewport", panel);
+    viewport->localPosition = {0, 268 - 28 - kViewportHeight / 2 - 6, 0};
+    viewport->shape = engine::RectShape{{kListWidth, kViewportHeight}};
+    viewport->color = {0.93f, 0.88f, 0.78f, 1};
+    viewport->order = 2;
+    auto* list = s.AddBehaviour<engine::ScrollList>(viewport);
+    Node* content = s.CreateNode("swordListContent", viewport);
+    list->content = content;
+    isc->contentObj = content;
+    isc->toggleGroup = s.AddBehaviour<engine::ToggleGroup>(content);
+    isc->toggleGroup->allowSwitchOff = true;
+
+    const float buttonsY = -350;
+    const float equipY = -260;
+    // The message box's own OK closes the view and enhance lists; in battle the equip buttons
+    // take its place.
+    isc->buttonsViewItemListObj = s.CreateNode("swordListViewButtons", panel);
+    mbc->okButtonObj->SetName("swordListClose");
+    mbc->okButtonObj->localPosition.y = buttonsY;
+    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
+        ok->onClick = [isc] {
+            if (isc->gdc != nullptr) isc->gdc->PlayCancelSound();
+            isc->Close();
+        };
+    isc->buttonsEquipWeaponObj = s.CreateNode("swordListEquipButtons", panel);
+    engine::Button* equip = dp::TextButton(s, isc->buttonsEquipWeaponObj, "swordListEquip",
+                                           {110, equipY}, {200, 80}, "Equip");
+    dp::BilingualButton(s, equip, "装備", "Equip");
+    equip->onClick = [isc] { isc->Equip(); };
+    engine::Button* disarm =
+        dp::TextButton(s, isc->buttonsEquipWeaponObj, "swordListDisarm", {-110, equipY},
+                       {200, 80}, "Disarm", dp::kGrey);
+    dp::BilingualButton(s, disarm, "解除", "Disarm");
+    disarm->onClick = [isc] { isc->Disarm(); };
+    isc->buttonsEquipWeaponObj->SetActive(false);
+
+    MessageBoxLook noLook;
+    noLook.size = {440, 280};
+    MessageBoxController* no = MakeMessageBox(s, parent, "noSword", noLook);
+    if (auto* ok = no->okButtonObj->GetBehaviour<engine::Button>())
+        ok->onClick = [no] {
+            if (no->gdc != nullptr) no->gdc->PlayOKSound();
+            no->Close();
+        };
+    isc->noWeaponConfirmMBC = no;
+    return isc;
+}
+
+}  // namespace talvenor::game

@@ -1,0 +1,134 @@
+#include "game/items/ProceedEnhanceMsgBoxController.h"
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
+#include "game/items/EnhanceWeaponMsgBoxController.h"
+#include "game/items/ItemData.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/ui/MessageBoxesController.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+namespace dp = dialog_parts;
+
+void ProceedEnhanceMsgBoxController::Start() {
+    if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
+}
+
+std::string ProceedEnhanceMsgBoxController::ParameterProgressText(bool japanese) {
+    return japanese ? std::string("能力") + "を強化中..."
+                    : std::string("Enhancing ") + "Parameter" + "...";
+}
+
+std::string ProceedEnhanceMsgBoxController::WeaponProgressText(bool japanese,
+                                                               const GameDataController& gdc,
+                                                               COMMAND c) {
+    const std::string name = gdc.GetEnhanceCommandString(c);
+    return japanese ? "霊剣の" + name + "を強化中..." : "Enhancing Sword " + name + "...";
+}
+
+std::string ProceedEnhanceMsgBoxController::ParameterConfirmText(bool japanese, int32_t stones,
+                                                                 int32_t gold) {
+    if (japanese)
+        return "強化石" + std::to_string(stones) + "個と金" + std::to_string(gold) +
+               "を使って強化を実行しますか？";
+    return "Use " + std::to_string(stones) + " enhancement stone" + (stones >= 2 ? "s" : "") +
+           " and " + std::to_string(gold) + " gold to enhance?";
+}
+
+void ProceedEnhanceMsgBoxController::Open() {
+    if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
+    GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
+    if (p == nullptr || mbc == nullptr) return;
+    amount = 1;
+    delta = 0;
+    itemData = nullptr;
+    command = enhWeaponCommand = COMMAND::ENH_PARAMETER;
+    const EnhancingParametersData& e = p->enhancingParametersData;
+    goldAmount = e.goldToConsume;
+    mbc->setTitleText("能力を強化", "ENHANCE PARAMETERS");
+    mbc->setMessageText(ParameterConfirmText(true, e.enhStoneToConsume, e.goldToConsume),
+                        ParameterConfirmText(false, e.enhStoneToConsume, e.goldToConsume));
+    engine::Log::Info(fmt::format("強化設定：{} / {} / {} / {}", e.enhancingTerrOfnAmount,
+                                  e.enhancingChrnOfnAmount, e.enhancingIntAmount,
+                                  e.enhancingSpeedAmount));
+    mbc->Open();
+}
+
+void ProceedEnhanceMsgBoxController::Open(ItemData* id, COMMAND c, GRADE cur_grade) {
+    if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
+    if (id == nullptr || mbc == nullptr || gdc == nullptr) return;
+    amount = 1;
+    delta = 0;
+    itemData = id;
+    command = enhWeaponCommand = c;
+    goldAmount = ItemData::GetGoldNeededToEnhance(cur_grade);
+    const std::string bracket = "(" + EnhanceWeaponMsgBoxController::GradeLetter(cur_grade) + "→" +
+                                EnhanceWeaponMsgBoxController::GradeLetter(
+                                    ItemData::GetNextHighGrade(cur_grade)) +
+                                ")";
+    const std::string what = gdc->GetEnhanceCommandString(c);
+    const std::string gold = std::to_string(goldAmount);
+    mbc->setTitleText("霊剣を強化", "ENHANCE SWORD");
+    mbc->setMessageText("強化石1個と金" + gold + "を使って" + id->GetName() + "の" + what +
+                            "を強化しますか？" + bracket,
+                        "Use 1 enhancement stone and " + gold + " gold to increase " + what +
+                            " of " + id->GetName() + "? " + bracket);
+    mbc->Open();
+}
+
+void ProceedEnhanceMsgBoxController::OnButtonOK() {
+    GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
+    if (p == nullptr) return;
+    gdc->PlayOKSound();
+    if (itemData == nullptr) {
+        if (onEnhanceOK) {
+            onEnhanceOK();
+            return;
+        }
+        p->EnhanceAbilityParameters();
+    } else {
+        if (onEnhanceWeaponOK) {
+            onEnhanceWeaponOK(enhWeaponCommand, itemData, goldAmount);
+            return;
+        }
+        p->EnhanceWeapon(enhWeaponCommand, itemData, goldAmount);
+    }
+    if (auto* boxes = scene()->FindBehaviour<MessageBoxesController>())
+        boxes->CloseAllMessageBoxes();
+    else if (mbc != nullptr)
+        mbc->Close();
+}
+
+void ProceedEnhanceMsgBoxController::OnButtonCancel() {
+    if (gdc != nullptr) gdc->PlayCancelSound();
+    if (mbc != nullptr) mbc->Close();
+}
+
+ProceedEnhanceMsgBoxController* BuildProceedEnhanceMsgBox(engine::Scene& s, engine::Node* parent) {
+    MessageBoxLook look;
+    look.size = {480, 340};
+    look.cancelButton = true;
+    MessageBoxController* mbc = MakeMessageBox(s, parent, "proceedEnh", look);
+    auto* pec = s.AddBehaviour<ProceedEnhanceMsgBoxController>(mbc->node());
+    pec->mbc = mbc;
+    mbc->okButtonObj->SetName("proceedEnhOK");
+    mbc->cancelButtonObj->SetName("proceedEnhCancel");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "OK", "OK");
+    dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), "キャンセル", "Cancel");
+    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
+        ok->onClick = [pec] { pec->OnButtonOK(); };
+    if (auto* cancel = mbc->cancelButtonObj->GetBehaviour<engine::Button>())
+        cancel->onClick = [pec] { pec->OnButtonCancel(); };
+    return pec;
+}
+
+}  // namespace talvenor::game
