@@ -644,7 +644,7 @@ std::optional<StoreValue> SqliteDeviceStore::Read(std::string_view file, std::st
     }
     const auto stored = static_cast<StoreType>(type);
     if (stored != expected) {
-        Log::Errorf("Stored value {} is a {}, not a {}", address, engine::StoreTypeName(stored),
+        Log::Errorf("Stored value {} is of type {}, not {}", address, engine::StoreTypeName(stored),
                     engine::StoreTypeName(expected));
         return std::nullopt;
     }

@@ -267,7 +267,7 @@ std::optional<StoreValue> TransferFile::Read(std::string_view key, StoreType exp
     if (it == values_.end()) return std::nullopt;
     const StoreType stored = engine::TypeOf(it->second);
     if (stored != expected) {
-        Log::Errorf("Transfer file key \"{}\" is a {}, not a {}", key,
+        Log::Errorf("Transfer file key \"{}\" is of type {}, not {}", key,
                     engine::StoreTypeName(stored), engine::StoreTypeName(expected));
         return std::nullopt;
     }

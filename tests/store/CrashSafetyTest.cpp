@@ -113,8 +113,7 @@ TEST(CrashSafety, KilledWriterAlwaysLeavesOneWholeSave) {
     ScratchDir dir;
     const auto path = dir / "store.db";
     std::mt19937 rng(1299709);
-    // Most kills land in the middle of a save; a few during opening or creation.
-    std::uniform_int_distribution<int> delayUs(0, 50000);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
 
     int32_t lastSeen = -1;
     int killsAfterSomeSave = 0;
@@ -129,6 +128,10 @@ TEST(CrashSafety, KilledWriterAlwaysLeavesOneWholeSave) {
             SaveUntilKilled(path, fds[1]);
         }
         close(fds[1]);
+        // Most kills come after the writer's first save, so they land in the middle of a later
+        // one whatever the machine's speed; every tenth comes at once, during opening.
+        int32_t reported = -1, got;
+        if (kill % 10 != 0 && read(fds[0], &got, sizeof got) == sizeof got) reported = got;
         usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int wstatus = 0;
@@ -136,7 +139,6 @@ TEST(CrashSafety, KilledWriterAlwaysLeavesOneWholeSave) {
         ASSERT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL)
             << "the writer stopped by itself with status " << wstatus;
 
-        int32_t reported = -1, got;
         while (read(fds[0], &got, sizeof got) == sizeof got) reported = got;
         close(fds[0]);
         if (reported >= 0) ++killsAfterSomeSave;
