@@ -52,6 +52,8 @@ class GodsListScrollController : public engine::Behaviour {
   private:
     void FindScene();
     void DeleteRows();
+
+    std::vector<GodNodeController*> shown_;
 };
 
 // Buttons "godsListCol1" to "godsListCol4" (the column headings), "godsListSwitch" and

@@ -1,0 +1,104 @@
+#include "game/mainscene/ChooseBattleTypeMBController.h"
+
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/battle/BattleController.h"
+#include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
+#include "game/mainscene/GodDataBoxController.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/ui/MessageBoxesController.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+namespace dp = dialog_parts;
+using engine::Node;
+
+void ChooseBattleTypeMBController::Start() {
+    if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
+    if (gdBoxCtr == nullptr) gdBoxCtr = scene()->FindBehaviour<GodDataBoxController>();
+    if (playerBC == nullptr)
+        for (BattleController* bc : scene()->FindBehaviours<BattleController>())
+            if (bc->playerBattle) playerBC = bc;
+}
+
+void ChooseBattleTypeMBController::Open() {
+    if (gdc == nullptr) Start();
+    enemyGD = gdBoxCtr != nullptr ? gdBoxCtr->godData : nullptr;
+    GodData* player = gdc != nullptr ? gdc->playerGodData : nullptr;
+    if (enemyGD == nullptr || player == nullptr || mbCtr == nullptr) return;
+    if (buttonHoverChronical != nullptr)
+        buttonHoverChronical->interactable = player->CanChronicalBattleWith(enemyGD->god);
+    if (buttonHoverTerritorial != nullptr)
+        buttonHoverTerritorial->interactable = player->CanTerritorialBattleWith(enemyGD->god);
+    mbCtr->Open();
+}
+
+void ChooseBattleTypeMBController::Close() {
+    if (gdc != nullptr) gdc->PlayCancelSound();
+    if (mbCtr != nullptr) mbCtr->Close();
+}
+
+void ChooseBattleTypeMBController::OnButtonChronicalBattle() { Choose(false); }
+void ChooseBattleTypeMBController::OnButtonTerritorialBattle() { Choose(true); }
+
+void ChooseBattleTypeMBController::Choose(bool territorial) {
+    GodData* player = gdc != nullptr ? gdc->playerGodData : nullptr;
+    if (player == nullptr || enemyGD == nullptr) return;
+    if (territorial ? !player->CanTerritorialBattleWith(enemyGD->god)
+                    : !player->CanChronicalBattleWith(enemyGD->god))
+        return;
+    gdc->PlayOKSound();
+    player->commandInProgress = COMMAND::BATTLE_CHOOSING;
+    gdc->BattleBlinkOff();
+    if (auto* boxes = scene()->FindBehaviour<MessageBoxesController>())
+        boxes->CloseAllMessageBoxes();
+    const std::vector<OccupiedRegionController*> field =
+        territorial ? player->CreateTerritorialBattleFieldORCs(enemyGD->god)
+                    : player->CreateChronicalBattleFieldORCs(enemyGD->god);
+    const auto count = static_cast<int32_t>(field.size());
+    if (onBattleTypeChosen) {
+        onBattleTypeChosen(enemyGD, territorial, count);
+        return;
+    }
+    if (playerBC != nullptr) playerBC->StartBattle(player, enemyGD, territorial);
+}
+
+ChooseBattleTypeMBController* BuildChooseBattleTypeBox(engine::Scene& s, Node* parent) {
+    MessageBoxLook look;
+    look.size = {480, 520};
+    MessageBoxController* mbc = MakeMessageBox(s, parent, "battleType", look);
+    auto* c = s.AddBehaviour<ChooseBattleTypeMBController>(mbc->node());
+    c->mbCtr = mbc;
+    Node* panel = mbc->msgBoxObj;
+    dp::Bilingual(s, mbc->titleText, "戦闘の種類", "BATTLE TYPE");
+    mbc->titleText->localPosition.y = 220;
+    mbc->messageText->localPosition.y = 120;
+    if (auto* t = mbc->messageText->ShapeAs<engine::TextShape>()) t->fontSize = 22;
+
+    c->buttonHoverTerritorial =
+        dp::TextButton(s, panel, "battleTypeTerritorial", {0, 6}, {400, 84}, "", dp::kRed, 26);
+    dp::BilingualButton(s, c->buttonHoverTerritorial, "領土戦（列を奪う）",
+                        "Territorial Battle");
+    c->buttonHoverTerritorial->onClick = [c] { c->OnButtonTerritorialBattle(); };
+    c->buttonHoverChronical =
+        dp::TextButton(s, panel, "battleTypeChronical", {0, -96}, {400, 84}, "", dp::kRed, 26);
+    dp::BilingualButton(s, c->buttonHoverChronical, "年代戦（年代を奪う）",
+                        "Chronical Battle");
+    c->buttonHoverChronical->onClick = [c] { c->OnButtonChronicalBattle(); };
+
+    mbc->okButtonObj->SetName("battleTypeCancel");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "やめる", "Cancel");
+    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>()) {
+        ok->normalColor = dp::kGrey;
+        ok->onClick = [c] { c->Close(); };
+    }
+    return c;
+}
+
+}  // namespace talvenor::game
