@@ -1,8 +1,6 @@
 #pragma once
 // A main scene for the colonization, battle-field and automatic-player tests: the controller, the
 // table with its rectangle groups and templates, all 33 columns and the gods each test adds.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <deque>
