@@ -1,0 +1,181 @@
+#include "tests/persistence/PersistenceWorld.h"
+
+namespace persistence {
+namespace {
+
+class RoundTripTest : public PersistenceTest {};
+
+TEST_F(RoundTripTest, ARunningGameComesBackFieldByField) {
+    SetUpRunningGame();
+    ASSERT_TRUE(gdc->SaveGameData());
+    const GameState saved = Capture(*gdc);
+    ASSERT_EQ(saved.expanding.size(), 1u);
+    ASSERT_EQ(saved.gods.at(GOD::ATHENS).enhancing, FirstItemOf(tg::ITEM_TYPE::WEAPON)->name);
+
+    Reopen();
+    EXPECT_NE(Capture(*gdc), saved);  // a fresh scene really is different
+    EXPECT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    const GameState loaded = Capture(*gdc);
+
+    EXPECT_EQ(loaded.gameLevel, saved.gameLevel);
+    EXPECT_EQ(loaded.playerGod, saved.playerGod);
+    EXPECT_EQ(loaded.playedSecs, saved.playedSecs);
+    EXPECT_EQ(loaded.passedMainSceneSecs, saved.passedMainSceneSecs);
+    EXPECT_EQ(loaded.secsUntilNewGodAppearance, saved.secsUntilNewGodAppearance);
+    for (const auto& [god, state] : saved.gods) {
+        SCOPED_TRACE(tg::ToName(god));
+        const GodState& back = loaded.gods.at(god);
+        EXPECT_EQ(back.label, state.label);
+        EXPECT_EQ(back.nameEnglish, state.nameEnglish);
+        EXPECT_EQ(back.nameJapanese, state.nameJapanese);
+        EXPECT_EQ(back.enhancing, state.enhancing);
+        EXPECT_EQ(back.floats, state.floats);
+        // previousCIP of the player's god is cleared by the load on purpose; the rest is equal.
+        std::vector<int32_t> ints = state.ints;
+        if (god == GOD::HAN) ints[11] = static_cast<int32_t>(COMMAND::NONE);
+        EXPECT_EQ(back.ints, ints);
+    }
+    EXPECT_EQ(loaded.items, saved.items);
+    EXPECT_EQ(loaded.normal, saved.normal);
+    EXPECT_EQ(loaded.expanding, saved.expanding);
+    EXPECT_EQ(loaded.clearedGods, saved.clearedGods);
+    EXPECT_EQ(loaded.tutorials, saved.tutorials);
+    EXPECT_EQ(loaded.orbs, saved.orbs);
+    EXPECT_EQ(loaded.networkID, saved.networkID);
+    EXPECT_EQ(loaded.lastAutoSavedGod, static_cast<int32_t>(GOD::HAN));
+    EXPECT_EQ(gdc->playerGodData, God(GOD::HAN));
+    EXPECT_EQ(flow.starts, 0);
+    EXPECT_EQ(gdc->savedFileGameVersion, tg::kVersionNumber);
+}
+
+TEST_F(RoundTripTest, TheLoadedGameRunsOn) {
+    SetUpRunningGame();
+    ASSERT_TRUE(gdc->SaveGameData());
+    Reopen();
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    h.Frames(1);
+
+    // The colonization completes into territory and the enhancement raises the sword.
+    tg::GodData* rome = God(GOD::ROMAN_EMP);
+    const auto growing = RectOf(*rome->expandingORCObject);
+    tg::ItemData* sword = God(GOD::ATHENS)->enhancingItemData;
+    ASSERT_NE(sword, nullptr);
+    gdc->playerGodData->commandInProgress = COMMAND::DEVELOP;
+    gdc->playerGodData->secsLeftUntilNextCommand = 1000;
+    h.Seconds(20);
+    EXPECT_FALSE(gdc->TimeFlowHalted());
+    // Rome may well colonize again at once; the range it was growing must be its own now.
+    bool covered = false;
+    for (tg::OccupiedRegionController* o : rome->GetNormalORCList())
+        covered |= o->occupiedRegionID == static_cast<tg::REGION_ID>(std::get<0>(growing)) &&
+                   o->fromYear <= std::get<2>(growing) && o->toYear >= std::get<3>(growing);
+    EXPECT_TRUE(covered);
+    EXPECT_EQ(sword->offense, tg::GRADE::S);
+    // The dead god stayed dead and the created god alive.
+    EXPECT_EQ(God(GOD::CARTHAGE)->commandInProgress, COMMAND::DEAD);
+    EXPECT_NE(God(GOD::NEWGOD_2)->commandInProgress, COMMAND::DEAD);
+}
+
+TEST_F(RoundTripTest, MainModeStartsOnlyWhenAskedAndSlotsAreSeparateFiles) {
+    SetUpRunningGame();
+    ASSERT_TRUE(gdc->SaveGameData());
+    const float autosaved = gdc->playedSecs;
+    gdc->playedSecs = 9999;
+    ASSERT_TRUE(gdc->SaveGameData(2));
+    EXPECT_EQ(store->LoadFloat("TQ_Data_HAN", "playedSecs"), autosaved);
+    EXPECT_EQ(store->LoadFloat("TQ_Data2", "playedSecs"), 9999.f);
+    EXPECT_TRUE(store->FileExists("TQ_Data2GDHAN"));
+    EXPECT_TRUE(store->FileExists("TQ_Data2ID" + gdc->itemList->itemDataList.front()->name));
+
+    EXPECT_TRUE(gdc->LoadGameData(2));
+    EXPECT_EQ(flow.starts, 0);
+    EXPECT_EQ(gdc->playedSecs, 9999.f);
+    EXPECT_TRUE(gdc->LoadGameData(GOD::HAN, true));
+    EXPECT_EQ(flow.starts, 1);
+    EXPECT_EQ(gdc->playedSecs, autosaved);
+    // Slot 0 is the automatic save.
+    gdc->playedSecs = 5;
+    ASSERT_TRUE(gdc->SaveGameData(0));
+    EXPECT_EQ(store->LoadFloat("TQ_Data_HAN", "playedSecs"), 5.f);
+    EXPECT_FALSE(store->FileExists("TQ_Data0"));
+}
+
+TEST_F(RoundTripTest, ResumeLoadsTheLastAutoSavedGodAndStartsMainMode) {
+    te::LogCapture log;
+    gdc->RecoverLastGameData();
+    EXPECT_TRUE(log.Contains("No last auto-saved god name! -> not loading"));
+    EXPECT_EQ(flow.starts, 0);
+
+    Play(GOD::QIN);
+    God(GOD::QIN)->gold = 777;
+    ASSERT_TRUE(gdc->SaveGameData());
+    Reopen();
+    EXPECT_EQ(gdc->lastAutoSavedGod, GOD::QIN);
+    gdc->RecoverLastGameData();
+    EXPECT_TRUE(log.Contains("【RECOVER LOADING】"));
+    EXPECT_EQ(flow.starts, 1);
+    EXPECT_EQ(gdc->playerGod, GOD::QIN);
+    EXPECT_EQ(God(GOD::QIN)->gold, 777);
+}
+
+TEST_F(RoundTripTest, LoadingAMissingFileKeepsValuesAndClearsTheTable) {
+    SetUpRunningGame();
+    const GameState before = Capture(*gdc);
+    EXPECT_FALSE(gdc->LoadGameData(3));
+    GameState after = Capture(*gdc);
+    // The region amounts follow the (now empty) table and the player's last command is
+    // forgotten; every other value stays.
+    for (auto& [god, state] : after.gods) {
+        state.ints[23] = before.gods.at(god).ints[23];
+        if (god == GOD::HAN) state.ints[11] = before.gods.at(god).ints[11];
+    }
+    EXPECT_EQ(after.gods, before.gods);
+    EXPECT_EQ(after.playedSecs, before.playedSecs);
+    EXPECT_TRUE(after.normal.empty());
+    EXPECT_TRUE(after.expanding.empty());
+}
+
+TEST_F(RoundTripTest, SettingsSaveRecordsThePlayerOnlyInMainMode) {
+    Play(GOD::YAMATO);
+    gdc->currentGameMode = tg::GAME_MODE::SELECT;
+    gdc->SaveSettings();
+    EXPECT_EQ(store->LoadInt("TQ_Data_SV", "lastAutoSavedGod"), 0);
+    gdc->currentGameMode = tg::GAME_MODE::MAIN;
+    gdc->SaveSettings();
+    EXPECT_EQ(store->LoadInt("TQ_Data_SV", "lastAutoSavedGod"), static_cast<int32_t>(GOD::YAMATO));
+    EXPECT_EQ(store->LoadInt("TQ_Data_SV", "versionNumber"), tg::kVersionNumber);
+    // An empty network ID is not written at all.
+    EXPECT_FALSE(store->TagExists("TQ_Data_SV", "playerNetworkID"));
+    EXPECT_EQ(store->LoadDateTime("TQ_Data_SV", "dateTimeLastOrbObtained"),
+              (te::LocalDateTime{1900, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(RoundTripTest, DeletingOneGodsGameLeavesEveryOtherFile) {
+    Play(GOD::ROMAN_EMP);
+    ASSERT_TRUE(gdc->SaveGameData());
+    Play(GOD::ROMAN_REP);
+    ASSERT_TRUE(gdc->SaveGameData());
+    ASSERT_TRUE(gdc->SaveGameData(1));
+    const size_t perGame = store->ListFiles("TQ_Data_ROMAN_REP*").size();
+
+    te::LogCapture log;
+    gdc->DeleteSavedData(GOD::ROMAN_EMP);
+    EXPECT_TRUE(store->ListFiles("TQ_Data_ROMAN_EMP*").empty());
+    EXPECT_EQ(store->ListFiles("TQ_Data_ROMAN_REP*").size(), perGame);
+    EXPECT_TRUE(store->FileExists("TQ_Data1"));
+    EXPECT_TRUE(log.Contains("Data Deleted: TQ_Data_ROMAN_EMPGDHAN"));
+
+    // The index deletion takes the main files only; their god and item files stay.
+    gdc->DeleteAllSavedData();
+    EXPECT_FALSE(store->FileExists("TQ_Data_SV"));
+    EXPECT_FALSE(store->FileExists("TQ_Data1"));
+    EXPECT_TRUE(store->FileExists("TQ_Data1GDHAN"));
+    EXPECT_TRUE(log.Contains("TQ_Data2 does not exits"));
+
+    gdc->DeleteAllSavedDataGod();
+    EXPECT_TRUE(store->ListFiles("TQ_Data_*").empty());
+    EXPECT_EQ(gdc->versionNumber, 0);
+}
+
+}  // namespace
+}  // namespace persistence
