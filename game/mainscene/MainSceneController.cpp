@@ -128,13 +128,9 @@ void MainSceneController::LoadSceneLater(const std::string& name) {
 void MainSceneController::StartMainMode() {
     if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
     if (GodData* p = P()) p->UpdateSwordAmount();
-    if (gdc) gdc->FadeOut(0.3f);
+    if (gdc) gdc->FadeOut();
     Invoke([this] { SwitchToMainMode(); }, kSwitchToMainModeSecs);
-    Invoke(
-        [this] {
-            if (gdc) gdc->FadeIn(0.3f);
-        },
-        kFadeInSecs);
+    if (gdc) gdc->FadeIn(kFadeInSecs);
 }
 
 void MainSceneController::SwitchToMainMode() {
@@ -595,7 +591,7 @@ void MainSceneController::ProceedBackToTitle() {
 void MainSceneController::BackToTitleScene() {
     if (!gdc) return;
     gdc->PlayOKSound();
-    gdc->FadeOut(0.3f);
+    gdc->FadeOut();
     LoadSceneLater("TitleScene");
 }
 
@@ -651,7 +647,7 @@ void MainSceneController::LoadEndingScene() {
     const RegionData* origin = gdc->GetRegionDataFromRegionID(p->originRegionID);
     isp.playerGodOriginName = origin ? origin->GetRegionNameString() : std::string{};
     isp.godForNewGamePlus = p->god;
-    gdc->FadeOut(0.3f);
+    gdc->FadeOut();
     LoadSceneLater("EndingScene");
 }
 

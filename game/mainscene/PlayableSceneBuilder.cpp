@@ -1,0 +1,632 @@
+#include "game/mainscene/PlayableSceneBuilder.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/gods/GodData.h"
+#include "game/mainscene/ChooseAndProceedBoxController.h"
+#include "game/mainscene/CommandButtonBackController.h"
+#include "game/mainscene/CommandButtonsController.h"
+#include "game/mainscene/CommandProgressBarController.h"
+#include "game/mainscene/FixColonizeRegionButtonController.h"
+#include "game/mainscene/GodDeadMsgBoxController.h"
+#include "game/mainscene/MainCommandButtonsEnableDisable.h"
+#include "game/mainscene/MainSceneController.h"
+#include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "game/mainscene/SearchResultController.h"
+#include "game/mainscene/StopPassingButtonWindowController.h"
+#include "game/mainscene/TopBottomMessageWindowController.h"
+#include "game/mainscene/TopBottomWindowController.h"
+#include "game/mainscene/TopParameterBoxController.h"
+#include "game/ui/BGMController.h"
+#include "game/ui/Blinkers.h"
+#include "game/ui/Fader.h"
+#include "game/ui/ForceMove.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/ui/MessageBoxesController.h"
+#include "game/ui/SoundEffectsController.h"
+#include "game/ui/TouchDetector.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/GameDataController.h"
+#include "game/world/OccupiedRegionController.h"
+
+namespace talvenor::game {
+
+namespace {
+
+using engine::Button;
+using engine::Color;
+using engine::Node;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+const Color kPanel = Color::FromRGBA8(92, 62, 38);
+const Color kPanelDark = Color::FromRGBA8(66, 44, 28);
+const Color kPanelText = Color::FromRGBA8(250, 240, 220);
+const Color kMuted = Color::FromRGBA8(214, 194, 160);
+const Color kInk = Color::FromRGBA8(52, 38, 28);
+const Color kRed = Color::FromRGBA8(158, 52, 40);
+const Color kGrey = Color::FromRGBA8(96, 90, 82);
+
+// Where a sliding panel waits while hidden: below the bottom of any canvas.
+constexpr float kHiddenY = -3000;
+
+struct Builder {
+    Scene& s;
+    bool ja;
+    Node* canvas;
+    float W, H;
+
+    const std::string& L(const std::string& jp, const std::string& en) const {
+        return ja ? jp : en;
+    }
+
+    Node* Rect(Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c, int order = 0) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        n->shape = engine::RectShape{size};
+        n->color = c;
+        n->order = order;
+        return n;
+    }
+    Node* Image(Node* parent, const std::string& name, const std::string& image, Vec3 pos,
+                Vec2 size, int order = 2) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        n->shape = engine::ImageShape{image, size};
+        n->order = order;
+        return n;
+    }
+    Node* Text(Node* parent, const std::string& name, const std::string& str, Vec3 pos, float size,
+               Color c, engine::TextAlign align = engine::TextAlign::Center, bool bold = false,
+               Vec2 box = {0, 0}) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        engine::TextShape t;
+        t.text = str;
+        t.fontSize = size;
+        t.align = align;
+        t.bold = bold;
+        t.box = box;
+        n->shape = t;
+        n->color = c;
+        n->order = 6;
+        return n;
+    }
+    Node* Mark(Node* parent, const std::string& name, Vec3 pos) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        return n;
+    }
+    // A thumb-sized button on the skin's button picture with a centred label.
+    Button* TextButton(Node* parent, const std::string& name, const std::string& label, Vec3 pos,
+                       Vec2 size, std::function<void()> onClick, float font = 26) {
+        Node* b = Image(parent, name, "ui/button_normal", pos, size, 4);
+        auto* button = s.AddBehaviour<Button>(b);
+        button->normalImage = "ui/button_normal";
+        button->highlightImage = "ui/button_highlight";
+        button->disabledImage = "ui/button_disabled";
+        button->normalColor = {1, 1, 1, 1};
+        button->highlightColor = {1, 1, 1, 1};
+        button->disabledColor = {0.75f, 0.75f, 0.75f, 1};
+        button->onClick = std::move(onClick);
+        Text(b, "Label", label, {0, 0, 0}, font, kPanelText, engine::TextAlign::Center, true);
+        return button;
+    }
+    // A dialog whose OK and cancel buttons already do something.
+    MessageBoxController* Dialog(const std::string& name, MessageBoxLook look,
+                                 std::function<void()> onOK, std::function<void()> onCancel = {}) {
+        MessageBoxController* mb = MakeMessageBox(s, canvas, name, look);
+        if (auto* b = mb->okButtonObj ? mb->okButtonObj->GetBehaviour<Button>() : nullptr)
+            b->onClick = onOK;
+        if (auto* b = mb->cancelButtonObj ? mb->cancelButtonObj->GetBehaviour<Button>() : nullptr)
+            b->onClick = std::move(onCancel);
+        if (mb->toggleEnhanceCommandSpeed) {
+            Node* t = mb->toggleEnhanceCommandSpeed->node();
+            Text(t, "Label", L("強化石を使って高速化", "Use a stone to hurry"), {32, 0, 0}, 20,
+                 kInk, engine::TextAlign::Left);
+        }
+        return mb;
+    }
+};
+
+void SetText(Node* n, const std::string& str) {
+    if (auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr) t->text = str;
+}
+
+}  // namespace
+
+PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& content,
+                                          bool inJapanese) {
+    PlayableSceneParts out;
+    const Vec2 canvasSize = scene.runtime().canvasSpace().Size();
+    Builder B{scene, inJapanese, &scene.canvas(), canvasSize.x, canvasSize.y};
+    const float W = B.W, H = B.H;
+    const float top = H / 2, bottom = -H / 2;
+
+    out.world = BuildMainScene(scene, content);
+    GameDataController* gdc = out.world.gdc;
+    gdc->inJapanese = inJapanese;
+    out.dialogs = scene.AddBehaviour<MessageBoxesController>(scene.CreateNode("MessageBoxes"));
+    scene.AddBehaviour<BGMController>(scene.CreateNode("BGM"));
+    auto* sfx = scene.AddBehaviour<SoundEffectsController>(scene.CreateNode("SoundEffects"));
+    (void)sfx;
+    TableViewLayout layout;
+    layout.topPanelHeight = 170;
+    layout.bottomPanelHeight = 196;
+    out.view = BuildTableView(scene, out.world, inJapanese, layout);
+    out.battle = BuildBattleObjects(scene);
+
+    auto* msc = scene.AddBehaviour<MainSceneController>(scene.CreateNode("MainSceneController"));
+    out.msc = msc;
+    msc->gdc = gdc;
+    msc->chronologyTableCtr = out.world.ctc;
+    msc->mBoxesCtr = out.dialogs;
+    gdc->msc = msc;
+
+    // ---- top: the player's god -------------------------------------------------------------
+    const float boxH = 136;
+    Node* topPanel =
+        B.Rect(B.canvas, "topParameterBox", {0, top - boxH / 2, 0}, {W, boxH}, kPanel, 0);
+    topPanel->raycastTarget = true;
+    topPanel->layer = 5;
+    auto* topBox = scene.AddBehaviour<TopParameterBoxController>(topPanel);
+    out.topBox = topBox;
+    auto* topButton = scene.AddBehaviour<Button>(topPanel);
+    topButton->normalColor = kPanel;
+    topButton->highlightColor = kPanelDark;
+    topButton->onClick = [topBox] { topBox->MoveChronoTableToPlayerGod(); };
+    const float faceX = -W / 2 + 62;
+    topBox->frameObj = B.Rect(topPanel, "Frame", {faceX, 0, 0}, {112, 112}, {1, 1, 1, 1}, 1);
+    B.Rect(topPanel, "FaceBack", {faceX, 0, 0}, {100, 100}, Color::FromRGBA8(242, 232, 213), 2);
+    topBox->faceHolder = B.Mark(topPanel, "FaceHolder", {faceX, 0, 0});
+    topBox->faceSize = 100;
+    topBox->nameText = B.Text(topPanel, "Name", "", {faceX + 66, 46, 0}, 26, kPanelText,
+                              engine::TextAlign::Left, true);
+    const char* labelsJ[] = {"金",     "強化石", "経済", "領土",   "ハート",
+                             "領域攻", "年代攻", "知力", "ｽﾋﾟｰﾄﾞ", "霊剣"};
+    const char* labelsE[] = {"Gold",     "Stones",   "Economy",   "Region", "Heart",
+                             "Terr.Off", "Chrn.Off", "Intellect", "Speed",  "Swords"};
+    const float cellW = (W / 2 - (faceX + 66) - 8) / 5;
+    for (int i = 0; i < TopParameterBoxController::kNumberCount; ++i) {
+        const int row = i / 5, col = i % 5;
+        const float x = faceX + 66 + cellW * (static_cast<float>(col) + 0.5f);
+        const float y = row == 0 ? 14 : -38;
+        B.Text(topPanel, fmt::format("Label{}", i), B.L(labelsJ[i], labelsE[i]), {x, y + 10, 0}, 15,
+               kMuted);
+        topBox->numberTexts[static_cast<size_t>(i)] =
+            B.Text(topPanel, fmt::format("Value{}", i), "0", {x, y - 12, 0}, 24, kPanelText,
+                   engine::TextAlign::Center, true);
+    }
+    msc->topParameterBoxCtr = topBox;
+
+    // ---- bottom: panel, message line, progress, rest, command bar --------------------------
+    Node* bottomPanel = B.Rect(B.canvas, "BottomPanel", {0, bottom + 98, 0}, {W, 196}, kPanel, 0);
+    bottomPanel->raycastTarget = true;
+    bottomPanel->layer = 5;
+    const float lineY = bottom + 170;
+    const float barY = bottom + 72;
+
+    Node* msgLine = B.Rect(B.canvas, "MessageLine", {0, kHiddenY, 0}, {W, 46}, kPanelDark, 1);
+    msgLine->layer = 6;
+    auto* messageLine = scene.AddBehaviour<TopBottomMessageWindowController>(msgLine);
+    messageLine->textObj = B.Text(msgLine, "Text", "", {0, 0, 0}, 24, kPanelText);
+    messageLine->textBlinker = scene.AddBehaviour<TextBlinker>(messageLine->textObj);
+    messageLine->textBlinker->blinking = false;
+    messageLine->showPosObj = B.Mark(B.canvas, "MessageLineShow", {0, lineY, 0});
+    messageLine->hidePosObj = B.Mark(B.canvas, "MessageLineHide", {0, kHiddenY, 0});
+    out.messageLine = messageLine;
+
+    Node* progress = B.Rect(B.canvas, "ProgressWindow", {0, kHiddenY, 0}, {W, 150}, kPanel, 1);
+    progress->layer = 6;
+    auto* progressBar = scene.AddBehaviour<CommandProgressBarController>(progress);
+    progressBar->textObj =
+        B.Text(progress, "Text", "", {0, 34, 0}, 28, kPanelText, engine::TextAlign::Center, true);
+    B.Image(progress, "BarBack", "ui/progress_back", {0, -22, 0}, {440, 34}, 2);
+    progressBar->barObj =
+        B.Image(progress, "BarFill", "ui/progress_fill", {0, -22, 0}, {440, 34}, 3);
+    progressBar->showPosObj = B.Mark(B.canvas, "ProgressShow", {0, bottom + 110, 0});
+    progressBar->hidePosObj = B.Mark(B.canvas, "ProgressHide", {0, kHiddenY, 0});
+    out.progressBar = progressBar;
+    msc->commandProgressBarCtr = progressBar;
+
+    Node* rest = B.Rect(B.canvas, "RestWindow", {0, kHiddenY, 0}, {W, 150}, kPanel, 1);
+    rest->layer = 6;
+    auto* restWindow = scene.AddBehaviour<StopPassingButtonWindowController>(rest);
+    B.Text(rest, "Text", B.L("休息中… 時が流れています", "Resting... time is passing"), {0, 40, 0},
+           26, kPanelText);
+    B.TextButton(rest, "stopRestButton", B.L("休息をやめる", "Stop resting"), {0, -26, 0},
+                 {300, 76}, [msc] { msc->OnButtonStopResting(); });
+    restWindow->showPosObj = B.Mark(B.canvas, "RestShow", {0, bottom + 110, 0});
+    restWindow->hidePosObj = B.Mark(B.canvas, "RestHide", {0, kHiddenY, 0});
+    out.restWindow = restWindow;
+
+    auto* bottomWindow =
+        scene.AddBehaviour<TopBottomWindowController>(scene.CreateNode("BottomWindow"));
+    bottomWindow->progressBarWindow = progressBar;
+    bottomWindow->stopPassingWindow = restWindow;
+    bottomWindow->messageWindow = messageLine;
+    out.bottomWindow = bottomWindow;
+    msc->topBottomMessageWindowCtr = messageLine;
+
+    // The command bar: eight round pictures with their names, wider than a phone screen.
+    struct Cmd {
+        const char* name;
+        const char* image;
+        const char* jp;
+        const char* en;
+        std::function<void()> onClick;
+    };
+    const Cmd cmds[] = {
+        {"cmdDevelop", "ui/cmd_develop", "開発", "Develop", [msc] { msc->OnButtonDevelop(); }},
+        {"cmdHeart", "ui/cmd_heart", "ハート", "Heart", [msc] { msc->OnButtonIncreaseHeart(); }},
+        {"cmdSearch", "ui/cmd_search", "探索", "Search", [msc] { msc->OnButtonSearch(); }},
+        {"cmdColonize", "ui/cmd_colonize", "入植", "Colonize",
+         [msc] { msc->OpenColonizeChooseBox(); }},
+        {"cmdBattle", "ui/cmd_battle", "戦闘", "Battle", [msc] { msc->OnButtonBattle(); }},
+        {"cmdRest", "ui/cmd_rest", "休息", "Rest", [msc] { msc->OnButtonRest(); }},
+        {"cmdEnhance", "ui/cmd_enhance", "強化", "Enhance", [msc] { msc->OnButtonEnhance(); }},
+        {"cmdOthers", "ui/cmd_others", "その他", "Others", [msc] { msc->OnButtonOthers(); }},
+    };
+    const float slot = 104;
+    const float barW = slot * 8 + 16;
+    const float barLeft = -W / 2;
+    Node* bar = B.Rect(B.canvas, "CommandBar", {0, kHiddenY, 0}, {0, 0}, {1, 1, 1, 0}, 0);
+    bar->layer = 7;
+    auto* commandButtons = scene.AddBehaviour<CommandButtonsController>(bar);
+    Node* disabled[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const float x = barLeft + 8 + slot * (static_cast<float>(i) + 0.5f);
+        Node* n = B.Image(bar, cmds[i].name, cmds[i].image, {x, 12, 0}, {86, 86}, 2);
+        auto* b = scene.AddBehaviour<Button>(n);
+        b->highlightColor = {0.8f, 0.8f, 0.8f, 1};
+        b->onClick = cmds[i].onClick;
+        B.Text(n, "Label", B.L(cmds[i].jp, cmds[i].en), {0, -56, 0}, 21, kPanelText,
+               engine::TextAlign::Center, true);
+        // Grey veil over a command that would be refused; the tap still goes through to explain.
+        Node* veil = B.Rect(n, "Disabled", {0, 0, 0}, {86, 86}, {0.2f, 0.16f, 0.12f, 0.55f}, 3);
+        veil->SetActive(false);
+        disabled[i] = veil;
+    }
+    commandButtons->leftPartObj = B.Mark(bar, "LeftEnd", {barLeft, 0, 0});
+    commandButtons->rightPartObj = B.Mark(bar, "RightEnd", {barLeft + barW, 0, 0});
+    commandButtons->bottomLeftCornerObj = B.Mark(B.canvas, "BottomLeftCorner", {-W / 2, bottom, 0});
+    commandButtons->topRightCornerObj = B.Mark(B.canvas, "TopRightCorner", {W / 2, top, 0});
+    commandButtons->showPosObj = B.Mark(B.canvas, "CommandBarShow", {0, barY, 0});
+    commandButtons->hidePosObj = B.Mark(B.canvas, "CommandBarHide", {0, kHiddenY, 0});
+    commandButtons->topBottomMsgWindowCtr = messageLine;
+    commandButtons->mBoxesCtr = out.dialogs;
+    auto arrow = [&](const char* name, const char* image, float x, std::function<void()> onClick) {
+        Node* n = B.Image(B.canvas, name, image, {x, barY + 12, 0}, {52, 86}, 8);
+        n->layer = 8;
+        auto* b = scene.AddBehaviour<Button>(n);
+        b->highlightColor = {0.8f, 0.8f, 0.8f, 1};
+        b->onClick = std::move(onClick);
+        return n;
+    };
+    commandButtons->arrowLeftObj = arrow("cmdArrowLeft", "icon/arrow_left", -W / 2 + 28,
+                                         [commandButtons] { commandButtons->OnButtonArrowLeft(); });
+    commandButtons->arrowRightObj =
+        arrow("cmdArrowRight", "icon/arrow_right", W / 2 - 28,
+              [commandButtons] { commandButtons->OnButtonArrowRight(); });
+    out.commandButtons = commandButtons;
+    msc->commandButtonsCtr = commandButtons;
+
+    auto* enable = scene.AddBehaviour<MainCommandButtonsEnableDisable>(
+        scene.CreateNode("CommandEnableDisable"));
+    enable->developDisabledObj = disabled[0];
+    enable->heartDisabledObj = disabled[1];
+    enable->colonizeDisabledObj = disabled[3];
+    enable->battleDisabledObj = disabled[4];
+    enable->enhanceDisabledObj = disabled[6];
+    out.enableDisable = enable;
+    msc->mainCommandButtonsEnableDisable = enable;
+
+    // Back and fix-region buttons share the bar's place while the player picks on the table.
+    Node* back = B.Image(B.canvas, "backButton", "ui/button_normal", {-W / 2 + 120, kHiddenY, 0},
+                         {200, 84}, 4);
+    back->layer = 7;
+    auto* backCtr = scene.AddBehaviour<CommandButtonBackController>(back);
+    auto* backB = scene.AddBehaviour<Button>(back);
+    backB->highlightImage = "ui/button_highlight";
+    backB->normalImage = "ui/button_normal";
+    backB->onClick = [msc] { msc->OnButtonBackToCommands(); };
+    B.Text(back, "Label", B.L("戻る", "Back"), {0, 0, 0}, 28, kPanelText, engine::TextAlign::Center,
+           true);
+    backCtr->showPosObj = B.Mark(B.canvas, "BackShow", {-W / 2 + 120, barY, 0});
+    backCtr->hidePosObj = B.Mark(B.canvas, "BackHide", {-W / 2 + 120, kHiddenY, 0});
+    out.backButton = backCtr;
+    msc->backButtonCtr = backCtr;
+
+    Node* fix = B.Image(B.canvas, "fixRegionButton", "ui/button_normal", {W / 2 - 150, kHiddenY, 0},
+                        {268, 84}, 4);
+    fix->layer = 7;
+    auto* fixCtr = scene.AddBehaviour<FixColonizeRegionButtonController>(fix);
+    auto* fixB = scene.AddBehaviour<Button>(fix);
+    fixB->normalImage = "ui/button_normal";
+    fixB->highlightImage = "ui/button_highlight";
+    fixB->disabledImage = "ui/button_disabled";
+    fixB->onClick = [msc] { msc->OpenColonizeBox(); };
+    Node* fixText = B.Text(fix, "Label", B.L("この範囲に入植", "Colonize here"), {0, 0, 0}, 26,
+                           kPanelText, engine::TextAlign::Center, true);
+    fixCtr->textBlinker = scene.AddBehaviour<TextBlinker>(fixText);
+    fixCtr->disableObj =
+        B.Rect(fix, "Disabled", {0, 0, 0}, {268, 84}, {0.2f, 0.16f, 0.12f, 0.5f}, 5);
+    fixCtr->topPartObj = B.Mark(fix, "TopPart", {0, 42, 0});
+    fixCtr->showPosObj = B.Mark(B.canvas, "FixShow", {W / 2 - 150, barY, 0});
+    fixCtr->hidePosObj = B.Mark(B.canvas, "FixHide", {W / 2 - 150, kHiddenY, 0});
+    fixCtr->bottomLeftCornerObj = commandButtons->bottomLeftCornerObj;
+    fixCtr->topRightCornerObj = commandButtons->topRightCornerObj;
+    fixCtr->expandableORC = out.world.ctc->orcExpandable;
+    out.fixRegionButton = fixCtr;
+    msc->fixColonizeRegionButtonCtr = fixCtr;
+    out.world.ctc->fixColonizeRegionButtonCtr = fixCtr;
+
+    // ---- dialogs --------------------------------------------------------------------------
+    MessageBoxLook plain;
+    MessageBoxLook confirm;
+    confirm.cancelButton = true;
+    confirm.size = {470, 320};
+    confirm.okJPN = "実行";
+    confirm.okENG = "Proceed";
+    MessageBoxLook timed = confirm;
+    timed.speedToggle = true;
+    timed.size = {470, 360};
+
+    MessageBoxController* mbNormal = B.Dialog("mbNormal", plain, {});
+    mbNormal->okButtonObj->GetBehaviour<Button>()->onClick = [mbNormal] { mbNormal->Close(); };
+    msc->mbNormal = mbNormal;
+
+    auto cancelOf = [gdc](MessageBoxController** mb) {
+        return [gdc, mb] {
+            gdc->PlayCancelSound();
+            (*mb)->Close();
+        };
+    };
+    msc->mbDevelopOK = B.Dialog(
+        "mbDevelop", timed, [msc] { msc->OnDevelopOK(); }, cancelOf(&msc->mbDevelopOK));
+    msc->mbHeartIncreaseOK = B.Dialog(
+        "mbHeart", timed, [msc] { msc->OnIncreaseHeartOK(); }, cancelOf(&msc->mbHeartIncreaseOK));
+    msc->mbSearch = B.Dialog(
+        "mbSearch", timed, [msc] { msc->OnSearchOK(); }, cancelOf(&msc->mbSearch));
+    msc->mbSearch->setTitleText("探索する", "SEARCH");
+    SetText(msc->mbSearch->titleText, B.L("探索する", "SEARCH"));
+    SetText(msc->mbSearch->messageText,
+            B.L("霊剣や書物、金、強化石を探しに出ます。\n宜しいですか？",
+                "Search for swords, books, gold and enhancement stones.\nProceed?"));
+    msc->mbColonize = B.Dialog(
+        "mbColonize", timed, [msc] { msc->OnColonizeOK(); }, [msc] { msc->OnColonizeCancel(); });
+    SetText(msc->mbColonize->titleText, B.L("入植する", "COLONIZE"));
+    for (MessageBoxController* mb :
+         {msc->mbDevelopOK, msc->mbHeartIncreaseOK, msc->mbSearch, msc->mbColonize})
+        mb->messageText->localPosition.y = 44;
+
+    MessageBoxLook result = plain;
+    result.size = {460, 380};
+    MessageBoxController* mbResult =
+        B.Dialog("mbSearchResult", result, [msc] { msc->OnSearchResultClosed(); });
+    mbResult->messageText->localPosition.y = -34;
+    auto* searchResult = scene.AddBehaviour<SearchResultController>(mbResult->node());
+    searchResult->goldObj =
+        B.Image(mbResult->msgBoxObj, "FoundGold", "icon/gold", {0, 70, 0}, {96, 96}, 5);
+    searchResult->swordObj =
+        B.Image(mbResult->msgBoxObj, "FoundSword", "icon/sword", {0, 70, 0}, {96, 96}, 5);
+    searchResult->stoneObj =
+        B.Image(mbResult->msgBoxObj, "FoundStone", "icon/enh_stone", {0, 70, 0}, {96, 96}, 5);
+    searchResult->HideAllImages();
+    msc->mbSearchResult = mbResult;
+    msc->searchResultCtr = searchResult;
+    out.searchResult = searchResult;
+
+    // The three gold-amount boxes.
+    auto amountBox = [&](const std::string& name, const std::string& tj, const std::string& te,
+                         bool colonize, std::function<void()> proceed) {
+        MessageBoxLook look = confirm;
+        look.size = {480, 380};
+        look.okJPN = "決定";
+        look.okENG = "OK";
+        ChooseAndProceedBoxController* box = nullptr;
+        MessageBoxController* mb = B.Dialog(name, look, {}, {});
+        box = scene.AddBehaviour<ChooseAndProceedBoxController>(mb->node());
+        box->chooseColonizeBox = colonize;
+        box->msgBoxCtr = mb;
+        box->onProceed = std::move(proceed);
+        box->okButton = mb->okButtonObj->GetBehaviour<Button>();
+        box->okButton->onClick = [box] { box->OnButtonOK(); };
+        mb->cancelButtonObj->GetBehaviour<Button>()->onClick = [box, gdc] {
+            gdc->PlayCancelSound();
+            box->Close();
+        };
+        SetText(mb->titleText, B.L(tj, te));
+        SetText(mb->messageText,
+                colonize ? B.L("使う金の量を選んで下さい\n（ハートも金の1/10以上必要です）",
+                               "Choose the gold to use.\n(Heart must be at least a tenth of it.)")
+                         : B.L("使う金の量を選んで下さい", "Choose the gold to use."));
+        mb->messageText->localPosition.y = 86;
+        const char* suffix[] = {"S", "M", "L"};
+        const int amounts[] = {box->amountS, box->amountM, box->amountL};
+        Button** slots[] = {&box->buttonS, &box->buttonM, &box->buttonL};
+        for (int i = 0; i < 3; ++i) {
+            Button* b =
+                B.TextButton(mb->msgBoxObj, name + suffix[i], fmt::format("{}", amounts[i]),
+                             {-148.f + 148.f * static_cast<float>(i), -8, 0}, {136, 96}, {}, 30);
+            b->node()->FindChild("Label")->localPosition.x = 16;
+            B.Image(b->node(), "Gold", "icon/gold", {-40, 0, 0}, {36, 36}, 7);
+            *slots[i] = b;
+        }
+        box->buttonS->onClick = [box] { box->OnButtonS(); };
+        box->buttonM->onClick = [box] { box->OnButtonM(); };
+        box->buttonL->onClick = [box] { box->OnButtonL(); };
+        return box;
+    };
+    msc->chooseBoxDevelop = amountBox("chooseBoxDevelop", "開発", "DEVELOP", false,
+                                      [msc] { msc->OnButtonDevelopProceed(); });
+    msc->chooseBoxIncreaseHeart = amountBox("chooseBoxHeart", "ハートを増やす", "INCREASE HEART",
+                                            false, [msc] { msc->OnButtonIncreaseHeartProceed(); });
+    msc->chooseBoxColonize = amountBox("chooseBoxColonize", "入植", "COLONIZE", true,
+                                       [msc] { msc->ColonizeProceedChooseRegion(); });
+    out.chooseBoxDevelop = msc->chooseBoxDevelop;
+    out.chooseBoxIncreaseHeart = msc->chooseBoxIncreaseHeart;
+    out.chooseBoxColonize = msc->chooseBoxColonize;
+
+    // Menus.
+    MessageBoxLook menu = plain;
+    menu.size = {460, 470};
+    menu.okJPN = "閉じる";
+    menu.okENG = "Close";
+    MessageBoxController* others = B.Dialog("othersBox", menu, {});
+    others->okButtonObj->GetBehaviour<Button>()->onClick = [others, gdc] {
+        gdc->PlayCancelSound();
+        others->Close();
+    };
+    SetText(others->titleText, B.L("その他", "OTHERS"));
+    SetText(others->messageText, "");
+    struct Item {
+        const char* name;
+        const char* jp;
+        const char* en;
+        std::function<void()> onClick;
+    };
+    const Item items[] = {
+        {"othersGodsList", "国神一覧", "List of Gods", [msc] { msc->OnButtonViewGodsList(); }},
+        {"othersMyGod", "自国の情報", "My God", [msc] { msc->OpenPlayerGodDataBox(); }},
+        {"othersData", "データ", "Data", [msc] { msc->OnButtonData(); }},
+        {"othersTitle", "タイトルへ", "Back to Title", [msc] { msc->OnButtonBackToTitle(); }},
+    };
+    for (int i = 0; i < 4; ++i)
+        B.TextButton(others->msgBoxObj, items[i].name, B.L(items[i].jp, items[i].en),
+                     {0, 136 - 76.f * static_cast<float>(i), 0}, {320, 68}, items[i].onClick);
+    others->titleText->localPosition.y = 200;
+    msc->othersBoxCtr = others;
+
+    MessageBoxLook dataLook = plain;
+    dataLook.size = {460, 330};
+    dataLook.okJPN = "閉じる";
+    dataLook.okENG = "Close";
+    MessageBoxController* mbData = B.Dialog("mbData", dataLook, {});
+    mbData->okButtonObj->GetBehaviour<Button>()->onClick = [mbData, gdc] {
+        gdc->PlayCancelSound();
+        mbData->Close();
+    };
+    SetText(mbData->titleText, B.L("データ", "DATA"));
+    SetText(mbData->messageText, "");
+    B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {0, 56, 0}, {320, 68},
+                 [msc] { msc->OnButtonSave(); });
+    B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {0, -20, 0}, {320, 68},
+                 [msc] { msc->OnButtonLoad(); });
+    msc->mbData = mbData;
+
+    MessageBoxLook toTitle = confirm;
+    toTitle.okJPN = "戻る";
+    toTitle.okENG = "Go back";
+    msc->backToTitleMsgBox = B.Dialog(
+        "mbBackToTitle", toTitle, [msc] { msc->ProceedBackToTitle(); },
+        cancelOf(&msc->backToTitleMsgBox));
+    SetText(msc->backToTitleMsgBox->titleText, B.L("タイトルへ戻る", "BACK TO TITLE"));
+    SetText(msc->backToTitleMsgBox->messageText,
+            B.L("タイトル画面に戻りますか？\n自動保存したところから再開できます。",
+                "Go back to the title screen?\nYou can resume from the last automatic save."));
+
+    MessageBoxLook endLook = plain;
+    endLook.size = {470, 320};
+    msc->mbGameOver = B.Dialog("mbGameOver", endLook, [msc] { msc->BackToTitleScene(); });
+    SetText(msc->mbGameOver->titleText, B.L("ゲームオーバー", "GAME OVER"));
+    msc->mbGameCleared = B.Dialog("mbGameCleared", endLook, [msc] { msc->LoadEndingScene(); });
+    SetText(msc->mbGameCleared->titleText, B.L("世界統一", "WORLD CONQUERED"));
+
+    // The enhancement menu; its two choices lead into the enhancement dialogs.
+    MessageBoxLook enhLook = plain;
+    enhLook.size = {460, 360};
+    enhLook.okJPN = "閉じる";
+    enhLook.okENG = "Close";
+    MessageBoxController* enh = B.Dialog("enhMenu", enhLook, {});
+    enh->okButtonObj->GetBehaviour<Button>()->onClick = [enh, gdc] {
+        gdc->PlayCancelSound();
+        enh->Close();
+    };
+    SetText(enh->titleText, B.L("強化", "ENHANCE"));
+    SetText(enh->messageText, "");
+    msc->bhEnhanceAbility =
+        B.TextButton(enh->msgBoxObj, "enhMenuAbility", B.L("能力を強化する", "Enhance abilities"),
+                     {0, 60, 0}, {340, 72}, {});
+    msc->bhEnhanceWeapon =
+        B.TextButton(enh->msgBoxObj, "enhMenuWeapon", B.L("霊剣を強化する", "Enhance a sword"),
+                     {0, -22, 0}, {340, 72}, {});
+    msc->openEnhanceMenu = [enh] { enh->Open(); };
+    out.enhanceMenu = enh;
+
+    // Notices about gods.
+    MessageBoxLook godLook = plain;
+    godLook.size = {480, 460};
+    MessageBoxController* newGodMb = B.Dialog("mbNewGod", godLook, {});
+    auto* newGod = scene.AddBehaviour<NewGodAppearanceMsgBoxController>(newGodMb->node());
+    newGod->mbc = newGodMb;
+    newGod->frameObj = newGodMb->msgBoxObj->FindChild("Frame");
+    newGod->faceHolder = B.Mark(newGodMb->msgBoxObj, "FaceHolder", {0, 90, 0});
+    newGodMb->titleText->localPosition.y = 190;
+    newGodMb->messageText->localPosition.y = -60;
+    newGodMb->okButtonObj->GetBehaviour<Button>()->onClick = [newGod] { newGod->Close(); };
+    msc->newGodAppearanceMBC = newGod;
+    out.newGod = newGod;
+
+    MessageBoxController* deadMb = B.Dialog("mbGodDead", godLook, {});
+    auto* godDead = scene.AddBehaviour<GodDeadMsgBoxController>(deadMb->node());
+    godDead->mbc = deadMb;
+    godDead->frameObj = deadMb->msgBoxObj->FindChild("Frame");
+    godDead->faceHolder = B.Mark(deadMb->msgBoxObj, "FaceHolder", {0, 90, 0});
+    deadMb->titleText->localPosition.y = 190;
+    deadMb->messageText->localPosition.y = -60;
+    Node* backdrop =
+        B.Rect(B.canvas, "GodDeadBackdrop", {0, 0, 0}, {W + 200, H + 200}, {0, 0, 0, 0}, 0);
+    backdrop->layer = 9;
+    godDead->backdrop = backdrop;
+    deadMb->okButtonObj->GetBehaviour<Button>()->onClick = [godDead] { godDead->Close(); };
+    out.godDead = godDead;
+
+    // ---- table taps and moves -------------------------------------------------------------
+    TouchDetector* touch = out.view.touch;
+    touch->commandButtonsSliding = [commandButtons] { return commandButtons->ButtonsMoving(); };
+    touch->commandButtonsShowing = [commandButtons] { return commandButtons->showing; };
+    touch->backButtonShowing = [backCtr] { return backCtr->showing; };
+    touch->openGodDataBox = [msc](GodData* gd) {
+        if (msc->openGodDataBox) msc->openGodDataBox(gd);
+    };
+    // Until the information box is in the scene, a tap tells whose territory it is.
+    msc->openGodDataBox = [msc, gdc](GodData* gd) {
+        if (!gd) return;
+        gdc->PlayOKSound();
+        const std::string j =
+            fmt::format("領土 {}　ハート {}　金 {}", gd->GetRegionAmount(), gd->heart, gd->gold);
+        const std::string e = fmt::format("Region {}   Heart {}   Gold {}", gd->GetRegionAmount(),
+                                          gd->heart, gd->gold);
+        msc->OpenMessageBox(gd->nameJapanese, gd->nameEnglish,
+                            j + "\n" + gd->GetCommandInProgressText(),
+                            e + "\n" + gd->GetCommandInProgressText());
+    };
+    ForceMove* forceMove = out.view.forceMove;
+    msc->forceMoveTo = [forceMove, gdc](Vec2 p) {
+        // The gods give table positions; the view moves by world positions.
+        Node* parent = gdc->occupiedRegions_ParentObj;
+        if (!parent) return;
+        const Vec3 o = parent->WorldPosition();
+        const Vec2 s = parent->WorldScale();
+        const Vec2 cam = forceMove->runtime().camera().position;
+        forceMove->ForceMoveTo(o.x + p.x * s.x - cam.x, o.y + p.y * s.y - cam.y);
+    };
+
+    Node* faderNode = B.Rect(B.canvas, "Fader", {0, 0, 0}, {W + 400, H + 400}, {0, 0, 0, 0}, 0);
+    faderNode->layer = 50;
+    out.fader = scene.AddBehaviour<Fader>(faderNode);
+    gdc->fader = out.fader;
+    return out;
+}
+
+}  // namespace talvenor::game

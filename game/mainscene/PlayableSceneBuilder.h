@@ -1,0 +1,66 @@
+#pragma once
+#include "game/battle/BattleSceneBuilder.h"
+#include "game/ui/TableView.h"
+#include "game/world/MainSceneBuilder.h"
+
+namespace talvenor::engine {
+class Scene;
+class Button;
+}  // namespace talvenor::engine
+
+namespace talvenor::game {
+
+struct GameContent;
+class MainSceneController;
+class MessageBoxController;
+class MessageBoxesController;
+class ChooseAndProceedBoxController;
+class CommandButtonsController;
+class CommandButtonBackController;
+class CommandProgressBarController;
+class TopBottomWindowController;
+class TopBottomMessageWindowController;
+class StopPassingButtonWindowController;
+class FixColonizeRegionButtonController;
+class TopParameterBoxController;
+class SearchResultController;
+class GodDeadMsgBoxController;
+class NewGodAppearanceMsgBoxController;
+class MainCommandButtonsEnableDisable;
+class Fader;
+
+// Everything a playable main scene is made of, for the app and for tests that play it.
+struct PlayableSceneParts {
+    MainSceneParts world;
+    TableViewParts view;
+    BattleSceneParts battle;
+    MainSceneController* msc = nullptr;
+    MessageBoxesController* dialogs = nullptr;
+    Fader* fader = nullptr;
+    CommandButtonsController* commandButtons = nullptr;
+    CommandButtonBackController* backButton = nullptr;
+    MainCommandButtonsEnableDisable* enableDisable = nullptr;
+    TopBottomWindowController* bottomWindow = nullptr;
+    TopBottomMessageWindowController* messageLine = nullptr;
+    CommandProgressBarController* progressBar = nullptr;
+    StopPassingButtonWindowController* restWindow = nullptr;
+    FixColonizeRegionButtonController* fixRegionButton = nullptr;
+    TopParameterBoxController* topBox = nullptr;
+    SearchResultController* searchResult = nullptr;
+    GodDeadMsgBoxController* godDead = nullptr;
+    NewGodAppearanceMsgBoxController* newGod = nullptr;
+    ChooseAndProceedBoxController* chooseBoxDevelop = nullptr;
+    ChooseAndProceedBoxController* chooseBoxColonize = nullptr;
+    ChooseAndProceedBoxController* chooseBoxIncreaseHeart = nullptr;
+    MessageBoxController* enhanceMenu = nullptr;
+};
+
+// Builds the main scene the player plays in: the world and its table view, both battle
+// controllers, the panels around the table (command bar, back and fix-region buttons, the bottom
+// windows, the parameter box) and every dialog of the command flow, all wired to one
+// MainSceneController. Buttons carry stable names ("cmdDevelop", "chooseBoxDevelopS",
+// "mbDevelopOK", ...) so that a test can play through them.
+PlayableSceneParts BuildPlayableMainScene(engine::Scene& scene, const GameContent& content,
+                                          bool inJapanese);
+
+}  // namespace talvenor::game
