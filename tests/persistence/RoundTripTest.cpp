@@ -123,13 +123,14 @@ TEST_F(RoundTripTest, LoadingAMissingFileKeepsValuesAndClearsTheTable) {
     const GameState before = Capture(*gdc);
     EXPECT_FALSE(gdc->LoadGameData(3));
     GameState after = Capture(*gdc);
-    // The region amounts follow the (now empty) table and the player's last command is
-    // forgotten; every other value stays.
+    // The region amounts (and the economy ceilings with them) follow the now empty table and the
+    // player's last command is forgotten; every other value stays.
     for (auto& [god, state] : after.gods) {
+        state.ints[4] = before.gods.at(god).ints[4];
         state.ints[23] = before.gods.at(god).ints[23];
         if (god == GOD::HAN) state.ints[11] = before.gods.at(god).ints[11];
+        EXPECT_EQ(state, before.gods.at(god)) << tg::ToName(god);
     }
-    EXPECT_EQ(after.gods, before.gods);
     EXPECT_EQ(after.playedSecs, before.playedSecs);
     EXPECT_TRUE(after.normal.empty());
     EXPECT_TRUE(after.expanding.empty());
