@@ -1,0 +1,216 @@
+#include "tests/persistence/PersistenceWorld.h"
+
+#include "game/persistence/GodRecord.h"
+#include "game/persistence/RectangleRecords.h"
+
+namespace persistence {
+namespace {
+
+class CompatibilityTest : public PersistenceTest {
+  protected:
+    // Saves the running game as HAN's, so each case edits a complete file.
+    void SaveBase() {
+        Play(GOD::HAN);
+        ASSERT_TRUE(gdc->SaveGameData());
+    }
+    std::vector<int32_t> Ints(const std::string& file, const std::string& tag = "int_list") {
+        return store->LoadIntList(file, tag).value_or(std::vector<int32_t>{});
+    }
+};
+
+TEST_F(CompatibilityTest, ShortGodListsFromEarlierVersionsKeepTheRest) {
+    SaveBase();
+    tg::GodData* rome = God(GOD::ROMAN_EMP);
+    const std::vector<int32_t> full = Ints("TQ_Data_HANGDROMAN_EMP");
+    ASSERT_EQ(full.size(), 24u);
+
+    struct Case {
+        size_t length;
+        bool fromYear, imageGod, maxima;
+    };
+    for (const Case c : {Case{14, false, false, false}, Case{15, true, false, false},
+                         Case{16, true, true, false}, Case{23, true, true, true}}) {
+        SCOPED_TRACE(c.length);
+        std::vector<int32_t> stored = full;
+        stored[2] = 77;                                 // heart
+        stored[14] = -123;                              // fromYear
+        stored[15] = static_cast<int32_t>(GOD::SILLA);  // imageGod
+        stored[17] = 555;                               // maxHeart
+        stored[22] = 4321;                              // experience
+        stored.resize(c.length);
+        ASSERT_TRUE(store->SaveIntList("TQ_Data_HANGDROMAN_EMP", "int_list", stored));
+        rome->fromYear = 1;
+        rome->imageGod = GOD::ATHENS;
+        rome->maxHeart = 2;
+        rome->experience = 3;
+
+        ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+        EXPECT_EQ(rome->heart, 77);
+        EXPECT_EQ(rome->fromYear, c.fromYear ? -123 : 1);
+        EXPECT_EQ(rome->imageGod, c.imageGod ? GOD::SILLA : GOD::ATHENS);
+        EXPECT_EQ(rome->maxHeart, c.maxima ? 555 : 2);
+        EXPECT_EQ(rome->experience, c.maxima ? 4321 : 3);
+    }
+}
+
+TEST_F(CompatibilityTest, SixFloatsKeepTheColourAndNineIntsKeepProficiency) {
+    SaveBase();
+    tg::GodData* rome = God(GOD::ROMAN_EMP);
+    ASSERT_TRUE(
+        store->SaveFloatList("TQ_Data_HANGDROMAN_EMP", "float_list", {1.5f, 2, 3, 4.25f, 5, 6}));
+    const std::string item = gdc->itemList->itemDataList.front()->name;
+    std::vector<int32_t> itemList = Ints("TQ_Data_HANID" + item, "");
+    ASSERT_EQ(itemList.size(), 10u);
+    itemList[0] = 1;  // durability
+    itemList.resize(9);
+    ASSERT_TRUE(store->SaveFileIntList("TQ_Data_HANID" + item, itemList));
+
+    rome->color = {0.1f, 0.2f, 0.3f, 1};
+    gdc->itemList->itemDataList.front()->proficiency = 808;
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_EQ(rome->secPassedFromLastIncome, 1.5f);
+    EXPECT_EQ(rome->secsLeftUntilNextCommand, 4.25f);
+    EXPECT_EQ(rome->color.r, 0.1f);
+    EXPECT_EQ(rome->color.b, 0.3f);
+    EXPECT_EQ(gdc->itemList->itemDataList.front()->durability, 1);
+    EXPECT_EQ(gdc->itemList->itemDataList.front()->proficiency, 808);
+}
+
+TEST_F(CompatibilityTest, MissingTagsKeepTheRunningValues) {
+    SaveBase();
+    for (const char* tag : {"gameLevel", "playedSecs", "passedMainSceneSecs",
+                            "secsUntilNewGodAppearance", "ORC_amount"})
+        ASSERT_TRUE(store->DeleteTag("TQ_Data_HAN", tag));
+    ASSERT_TRUE(store->DeleteTag("TQ_Data_HANGDQIN", "int_list"));
+    gdc->gameLevel = tg::GAME_LEVEL::EASY;
+    gdc->playedSecs = 12;
+    gdc->passedMainSceneSecs = 34;
+    gdc->secsUntilNewGodAppearance = 56;
+    God(GOD::QIN)->gold = 999;
+
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_EQ(gdc->gameLevel, tg::GAME_LEVEL::EASY);
+    EXPECT_EQ(gdc->playedSecs, 12.f);
+    EXPECT_EQ(gdc->passedMainSceneSecs, 34.f);
+    EXPECT_EQ(gdc->secsUntilNewGodAppearance, 56.f);
+    EXPECT_EQ(God(GOD::QIN)->gold, 999);
+    // No amount means no normal rectangles at all.
+    EXPECT_TRUE(gdc->ctc->GetAllNormalORCList().empty());
+}
+
+TEST_F(CompatibilityTest, ADeadGodsRectangleIsSkipped) {
+    SaveBase();
+    const auto han = Ints("TQ_Data_HAN", "ORC_save_int_list");
+    ASSERT_GE(han.size(), 4u);
+    // A rectangle of Carthage, which is dead in the same file.
+    std::vector<int32_t> list = {han[0], static_cast<int32_t>(GOD::CARTHAGE), -500, -400};
+    std::vector<int32_t> carthage = Ints("TQ_Data_HANGDCARTHAGE");
+    carthage[10] = static_cast<int32_t>(COMMAND::DEAD);
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HANGDCARTHAGE", "int_list", carthage));
+    list.insert(list.end(), han.begin(), han.begin() + 4);
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HAN", "ORC_save_int_list", list));
+    ASSERT_TRUE(store->SaveInt("TQ_Data_HAN", "ORC_amount", 2));
+
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    const auto normal = gdc->ctc->GetAllNormalORCList();
+    ASSERT_EQ(normal.size(), 1u);
+    EXPECT_EQ(normal[0]->occupingGod, static_cast<GOD>(han[1]));
+    EXPECT_EQ(God(GOD::CARTHAGE)->regionAmount, 0);
+}
+
+TEST_F(CompatibilityTest, AColonizationIsRestoredOnlyForAColonizingGod) {
+    SaveBase();
+    const auto [rid, from, to] = BlankRun(10);
+    const int32_t col = static_cast<int32_t>(rid);
+    std::vector<int32_t> qin = Ints("TQ_Data_HANGDQIN");
+    qin[10] = static_cast<int32_t>(COMMAND::COLONIZE);
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HANGDQIN", "int_list", qin));
+    // ROMAN_EMP rests in the file, so its record is stale.
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HAN", "Expanding_ORC_save_int_list",
+                                   {col, static_cast<int32_t>(GOD::ROMAN_EMP), from, to, col,
+                                    static_cast<int32_t>(GOD::QIN), from, to}));
+    ASSERT_TRUE(store->SaveInt("TQ_Data_HAN", "Expanding_ORC_amount", 2));
+
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    const auto growing = gdc->ctc->GetAllExpandingORCList();
+    ASSERT_EQ(growing.size(), 1u);
+    EXPECT_EQ(growing[0]->occupingGod, GOD::QIN);
+    EXPECT_EQ(God(GOD::QIN)->expandingORCObject, growing[0]);
+    EXPECT_EQ(God(GOD::ROMAN_EMP)->expandingORCObject, nullptr);
+}
+
+// Faults of the old format, mended: counts that disagree with their lists, values that name no
+// member, and amounts that do not count what was written.
+TEST_F(CompatibilityTest, RectangleListsNeverReadPastTheirEnd) {
+    const std::vector<int32_t> two = {1, 1, -500, -400, 2, 2, 0, 10};
+    const std::vector<int32_t> five = {1, 1, -500, -400, 99, 2, 2, 0, 10, 99};
+    struct Case {
+        const char* name;
+        std::optional<int32_t> amount;
+        std::vector<int32_t> list;
+        size_t records;
+    };
+    const Case cases[] = {
+        {"exact", 2, two, 2},
+        {"missing amount", std::nullopt, two, 0},
+        {"zero amount", 0, two, 0},
+        {"negative amount", -3, two, 0},
+        {"amount above the list", 7, two, 2},
+        {"huge amount", 2147483647, two, 2},
+        {"amount with a ragged tail", 1, {1, 1, -500, -400, 5}, 1},
+        {"stride five of an older layout", 2, five, 2},
+        {"empty list", 3, {}, 0},
+        {"list shorter than a record", 1, {1, 1, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto records = tg::RectangleRecords::Decode(c.amount, c.list, "test");
+        ASSERT_EQ(records.size(), c.records);
+        if (c.records == 2) {
+            EXPECT_EQ(records[1], (tg::RectangleRecord{tg::REGION_ID{2}, GOD{2}, 0, 10}));
+        }
+    }
+}
+
+TEST_F(CompatibilityTest, ValuesThatNameNoMemberAreIgnoredWithAnError) {
+    te::LogCapture log;
+    tg::GodRecord r;
+    r.commandInProgress = COMMAND::REST;
+    r.imageGod = GOD::HAN;
+    std::vector<int32_t> ints(24, 0);
+    ints[10] = 99;
+    ints[15] = -4;
+    ints[2] = 50;
+    r.ReadIntList(ints, "GD");
+    EXPECT_EQ(r.commandInProgress, COMMAND::REST);
+    EXPECT_EQ(r.imageGod, GOD::HAN);
+    EXPECT_EQ(r.heart, 50);
+    EXPECT_EQ(log.Count("[ERROR] "), 2u);
+
+    // Rectangles naming no column or god, or years off the table, are dropped one by one.
+    const auto records = tg::RectangleRecords::Decode(
+        4, {40, 1, 0, 10, 1, 77, 0, 10, 1, 1, 600, 700, 3, 3, 5, 6}, "orc");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].occupiedRegionID, tg::REGION_ID{3});
+
+    // Settings lists drop unknown members.
+    SaveBase();
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_SV", "clearedGodList", {1, 500, 15}));
+    gdc->LoadSettings();
+    EXPECT_EQ(gdc->clearedGodList, (std::vector<GOD>{GOD::ROMAN_EMP, GOD::HAN}));
+}
+
+TEST_F(CompatibilityTest, TheAmountCountsTheRecordsWritten) {
+    // A god marked dead this frame whose rectangles have not gone yet.
+    God(GOD::QIN)->commandInProgress = COMMAND::DEAD;
+    ASSERT_FALSE(gdc->GetNormalORCList(GOD::QIN).empty());
+    SaveBase();
+    const auto list = Ints("TQ_Data_HAN", "ORC_save_int_list");
+    EXPECT_EQ(store->LoadInt("TQ_Data_HAN", "ORC_amount"), static_cast<int32_t>(list.size() / 4));
+    for (size_t i = 1; i < list.size(); i += 4) EXPECT_NE(list[i], static_cast<int32_t>(GOD::QIN));
+    EXPECT_EQ(store->LoadInt("TQ_Data_HAN", "Expanding_ORC_amount"),
+              static_cast<int32_t>(Ints("TQ_Data_HAN", "Expanding_ORC_save_int_list").size() / 4));
+}
+
+}  // namespace
+}  // namespace persistence
