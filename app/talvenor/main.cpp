@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/talvenor/MainScene.h"
 #include "app/talvenor/PlaceholderTitle.h"
 #include "app/talvenor/SpectatorScene.h"
-#include "game/world/ContentLoader.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "game/world/ContentLoader.h"
 #include "platform/sdl/SdlApp.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
     int screenshotFrames = 5, maxFrames = 0;
     bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
-    bool spectate = false;
+    bool spectate = false, resume = false;
+    std::string newGameGod, level = "NORMAL";
     uint64_t seed = 1;
     std::string contentDir = TALVENOR_CONTENT_DIR;
     cli.add_option("--lang", lang, "Language of every text (default: the device language)")
@@ -99,13 +101,35 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Echo the log to stderr");
     cli.add_flag("--spectate", spectate, "Watch the world play itself");
     cli.add_option("--seed", seed, "Seed of the world's random draws")->type_name("N");
-    cli.add_option("--content-dir", contentDir, "Folder of the authored content files")->type_name("DIR");
+    cli.add_option("--new-game", newGameGod,
+                   "Start a new game at once as this god (e.g. ROMAN_REP)")
+        ->type_name("GOD")
+        ->check([](const std::string& v) -> std::string {
+            const auto g = talvenor::game::GodFromName(v);
+            if (!g || *g == talvenor::game::GOD::NONE || talvenor::game::IsCreatedGodSlot(*g))
+                return "no playable god named " + v;
+            return {};
+        });
+    cli.add_option("--level", level, "Difficulty of a --new-game")
+        ->check(CLI::IsMember({"EASY", "NORMAL", "HARD"}));
+    cli.add_flag("--resume", resume, "Resume the last automatically saved game");
+    cli.add_option("--content-dir", contentDir, "Folder of the authored content files")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     Log::SetEcho(verbose);
+    if (resume && !newGameGod.empty()) {
+        std::fprintf(stderr, "talvenor: --resume and --new-game cannot be used together\n");
+        return 2;
+    }
+    if (resume) {
+        // Saved games are not written yet, so there is never anything to resume.
+        std::fprintf(stderr, "talvenor: nothing to resume: no automatically saved game found\n");
+        return 1;
+    }
 
     const fs::path data = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     std::error_code ec;
@@ -153,8 +177,15 @@ int main(int argc, char** argv) {
     app.Attach(runtime);
     talvenor::app::PlaceholderTitle::Register(runtime, inJapanese);
     talvenor::app::SpectatorScene::Register(runtime, content, inJapanese, seed);
-    runtime.LoadScene(spectate ? talvenor::app::SpectatorScene::kSceneName
-                               : talvenor::app::PlaceholderTitle::kSceneName);
+    talvenor::app::MainScene::QuickStart quickStart;
+    if (!newGameGod.empty()) {
+        quickStart.god = *talvenor::game::GodFromName(newGameGod);
+        quickStart.level = *talvenor::game::EnumFromName<talvenor::game::GAME_LEVEL>(level);
+    }
+    talvenor::app::MainScene::Register(runtime, content, inJapanese, seed, quickStart);
+    runtime.LoadScene(spectate              ? talvenor::app::SpectatorScene::kSceneName
+                      : !newGameGod.empty() ? talvenor::app::MainScene::kSceneName
+                                            : talvenor::app::PlaceholderTitle::kSceneName);
     const int code = app.Run(runtime);
     Log::Infof("Talvenor exiting with code {}", code);
     return code;

@@ -40,6 +40,7 @@ void GodDeadMsgBoxController::Open(BattleController* battle) {
         face_ = scene()->CreateNode("DeadGodFace", faceHolder);
         face_->shape = engine::ImageShape{"face/" + ToName(dead->imageGod), {faceSize, faceSize}};
         face_->order = 6;
+        face_->layer = faceHolder->layer;
     }
     if (backdrop) {
         backdrop->SetActive(true);

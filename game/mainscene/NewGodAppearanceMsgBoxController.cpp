@@ -42,6 +42,7 @@ void NewGodAppearanceMsgBoxController::Open(GodData* gd) {
         face_ = scene()->CreateNode("NewGodFace", faceHolder);
         face_->shape = engine::ImageShape{"face/" + ToName(gd->imageGod), {faceSize, faceSize}};
         face_->order = 6;
+        face_->layer = faceHolder->layer;
     }
     mbc->setTitleText("新国神", "NEW GOD");
     mbc->setMessageText(msgJPN, msgENG);

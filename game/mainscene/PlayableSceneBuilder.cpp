@@ -138,6 +138,12 @@ struct Builder {
     }
 };
 
+// Layers are per node; a panel's parts draw in the panel's layer.
+void PropagateLayer(Node& n, int layer) {
+    if (n.layer == 0) n.layer = layer;
+    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
+}
+
 void SetText(Node* n, const std::string& str) {
     if (auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr) t->text = str;
 }
@@ -279,7 +285,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     const float slot = 104;
     const float barW = slot * 8 + 16;
     const float barLeft = -W / 2;
-    Node* bar = B.Rect(B.canvas, "CommandBar", {0, kHiddenY, 0}, {0, 0}, {1, 1, 1, 0}, 0);
+    Node* bar = B.Mark(B.canvas, "CommandBar", {0, kHiddenY, 0});
     bar->layer = 7;
     auto* commandButtons = scene.AddBehaviour<CommandButtonsController>(bar);
     Node* disabled[8] = {};
@@ -626,6 +632,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     faderNode->layer = 50;
     out.fader = scene.AddBehaviour<Fader>(faderNode);
     gdc->fader = out.fader;
+    for (const auto& c : scene.canvas().children()) PropagateLayer(*c, c->layer);
     return out;
 }
 

@@ -42,6 +42,7 @@ void TopParameterBoxController::CreateFaceImage() {
     faceImage = scene()->CreateNode("FaceImage", faceHolder);
     faceImage->shape = engine::ImageShape{"face/" + ToName(p->imageGod), {faceSize, faceSize}};
     faceImage->order = 3;
+    faceImage->layer = faceHolder->layer;
     faceGod_ = p->imageGod;
 }
 

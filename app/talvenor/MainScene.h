@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "game/world/Enums.h"
+
+namespace talvenor::engine {
+class Runtime;
+}
+namespace talvenor::game {
+struct GameContent;
+}
+
+namespace talvenor::app {
+
+// The playable main scene. With a god chosen on the command line it deals a new game for that god
+// at once and opens straight into main mode.
+class MainScene {
+  public:
+    static constexpr const char* kSceneName = "Main";
+
+    struct QuickStart {
+        game::GOD god = game::GOD::NONE;
+        game::GAME_LEVEL level = game::GAME_LEVEL::NORMAL;
+    };
+
+    // Provides the world's random source (seeded) when the runtime has none yet.
+    static void Register(engine::Runtime& runtime, const game::GameContent& content,
+                         bool inJapanese, uint64_t seed, QuickStart quickStart);
+};
+
+}  // namespace talvenor::app
