@@ -8,6 +8,7 @@
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/gods/GodData.h"
 #include "game/gods/GodSceneEvents.h"
 #include "game/items/DialogParts.h"
