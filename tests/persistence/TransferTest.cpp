@@ -1,0 +1,248 @@
+#include "tests/persistence/PersistenceWorld.h"
+
+namespace persistence {
+namespace {
+
+// Forwards to a real store and refuses every write after the first `writesLeft`.
+class FailingStore final : public te::IDeviceStore {
+  public:
+    explicit FailingStore(te::IDeviceStore& inner) : inner_(inner) {}
+    int writesLeft = 1 << 30;
+
+    bool Write(std::string_view f, std::string_view t, const te::StoreValue& v) override {
+        if (writesLeft-- <= 0) return false;
+        return inner_.Write(f, t, v);
+    }
+    std::optional<te::StoreValue> Read(std::string_view f, std::string_view t,
+                                       te::StoreType e) override {
+        return inner_.Read(f, t, e);
+    }
+    std::optional<te::StoreType> TypeOfValue(std::string_view f, std::string_view t) override {
+        return inner_.TypeOfValue(f, t);
+    }
+    bool FileExists(std::string_view f) override { return inner_.FileExists(f); }
+    bool TagExists(std::string_view f, std::string_view t) override {
+        return inner_.TagExists(f, t);
+    }
+    bool DeleteFile(std::string_view f) override { return inner_.DeleteFile(f); }
+    bool DeleteTag(std::string_view f, std::string_view t) override {
+        return inner_.DeleteTag(f, t);
+    }
+    bool CopyFile(std::string_view a, std::string_view b) override { return inner_.CopyFile(a, b); }
+    std::vector<std::string> ListFiles(std::string_view p) override { return inner_.ListFiles(p); }
+    bool BeginTransaction() override { return inner_.BeginTransaction(); }
+    bool CommitTransaction() override { return inner_.CommitTransaction(); }
+    bool RollbackTransaction() override { return inner_.RollbackTransaction(); }
+    int TransactionDepth() const override { return inner_.TransactionDepth(); }
+
+  private:
+    te::IDeviceStore& inner_;
+};
+
+// Every value of every file of a store, for before-and-after comparisons.
+std::map<std::string, std::string> Dump(te::IDeviceStore& s) {
+    std::map<std::string, std::string> out;
+    static const char* tags[] = {"",
+                                 "gameLevel",
+                                 "playerGod",
+                                 "playedSecs",
+                                 "ORC_amount",
+                                 "ORC_save_int_list",
+                                 "Expanding_ORC_save_int_list",
+                                 "int_list",
+                                 "float_list",
+                                 "str_list",
+                                 "lastAutoSavedGod",
+                                 "clearedGodList",
+                                 "versionNumber"};
+    for (const std::string& file : s.ListFiles("*")) {
+        for (const char* tag : tags) {
+            auto type = s.TypeOfValue(file, tag);
+            if (!type) continue;
+            auto v = s.Read(file, tag, *type);
+            std::string text = te::StoreTypeName(*type);
+            if (auto* ints = std::get_if<std::vector<int32_t>>(&*v))
+                for (int32_t i : *ints) text += " " + std::to_string(i);
+            if (auto* i = std::get_if<int32_t>(&*v)) text += " " + std::to_string(*i);
+            if (auto* f = std::get_if<float>(&*v)) text += " " + std::to_string(*f);
+            out[file + "?" + tag] = text;
+        }
+    }
+    return out;
+}
+
+class TransferTest : public PersistenceTest {
+  protected:
+    // Two stored games, HAN's and QIN's, then a third game running that is in neither.
+    void StoreTwoGamesAndPlayAThird() {
+        SetUpRunningGame();
+        ASSERT_TRUE(gdc->SaveGameData());
+        Play(GOD::QIN);
+        God(GOD::QIN)->gold = 654;
+        gdc->playedSecs = 42;
+        ASSERT_TRUE(gdc->SaveGameData());
+        Play(GOD::ATHENS);
+        God(GOD::ATHENS)->gold = 5;
+        gdc->playedSecs = 7;
+    }
+    std::filesystem::path TransferPath() const {
+        return dir.path() / ("TQ_PlayerGameDataES3_" + gdc->playerNetworkID + ".es3");
+    }
+};
+
+TEST_F(TransferTest, FillingCopiesStoredGamesAndLeavesTheRunningGameAlone) {
+    StoreTwoGamesAndPlayAThird();
+    GameState running = Capture(*gdc);
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    // Writing the settings records the god in play as the one to resume, as every settings
+    // save in main mode does; nothing else of the running game moves.
+    running.lastAutoSavedGod = static_cast<int32_t>(GOD::ATHENS);
+    EXPECT_EQ(Capture(*gdc), running);
+    EXPECT_TRUE(std::filesystem::exists(TransferPath()));
+
+    EXPECT_TRUE(transfer.KeyExists("HANplayerGod"));
+    EXPECT_TRUE(transfer.KeyExists("QINplayerGod"));
+    EXPECT_FALSE(transfer.KeyExists("ATHENSplayerGod"));
+    EXPECT_EQ(transfer.LoadFloat("QINplayedSecs"), 42.f);
+    EXPECT_EQ(transfer.LoadIntList("QINGDQINint_list"),
+              store->LoadIntList("TQ_Data_QINGDQIN", "int_list"));
+    EXPECT_EQ(transfer.LoadStringList("HANGDNEWGOD_2str_list"),
+              store->LoadStringList("TQ_Data_HANGDNEWGOD_2", "str_list"));
+    const std::string item = gdc->itemList->itemDataList.front()->name;
+    EXPECT_EQ(transfer.LoadIntList("HANID" + item + "int_list"),
+              store->LoadFileIntList("TQ_Data_HANID" + item));
+    EXPECT_EQ(transfer.LoadInt("HANORC_amount"), store->LoadInt("TQ_Data_HAN", "ORC_amount"));
+    EXPECT_EQ(transfer.LoadIntList("HANExpanding_ORC_save_int_list"),
+              store->LoadIntList("TQ_Data_HAN", "Expanding_ORC_save_int_list"));
+    EXPECT_TRUE(transfer.KeyExists("HANgameSavedDateTime"));
+    EXPECT_EQ(transfer.LoadInt("versionNumber"), tg::kVersionNumber);
+    EXPECT_EQ(transfer.LoadString("playerNetworkID"), "ABCDE12345");
+}
+
+TEST_F(TransferTest, UnpackingOnAnotherDeviceRebuildsEveryGameAndKeepsTheDownloadedResume) {
+    StoreTwoGamesAndPlayAThird();
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    // The uploader was last playing QIN; HAN is unpacked after QIN.
+    transfer.SaveInt("lastAutoSavedGod", static_cast<int32_t>(GOD::QIN));
+    ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+    const auto origin = Dump(*store);
+
+    auto other = OpenStore(dir.path() / "other.db");
+    h.runtime.Provide<te::IDeviceStore>(other.get());
+    Reopen();
+    gdc->playerNetworkID = "ABCDE12345";
+    transfer.Clear();
+    ASSERT_TRUE(gdc->LoadGameDataES3());
+
+    const auto copy = Dump(*other);
+    for (const auto& [key, value] : origin) {
+        if (!key.starts_with("TQ_Data_HAN") && !key.starts_with("TQ_Data_QIN")) continue;
+        const auto it = copy.find(key);
+        ASSERT_NE(it, copy.end()) << key;
+        EXPECT_EQ(it->second, value) << key;
+    }
+    EXPECT_EQ(other->LoadInt("TQ_Data_SV", "lastAutoSavedGod"), static_cast<int32_t>(GOD::QIN));
+    EXPECT_EQ(gdc->lastAutoSavedGod, GOD::QIN);
+    EXPECT_FALSE(other->FileExists("TQ_Data_ATHENS"));
+    h.runtime.Provide<te::IDeviceStore>(store.get());
+    Reopen();
+}
+
+TEST_F(TransferTest, ADamagedOrInconsistentDownloadChangesNothing) {
+    StoreTwoGamesAndPlayAThird();
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    const std::string good = transfer.SaveToBytes();
+    const auto before = Dump(*store);
+    const GameState running = Capture(*gdc);
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"flipped byte",
+         [&] {
+             std::string bad = good;
+             bad[bad.size() / 2] ^= 0x20;
+             std::ofstream(TransferPath(), std::ios::binary) << bad;
+         }},
+        {"cut short",
+         [&] { std::ofstream(TransferPath(), std::ios::binary) << good.substr(0, 99); }},
+        {"a god list of the wrong type",
+         [&] {
+             transfer.SaveString("QINGDQINint_list", "not a list");
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
+        {"a settings value of the wrong type",
+         [&] {
+             transfer.SaveString("orbAmount", "7");
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
+        {"a save under another god's name",
+         [&] {
+             transfer.SaveInt("QINplayerGod", static_cast<int32_t>(GOD::HAN));
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(transfer.LoadFromBytes(good).ok());
+        c.spoil();
+        te::LogCapture log;
+        EXPECT_FALSE(gdc->LoadGameDataES3());
+        EXPECT_TRUE(log.Contains("[ERROR] "));
+        EXPECT_EQ(Dump(*store), before);
+        EXPECT_EQ(Capture(*gdc), running);
+    }
+}
+
+TEST_F(TransferTest, AGameSaveIsOneTransaction) {
+    SetUpRunningGame();
+    ASSERT_TRUE(gdc->SaveGameData());
+    const auto before = Dump(*store);
+
+    FailingStore failing(*store);
+    h.runtime.Provide<te::IDeviceStore>(&failing);
+    for (tg::GodData* g : gdc->GetGodDataList()) g->gold += 1;
+    gdc->playedSecs += 100;
+    for (int allowed : {0, 5, 60, 150}) {
+        SCOPED_TRACE(allowed);
+        failing.writesLeft = allowed;
+        EXPECT_FALSE(gdc->SaveGameData());
+        EXPECT_EQ(Dump(*store), before);
+        EXPECT_EQ(store->TransactionDepth(), 0);
+    }
+    h.runtime.Provide<te::IDeviceStore>(store.get());
+}
+
+TEST_F(TransferTest, UnpackingIsOneTransaction) {
+    StoreTwoGamesAndPlayAThird();
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    const auto before = Dump(*store);
+    FailingStore failing(*store);
+    h.runtime.Provide<te::IDeviceStore>(&failing);
+    failing.writesLeft = 200;  // well into the second game
+    EXPECT_FALSE(gdc->LoadGameDataES3());
+    EXPECT_EQ(Dump(*store), before);
+    h.runtime.Provide<te::IDeviceStore>(store.get());
+}
+
+TEST_F(TransferTest, PasscodesAndFileNames) {
+    EXPECT_EQ(gdc->GetSaveDataES3FileName(""), "TQ_PlayerGameDataES3_.es3");
+    EXPECT_EQ(gdc->GetSaveDataES3FileName("XYZ"), "TQ_PlayerGameDataES3_XYZ.es3");
+    EXPECT_EQ(gdc->playerNetworkID, "XYZ");
+
+    te::LogCapture log;
+    EXPECT_EQ(gdc->GetPasscodeES3("TQ_PlayerGameDataES3_nobody.es3"), -1);
+    EXPECT_TRUE(log.Contains("[ERROR] File does not exist: TQ_PlayerGameDataES3_nobody.es3"));
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    EXPECT_EQ(gdc->GetPasscodeES3(""), -1);
+    EXPECT_TRUE(log.Contains("[ERROR] Key does not exist! passcode"));
+    ASSERT_TRUE(gdc->SavePasscodeES3(4321));
+    transfer.Clear();
+    EXPECT_EQ(gdc->GetPasscodeES3(""), 4321);
+    EXPECT_TRUE(log.Contains("Getting passcode of file: TQ_PlayerGameDataES3_XYZ.es3"));
+}
+
+}  // namespace
+}  // namespace persistence
