@@ -626,30 +626,30 @@ std::optional<StoreValue> SqliteDeviceStore::Read(std::string_view file, std::st
         Prepared("SELECT type, data, digest FROM stored_value WHERE file = ?1 AND tag = ?2");
     if (!s) return std::nullopt;
     Use use{s};
-    BindText(s, 1, file);
-    BindText(s, 2, tag);
+    BindText(s, 1, file, SQLITE_STATIC);
+    BindText(s, 2, tag, SQLITE_STATIC);
     const int rc = sqlite3_step(s);
-    const std::string address = StoreCodec::Address(file, tag);
+    auto address = [&] { return StoreCodec::Address(file, tag); };
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) {
-        Failed("reading", address);
+        Failed("reading", address());
         return std::nullopt;
     }
     const int64_t type = sqlite3_column_int64(s, 0);
     const Cell cell = ColumnCell(s, 1);
     if (!ValidType(type) ||
         !DigestMatches(s, 2, DigestOf(file, tag, static_cast<int32_t>(type), cell))) {
-        Log::Errorf("Save data {}: the value {} is damaged", path_.string(), address);
+        Log::Errorf("Save data {}: the value {} is damaged", path_.string(), address());
         return std::nullopt;
     }
     const auto stored = static_cast<StoreType>(type);
     if (stored != expected) {
-        Log::Errorf("Stored value {} is of type {}, not {}", address, engine::StoreTypeName(stored),
-                    engine::StoreTypeName(expected));
+        Log::Errorf("Stored value {} is of type {}, not {}", address(),
+                    engine::StoreTypeName(stored), engine::StoreTypeName(expected));
         return std::nullopt;
     }
     auto value = Decode(stored, cell);
-    if (!value) Log::Errorf("Save data {}: the value {} is damaged", path_.string(), address);
+    if (!value) Log::Errorf("Save data {}: the value {} is damaged", path_.string(), address());
     return value;
 }
 

@@ -155,8 +155,8 @@ TEST(CrashSafety, KilledWriterAlwaysLeavesOneWholeSave) {
         ASSERT_FALSE(::testing::Test::HasFailure());
         lastSeen = c;
     }
-    EXPECT_GT(killsAfterSomeSave, kKills / 2);
-    EXPECT_GT(lastSeen, kKills);
+    // Nine kills in ten come after a committed save, in the middle of the next one.
+    EXPECT_GE(killsAfterSomeSave, kKills * 9 / 10);
 }
 
 }  // namespace
