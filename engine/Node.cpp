@@ -35,6 +35,7 @@ void Node::SetParent(Node* newParent, bool keepWorldPosition) {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
+    ++activityGeneration_;
     newParent->children_.push_back(std::move(self));
     if (keepWorldPosition) SetWorldPosition(world);
 }
@@ -68,9 +69,16 @@ Node* Node::FindPath(const std::string& path) const {
 }
 
 bool Node::ActiveInHierarchy() const {
+    if (cachedGeneration_ == activityGeneration_) return cachedActive_;
+    bool active = true;
     for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_ || n->destroyed_) return false;
-    return true;
+        if (!n->active_ || n->destroyed_) {
+            active = false;
+            break;
+        }
+    cachedActive_ = active;
+    cachedGeneration_ = activityGeneration_;
+    return active;
 }
 
 bool Node::InCanvas() const {

@@ -88,7 +88,10 @@ public:
     bool clipChildren = false;     // children are drawn only inside this node's rect/box
 
     bool activeSelf() const { return active_; }
-    void SetActive(bool a) { active_ = a; }
+    void SetActive(bool a) {
+        if (a != active_) ++activityGeneration_;
+        active_ = a;
+    }
     bool ActiveInHierarchy() const;
     bool IsDestroyed() const { return destroyed_; }
     bool InCanvas() const;  // lies under the scene's screen-space root
@@ -130,6 +133,11 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     bool active_ = true;
     bool destroyed_ = false;
+    // Whether the node is active in the hierarchy is asked for every behaviour several times a
+    // frame; the answer is cached until any node's activity, parent or life changes.
+    static inline uint64_t activityGeneration_ = 1;
+    mutable uint64_t cachedGeneration_ = 0;
+    mutable bool cachedActive_ = false;
 };
 
 }  // namespace talvenor::engine

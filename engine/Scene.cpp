@@ -15,6 +15,7 @@ Scene::Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std:
 Scene::~Scene() { DestroyAll(); }
 
 void Scene::DestroyAll() {
+    ++behaviourGeneration_;
     for (Behaviour* b : behaviours_) {
         runtime_.scheduler().StopAll(b);
         runtime_.scheduler().CancelInvokes(b);
@@ -52,12 +53,15 @@ void Scene::Attach(Node* node, std::unique_ptr<Behaviour> b) {
     raw->scene_ = this;
     node->behaviours_.push_back(std::move(b));
     behaviours_.push_back(raw);
+    ++behaviourGeneration_;
     pendingStart_.push_back(raw);
     raw->Awake();
 }
 
 void Scene::MarkDestroyed(Node& node) {
     node.destroyed_ = true;
+    ++behaviourGeneration_;
+    ++Node::activityGeneration_;
     for (auto& b : node.behaviours_) {
         if (!b->destroyed_) {
             b->destroyed_ = true;
@@ -78,6 +82,7 @@ void Scene::Destroy(Node* node) {
 void Scene::Destroy(Behaviour* behaviour) {
     if (!behaviour || behaviour->destroyed_) return;
     behaviour->destroyed_ = true;
+    ++behaviourGeneration_;
     runtime_.scheduler().StopAll(behaviour);
     runtime_.scheduler().CancelInvokes(behaviour);
     behaviour->OnDestroy();
@@ -100,6 +105,8 @@ void Scene::Unregister(Node& node) {
 }
 
 void Scene::FlushDestroyed() {
+    if (pendingBehaviours_.empty() && pendingNodes_.empty()) return;
+    ++behaviourGeneration_;
     for (Behaviour* b : pendingBehaviours_) {
         std::erase(behaviours_, b);
         std::erase(pendingStart_, b);

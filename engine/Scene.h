@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -47,17 +49,16 @@ public:
     Node* Find(const std::string& name) const;  // first node of that name, depth first
     template <typename T>
     T* FindBehaviour() const {
-        for (Behaviour* b : behaviours_)
-            if (!b->destroyed_)
-                if (auto* t = dynamic_cast<T*>(b)) return t;
-        return nullptr;
+        const auto& list = TypeList<T>();
+        return list.empty() ? nullptr : static_cast<T*>(list.front());
     }
+    // Every live behaviour that is a T, in creation order.
     template <typename T>
     std::vector<T*> FindBehaviours() const {
+        const auto& list = TypeList<T>();
         std::vector<T*> out;
-        for (Behaviour* b : behaviours_)
-            if (!b->destroyed_)
-                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        out.reserve(list.size());
+        for (void* p : list) out.push_back(static_cast<T*>(p));
         return out;
     }
 
@@ -81,6 +82,26 @@ public:
 
 private:
     friend class Node;
+    // Lookups by type are asked for many times a frame, while behaviours come and go rarely: the
+    // answer for each type is kept until a behaviour is added or destroyed.
+    struct TypeEntry {
+        uint64_t generation = 0;
+        std::vector<void*> list;  // T* pointers, already cast
+    };
+    template <typename T>
+    const std::vector<void*>& TypeList() const {
+        TypeEntry& e = typeCache_[std::type_index(typeid(T))];
+        if (e.generation != behaviourGeneration_) {
+            e.list.clear();
+            for (Behaviour* b : behaviours_)
+                if (!b->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(b)) e.list.push_back(t);
+            e.generation = behaviourGeneration_;
+        }
+        return e.list;
+    }
+    uint64_t behaviourGeneration_ = 1;
+    mutable std::unordered_map<std::type_index, TypeEntry> typeCache_;
     void Attach(Node* node, std::unique_ptr<Behaviour> b);
     void Unregister(Node& node);
     void MarkDestroyed(Node& node);

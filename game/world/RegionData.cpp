@@ -42,10 +42,14 @@ void RegionData::UpdateOccupyingGodByYearList() {
             here.push_back(orc);
     }
 
-    // Later rectangles win where rectangles overlap.
-    for (int32_t year = kFirstYear; year <= kLastYear; ++year)
-        for (OccupiedRegionController* orc : here)
-            if (orc->ContainsYear(year)) SetGodAtYear(year, orc->occupingGod);
+    // Later rectangles win where rectangles overlap: painting each one's years in turn gives the
+    // same table as asking every year which rectangles contain it.
+    for (OccupiedRegionController* orc : here) {
+        const int32_t from = std::max(orc->fromYear, kFirstYear);
+        const int32_t to = std::min(orc->toYear, kLastYear);
+        for (int32_t year = from; year <= to; ++year)
+            occupyingGodByYearList[static_cast<size_t>(YearToIndex(year))] = orc->occupingGod;
+    }
 
     isAllOccupied = std::none_of(occupyingGodByYearList.begin(), occupyingGodByYearList.end(),
                                  [](GOD g) { return g == GOD::NONE; });
