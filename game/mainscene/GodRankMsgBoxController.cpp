@@ -45,7 +45,8 @@ void GodRankMsgBoxController::Open(GodData* gd) {
         dp::SetText(lineTexts[i], jp ? labelsJp[i] + v + "）" : labelsEn[i] + v + ")");
         // A god that has vanished is in no ranking.
         const std::string r = std::to_string(ranks[i]);
-        dp::SetText(rankTexts[i], ranks[i] <= 0 ? "-" : jp ? "第" + r + "位" : "#" + r);
+        const bool ranked = gd->regionAmount > 0 && ranks[i] > 0;
+        dp::SetText(rankTexts[i], !ranked ? "-" : jp ? "第" + r + "位" : "#" + r);
     }
     mbc->Open();
     gdc->PlayOKSound();
