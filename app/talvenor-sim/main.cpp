@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "app/talvenor-sim/SimHost.h"
+#include "game/flow/WorldAutoPlay.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -35,7 +35,7 @@ struct Options {
     std::string content = TALVENOR_CONTENT_DIR;
 };
 
-std::string Report(const sim::SimHost& host, const Options& o, int64_t frames) {
+std::string Report(const WorldAutoPlay& host, const Options& o, int64_t frames) {
     const GameDataController& gdc = *host.world.gdc;
     int64_t occupiedYears = 0;
     for (const OccupiedRegionController* orc : gdc.GetAllNormalORCList())
@@ -128,18 +128,9 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     engine::SeededRandom random(o.seed);
     runtime.Provide<engine::IRandom>(&random);
-    sim::SimHost* host = nullptr;
+    WorldAutoPlay* host = nullptr;
     runtime.RegisterScene("main", [&](engine::Scene& scene) {
-        MainSceneParts world = BuildMainScene(scene, content);
-        BattleSceneParts battle = BuildBattleObjects(scene);
-        auto* standIn = scene.AddBehaviour<GodData>(scene.CreateNode("SimStandInPlayer"));
-        standIn->commandInProgress = COMMAND::REST;
-        host = scene.AddBehaviour<sim::SimHost>(scene.CreateNode("SimHost"));
-        host->world = world;
-        host->battle = battle;
-        host->standIn = standIn;
-        host->level = *GameLevelFromName(o.level);
-        host->playerGod = player.value_or(GOD::NONE);
+        host = BuildAutoPlayWorld(scene, content, *GameLevelFromName(o.level), player.value_or(GOD::NONE));
     });
     runtime.LoadScene("main");
     if (host == nullptr) {

@@ -1,4 +1,4 @@
-#include "app/talvenor-sim/SimHost.h"
+#include "game/flow/WorldAutoPlay.h"
 
 #include <algorithm>
 
@@ -12,11 +12,10 @@
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
+#include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 
-namespace talvenor::sim {
-
-using namespace talvenor::game;
+namespace talvenor::game {
 
 namespace {
 
@@ -76,7 +75,7 @@ void InitializeData(GodData& gd, GRADE grade, GAME_LEVEL level, bool player,
 
 // Deals the starting grades and values as a new game does, with the player's god (when there
 // is one) taking an ordinary grade of its own.
-void SimHost::NewWorld() {
+void WorldAutoPlay::NewWorld() {
     GameDataController* gdc = world.gdc;
     engine::IRandom& random = *runtime().Get<engine::IRandom>();
     std::vector<GodData*> live;
@@ -112,7 +111,7 @@ void SimHost::NewWorld() {
     gdc->UpdateAllGodRegionAmountOriginAndBonusParameters();
 }
 
-void SimHost::Start() {
+void WorldAutoPlay::Start() {
     GameDataController* gdc = world.gdc;
     gdc->gameLevel = level;
     NewWorld();
@@ -132,14 +131,17 @@ void SimHost::Start() {
     for (const auto& item : world.itemList->itemDataList) lastOwner_.push_back(item->ownerGod);
 }
 
-void SimHost::Update(float dt) {
+void WorldAutoPlay::Update(float dt) {
     ConfirmDialogs();
     DrivePlayer(dt);
     CountChanges();
 }
 
-void SimHost::ConfirmDialogs() {
-    if (battle.announcement->isOpen) battle.announcement->OnButtonOK();
+void WorldAutoPlay::ConfirmDialogs() {
+    if (battle.announcement->isOpen) {
+        if (onBattleAnnounced) onBattleAnnounced(*battle.announcement);
+        battle.announcement->OnButtonOK();
+    }
     BattleEndMsgBox* box = battle.battleEndMsgBox;
     if (box->isOpen && box->battleController) {
         const BattleController* bc = box->battleController;
@@ -149,14 +151,16 @@ void SimHost::ConfirmDialogs() {
             ++battles;
             ++stats[inv].battlesFought;
             ++stats[invd].battlesFought;
-            ++stats[bc->invadingGD->battlingRegionAmount > 0 ? inv : invd].battlesWon;
+            const bool invaderWon = bc->invadingGD->battlingRegionAmount > 0;
+            ++stats[invaderWon ? inv : invd].battlesWon;
+            if (onBattleResult) onBattleResult(*bc, invaderWon);
         }
         box->OnButtonBattleResultOK();
     }
     if (box->obtainedOpen) box->CloseObtainedMsgBox();
 }
 
-void SimHost::DrivePlayer(float dt) {
+void WorldAutoPlay::DrivePlayer(float dt) {
     GameDataController* gdc = world.gdc;
     if (gdc->currentGameMode != GAME_MODE::MAIN) return;
     GodData* player = gdc->playerGodData;
@@ -177,7 +181,7 @@ void SimHost::DrivePlayer(float dt) {
     }
 }
 
-void SimHost::CountChanges() {
+void WorldAutoPlay::CountChanges() {
     for (GodData* gd : world.gods) {
         const auto g = static_cast<size_t>(gd->god);
         if (g >= lastCommand_.size()) continue;
@@ -195,4 +199,23 @@ void SimHost::CountChanges() {
     }
 }
 
-}  // namespace talvenor::sim
+}  // namespace talvenor::game
+
+namespace talvenor::game {
+
+WorldAutoPlay* BuildAutoPlayWorld(engine::Scene& scene, const GameContent& content, GAME_LEVEL level,
+                                  GOD playerGod) {
+    MainSceneParts world = BuildMainScene(scene, content);
+    BattleSceneParts battle = BuildBattleObjects(scene);
+    auto* standIn = scene.AddBehaviour<GodData>(scene.CreateNode("StandInPlayer"));
+    standIn->commandInProgress = COMMAND::REST;
+    auto* host = scene.AddBehaviour<WorldAutoPlay>(scene.CreateNode("WorldAutoPlay"));
+    host->world = world;
+    host->battle = battle;
+    host->standIn = standIn;
+    host->level = level;
+    host->playerGod = playerGod;
+    return host;
+}
+
+}  // namespace talvenor::game

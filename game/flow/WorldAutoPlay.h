@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "game/battle/BattleSceneBuilder.h"
+#include "game/world/Enums.h"
+#include "game/world/MainSceneBuilder.h"
+
+namespace talvenor::game {
+
+class GodData;
+class BattleController;
+class BattleStartedMsgBoxController;
+struct GameContent;
+
+// Sits in a main scene that plays itself (the simulator, the spectator) in the player's place:
+// deals the starting values, confirms every announcement and result as soon as it opens, hands
+// the player's god (if any) to the automatic player, and counts what happened.
+class WorldAutoPlay : public engine::Behaviour {
+  public:
+    struct GodStats {
+        int32_t battlesFought = 0;
+        int32_t battlesWon = 0;
+        int32_t itemsFound = 0;
+        int32_t colonizations = 0;
+    };
+
+    MainSceneParts world;
+    BattleSceneParts battle;
+    GAME_LEVEL level = GAME_LEVEL::NORMAL;
+    GOD playerGod = GOD::NONE;
+    // Rests for ever in the player's seat when nobody plays, so that the world's time flows.
+    GodData* standIn = nullptr;
+
+    std::vector<GodStats> stats;  // by god value
+    int32_t battles = 0;
+
+    // Told of each battle as it is announced and as its result is confirmed, for a screen that
+    // wants to show them.
+    std::function<void(const BattleStartedMsgBoxController&)> onBattleAnnounced;
+    std::function<void(const BattleController&, bool invaderWon)> onBattleResult;
+
+    void Start() override;
+    void Update(float dt) override;
+
+  private:
+    void NewWorld();
+    void ConfirmDialogs();
+    void CountChanges();
+    void DrivePlayer(float dt);
+
+    std::vector<COMMAND> lastCommand_;
+    std::vector<GOD> lastOwner_;
+};
+
+}  // namespace talvenor::game
+
+namespace talvenor::game {
+
+// Builds a main scene that plays itself: the world from content, the battle objects, the
+// stand-in in the player's seat and the auto-play host.
+WorldAutoPlay* BuildAutoPlayWorld(engine::Scene& scene, const GameContent& content, GAME_LEVEL level,
+                                  GOD playerGod);
+
+}  // namespace talvenor::game
