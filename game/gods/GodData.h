@@ -244,6 +244,8 @@ class GodData : public engine::Behaviour {
     // The battle-field rectangles whose attacker is this god.
     std::vector<OccupiedRegionController*> GetBattlingORCs() const;
     int32_t GetInvadingRegionAmount() const;
+    // This god invades or defends in a battle that either battle controller is fighting.
+    bool IsBattling() const;
     void ShowBattlingIcon(const GodData& enemy_gd);
     void ForceMoveToBattlingCenter();
     // Shrinks this invader's battle field to its won share (battlingRegionAmount). Any battle

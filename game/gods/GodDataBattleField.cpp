@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
 #include "game/gods/GodSceneEvents.h"
 #include "game/world/ChronologyTableController.h"
@@ -187,6 +188,16 @@ int32_t GodData::GetInvadingRegionAmount() const {
     float sum = 0;
     for (const OccupiedRegionController* orc : GetBattlingORCs()) sum += orc->GetRegionAmount();
     return static_cast<int32_t>(std::max(sum, 1.0f));
+}
+
+bool GodData::IsBattling() const {
+    if (gdc == nullptr) return false;
+    for (const BattleFlow* flow : {gdc->playerBC, gdc->nonPlayerBC}) {
+        const auto* bc = dynamic_cast<const BattleController*>(flow);
+        if (bc != nullptr && bc->battling && (bc->invadingGD == this || bc->invadedGD == this))
+            return true;
+    }
+    return false;
 }
 
 void GodData::ShowBattlingIcon(const GodData& enemy_gd) {

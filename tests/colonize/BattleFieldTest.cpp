@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
 #include "tests/colonize/ColonizeWorld.h"
 
@@ -80,6 +81,20 @@ TEST(BattleTargets, AdjacencyDecidesTheKindsOfBattle) {
         EXPECT_FALSE(b.han->CanBattleWith(GOD::NONE));
         EXPECT_FALSE(b.han->CanBattleWith(GOD::ATHENS));
     }
+}
+
+TEST(BattleTargets, IsBattlingOnlyForTheTwoGodsOfAFightingController) {
+    Battle b({{H, R::GREECE, 0, 10}, {Q, R::MACEDONIA, 10, 20}});
+    auto* bc = b.w.h.scene().AddBehaviour<BattleController>(b.w.h.scene().CreateNode("npbc"));
+    b.w.gdc->nonPlayerBC = bc;
+    GodData* athens = b.w.gdc->GetGodData(GOD::ATHENS);
+    bc->invadingGD = b.han;
+    bc->invadedGD = b.qin;
+    EXPECT_FALSE(b.han->IsBattling());  // not fighting yet
+    bc->battling = true;
+    EXPECT_TRUE(b.han->IsBattling());
+    EXPECT_TRUE(b.qin->IsBattling());
+    EXPECT_FALSE(athens->IsBattling());
 }
 
 // ---- the fields ----
