@@ -10,12 +10,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/gods/GodData.h"
+#include "game/items/EnhanceMenuController.h"
+#include "game/items/ProceedEnhanceMsgBoxController.h"
 #include "game/mainscene/ChooseAndProceedBoxController.h"
 #include "game/mainscene/CommandButtonBackController.h"
 #include "game/mainscene/CommandButtonsController.h"
 #include "game/mainscene/CommandProgressBarController.h"
 #include "game/mainscene/FixColonizeRegionButtonController.h"
+#include "game/mainscene/GodDataBoxController.h"
 #include "game/mainscene/GodDeadMsgBoxController.h"
+#include "game/mainscene/GodsListScrollController.h"
+#include "game/mainscene/InformationScreens.h"
 #include "game/mainscene/MainCommandButtonsEnableDisable.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/NewGodAppearanceMsgBoxController.h"
@@ -617,6 +622,26 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
                             j + "\n" + gd->GetCommandInProgressText(),
                             e + "\n" + gd->GetCommandInProgressText());
     };
+    // The information screens, the god list and the enhancement dialogs take over from the
+    // stand-ins above.
+    InformationScreens info = BuildInformationScreens(scene, &scene.canvas());
+    if (info.godDataBox)
+        msc->openGodDataBox = [box = info.godDataBox](GodData* gd) {
+            if (gd) box->Open(gd);
+        };
+    if (info.godsList) msc->openGodsList = [list = info.godsList] { list->Open(); };
+    if (info.enhanceMenu) {
+        msc->openEnhanceMenu = [menu = info.enhanceMenu] { menu->Open(); };
+        msc->bhEnhanceAbility = info.enhanceMenu->bhParameters;
+        msc->bhEnhanceWeapon = info.enhanceMenu->bhSword;
+    }
+    if (info.proceedEnhance) {
+        info.proceedEnhance->onEnhanceOK = [msc] { msc->OnEnhanceOK(); };
+        info.proceedEnhance->onEnhanceWeaponOK = [msc](COMMAND c, ItemData* id, int32_t gold) {
+            msc->OnEnhanceWeaponOK(c, id, gold);
+        };
+    }
+
     ForceMove* forceMove = out.view.forceMove;
     msc->forceMoveTo = [forceMove, gdc](Vec2 p) {
         // The gods give table positions; the view moves by world positions.
