@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -364,9 +365,15 @@ StoreStatus Create(const fs::path& path) {
         fs::remove(tmp, ec);
         return Fail(StoreStatusCode::Io, path, "cannot be created: the new file does not sync");
     }
-    fs::rename(tmp, path, ec);
-    if (ec)
-        return Fail(StoreStatusCode::Io, path, fmt::format("cannot be created: {}", ec.message()));
+    // A link, unlike a rename, never replaces a file that appeared meanwhile (a second copy of
+    // the game starting at the same moment): that one is kept and opened instead.
+    if (::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        const int err = errno;
+        fs::remove(tmp, ec);
+        return Fail(StoreStatusCode::Io, path,
+                    fmt::format("cannot be created: {}", std::strerror(err)));
+    }
+    fs::remove(tmp, ec);
     SyncPath(path.has_parent_path() ? path.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
     return StoreStatus::Success();
 }
