@@ -1,8 +1,8 @@
 // libFuzzer target for the transfer-file reader: whatever arrives from the cloud, loading either
 // fails cleanly with nothing kept, or succeeds with values that save and load back unchanged.
 //
-// The reader of the game-level lists (god, item and rectangle lists inside a saved game) gets a
-// target of its own once the game-level save format is in place.
+// The readers of the game-level lists (god, item and rectangle lists inside a saved game) have a
+// target of their own, fuzz_save_lists.cpp.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
