@@ -40,7 +40,7 @@ class AutomaticPlayer {
     // The r100 bound under which a stone speeds the command up.
     static int32_t SpeedUpThreshold(GAME_LEVEL level, bool colonization);
     // The range an automatic colonization takes inside the strip [F, T] with reach a, anchored
-    // at one end. Clamped like the player's chosen range: asymmetrically, by design.
+    // at one end. Clamped exactly like the player's chosen range, shifts uneven on purpose.
     static ColonizedRange TrimStrip(REGION_ID rid, int32_t F, int32_t T, int32_t a,
                                     bool anchorAtEnd);
 

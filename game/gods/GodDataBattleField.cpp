@@ -84,10 +84,10 @@ bool GodData::IsOccupiedByEnemyGod(REGION_ID rid, int32_t year) const {
 
 bool GodData::IsInvadable(const RegionByYearData& rbyd) const {
     // The enemy's unbroken run of columns at that year must end on this god, west or east.
-    REGION_ID w = GetRegionIDInLeft(rbyd.rid);
+    REGION_ID w = rbyd.rid;
     while (w != REGION_ID::NONE && IsOccupiedByEnemyGod(w, rbyd.year)) w = GetRegionIDInLeft(w);
     if (w != REGION_ID::NONE && IsOccupiedByThisGod(w, rbyd.year)) return true;
-    REGION_ID e = GetRegionIDInRight(rbyd.rid);
+    REGION_ID e = rbyd.rid;
     while (e != REGION_ID::NONE && IsOccupiedByEnemyGod(e, rbyd.year)) e = GetRegionIDInRight(e);
     return e != REGION_ID::NONE && IsOccupiedByThisGod(e, rbyd.year);
 }
