@@ -33,8 +33,7 @@ void GodData::EnhanceAbilityParameters() {
 }
 
 void GodData::EnhanceWeapon(COMMAND c, ItemData* id, int32_t gold_amount) {
-    const double secs =
-        (static_cast<double>(gold_amount) / 1000.0 + 1.0) * EnhanceBaseSecs(*this);
+    const double secs = (static_cast<double>(gold_amount) / 1000.0 + 1.0) * EnhanceBaseSecs(*this);
     secsLeftUntilNextCommand = totalSecsPerCommand = static_cast<float>(secs);
     totalSecsPassedInCommand = 0;
     totalParameterIncreaseAmountPerCommand = 1;

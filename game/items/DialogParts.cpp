@@ -97,7 +97,9 @@ std::string ButtonLabel(const engine::Button* b) {
     return b ? GetText(b->node()->FindChild("Label")) : std::string{};
 }
 
-bool InJapanese(const GameDataController* gdc) { return gdc != nullptr && gdc->inJapanese; }
+bool InJapanese(const GameDataController* gdc) {
+    return gdc != nullptr && gdc->inJapanese;
+}
 
 std::string GodPicture(const std::string& kind, GOD image_god) {
     return kind + "/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(image_god));

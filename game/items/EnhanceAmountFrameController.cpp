@@ -137,6 +137,8 @@ void EnhanceAmountFrameController::Refresh() {
     if (arrowDownObj != nullptr) arrowDownObj->SetActive(valueDelta > 0);
 }
 
-void EnhanceAmountFrameController::Update(float) { Refresh(); }
+void EnhanceAmountFrameController::Update(float) {
+    Refresh();
+}
 
 }  // namespace talvenor::game

@@ -74,8 +74,7 @@ EnhanceMenuController* BuildEnhanceMenu(engine::Scene& s, Node* parent) {
     dp::BilingualButton(s, menu->bhParameters, "能力を強化", "Enhance Parameters");
     menu->bhParameters->onClick = [menu] { menu->OnButtonParameters(); };
     dp::Picture(s, menu->bhParameters->node(), "Icon", {-150, 0}, "icon/book", {52, 52})->order = 8;
-    menu->bhSword =
-        dp::TextButton(s, panel, "enhMenuSword", {0, -66}, {380, 96}, "", dp::kRed, 28);
+    menu->bhSword = dp::TextButton(s, panel, "enhMenuSword", {0, -66}, {380, 96}, "", dp::kRed, 28);
     dp::BilingualButton(s, menu->bhSword, "霊剣を強化", "Enhance a Sword");
     menu->bhSword->onClick = [menu] { menu->OnButtonSword(); };
     dp::Picture(s, menu->bhSword->node(), "Icon", {-150, 0}, "icon/sword", {52, 52})->order = 8;

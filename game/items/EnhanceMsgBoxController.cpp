@@ -25,15 +25,16 @@ void EnhanceMsgBoxController::FindScene() {
     if (itemScrollCtr == nullptr) itemScrollCtr = scene()->FindBehaviour<ItemScrollController>();
     if (proceedEnhMBC == nullptr)
         proceedEnhMBC = scene()->FindBehaviour<ProceedEnhanceMsgBoxController>();
-    for (EnhanceAmountFrameController* f :
-         {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed})
+    for (EnhanceAmountFrameController* f : {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed})
         if (f != nullptr) {
             f->enhMBC = this;
             if (f->gdc == nullptr) f->gdc = gdc;
         }
 }
 
-void EnhanceMsgBoxController::Start() { FindScene(); }
+void EnhanceMsgBoxController::Start() {
+    FindScene();
+}
 
 int32_t EnhanceMsgBoxController::SumGoldToConsume() const {
     int32_t sum = 0;
@@ -61,8 +62,7 @@ int32_t EnhanceMsgBoxController::SumDelta() const {
 
 void EnhanceMsgBoxController::Open() {
     FindScene();
-    for (EnhanceAmountFrameController* f :
-         {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed})
+    for (EnhanceAmountFrameController* f : {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed})
         if (f != nullptr) f->Initialize();
     Refresh();
     if (mbc != nullptr) mbc->Open();
@@ -124,15 +124,15 @@ EnhanceAmountFrameController* MakeFrame(engine::Scene& s, Node* panel, PARAMETER
     Node* frame = dp::Panel(s, panel, "enhFrame_" + key, {0, y}, {488, 120}, dp::kCell);
     auto* f = s.AddBehaviour<EnhanceAmountFrameController>(frame);
     f->parameter = parameter;
-    f->textTitle = dp::Text(s, frame, "Title", {0, 36}, 26, {560, 0}, engine::TextAlign::Center,
-                            true);
+    f->textTitle =
+        dp::Text(s, frame, "Title", {0, 36}, 26, {560, 0}, engine::TextAlign::Center, true);
     f->textValueNow = dp::Text(s, frame, "Now", {-190, -18}, 34, {90, 0});
     f->textValueDelta = dp::Text(s, frame, "Delta", {-100, -18}, 30, {90, 0});
     f->textValueDelta->color = dp::kGreen;
     Node* arrow = dp::Text(s, frame, "Arrow", {-45, -18}, 28, {30, 0});
     dp::SetText(arrow, ">");
-    f->textValueResult = dp::Text(s, frame, "Result", {10, -18}, 34, {90, 0},
-                                  engine::TextAlign::Center, true);
+    f->textValueResult =
+        dp::Text(s, frame, "Result", {10, -18}, 34, {90, 0}, engine::TextAlign::Center, true);
     f->textMax = dp::Text(s, frame, "Max", {70, -18}, 22, {60, 0}, engine::TextAlign::Center, true);
     f->textMax->color = dp::kRed;
     dp::Bilingual(s, f->textMax, "最大", "MAX");
@@ -191,8 +191,8 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
     emc->textEnhStoneAmountToConsume =
         dp::Text(s, panel, "StoneUse", {colX[1], -256}, 28, {110, 0});
     emc->textEnhStoneAmountToConsume->color = dp::kRed;
-    emc->textEnhStoneAmountAfter = dp::Text(s, panel, "StoneAfter", {colX[2], -256}, 28,
-                                            {110, 0}, engine::TextAlign::Center, true);
+    emc->textEnhStoneAmountAfter = dp::Text(s, panel, "StoneAfter", {colX[2], -256}, 28, {110, 0},
+                                            engine::TextAlign::Center, true);
 
     mbc->okButtonObj->SetName("enhParamProceed");
     mbc->cancelButtonObj->SetName("enhParamCancel");

@@ -134,9 +134,9 @@ EnhanceWeaponMsgBoxController* BuildEnhanceWeaponMsgBox(engine::Scene& s, Node* 
                       dp::Text(s, panel, std::string("GradeHead") + std::to_string(i),
                                {headX[i], 228}, 20, {104, 0}),
                       headJp[i], headEn[i]);
-        values[i] = dp::Text(s, panel, std::string("GradeValue") + std::to_string(i),
-                             {headX[i], 180}, i < 3 ? 44 : 24, {104, 0}, engine::TextAlign::Center,
-                             true);
+        values[i] =
+            dp::Text(s, panel, std::string("GradeValue") + std::to_string(i), {headX[i], 180},
+                     i < 3 ? 44 : 19, {104, 0}, engine::TextAlign::Center, true);
     }
     ewc->offeseAmountText = values[0];
     ewc->defenseAmountText = values[1];

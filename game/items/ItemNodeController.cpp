@@ -1,12 +1,12 @@
 #include "game/items/ItemNodeController.h"
 
 #include "engine/Node.h"
+#include "engine/ui/Toggle.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceWeaponMsgBoxController.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemScrollController.h"
-#include "engine/ui/Toggle.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {

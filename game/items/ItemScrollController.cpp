@@ -27,7 +27,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kListWidth = 480;
-constexpr float kViewportHeight = 420;  // five rows
+constexpr float kViewportHeight = 420;                       // five rows
 constexpr float kColumnX[] = {-150, -2, 54, 104, 154, 206};  // name, durability, O, D, T, special
 
 }  // namespace
@@ -44,14 +44,15 @@ void ItemScrollController::FindScene() {
 
 void ItemScrollController::Start() {
     FindScene();
-    if (playerBC != nullptr && !playerBC->openEquipList) playerBC->openEquipList = [this] {
-        OpenEquip();
-    };
+    if (playerBC != nullptr && !playerBC->openEquipList)
+        playerBC->openEquipList = [this] { OpenEquip(); };
     for (ItemNodeController* r : Rows()) scene()->Destroy(r->node());
     rows_.clear();
 }
 
-std::vector<ItemNodeController*> ItemScrollController::Rows() const { return rows_; }
+std::vector<ItemNodeController*> ItemScrollController::Rows() const {
+    return rows_;
+}
 
 int32_t ItemScrollController::SortWeight(const ItemData& item, ITEM_LIST_SORT_KEY key) {
     switch (key) {
@@ -111,8 +112,8 @@ void ItemScrollController::InitializeItemScroll(GOD god, SCROLL_MODE scroll_mode
         item->highlightImage = highlight;
 
         const float nameX = kColumnX[0] + (scroll_mode == SCROLL_MODE::BATTLE ? 30.0f : 0.0f);
-        item->itemNameText = dp::Text(s, row, "Name", {nameX, 0},
-                                      24, {scroll_mode == SCROLL_MODE::BATTLE ? 120.0f : 170.0f, 70},
+        item->itemNameText = dp::Text(s, row, "Name", {nameX, 0}, 24,
+                                      {scroll_mode == SCROLL_MODE::BATTLE ? 120.0f : 170.0f, 70},
                                       engine::TextAlign::Center, true);
         item->itemDurabilityText = dp::Text(s, row, "Durability", {kColumnX[1], 0}, 24, {80, 0});
         item->itemOffenseText = dp::Text(s, row, "Offense", {kColumnX[2], 0}, 28, {44, 0},
@@ -195,7 +196,9 @@ void ItemScrollController::SortBySpecialAttack() {
     lastItemSortKey = ITEM_LIST_SORT_KEY::SPC;
     Sort(lastItemSortKey);
 }
-void ItemScrollController::SortByLastSortKey() { Sort(lastItemSortKey); }
+void ItemScrollController::SortByLastSortKey() {
+    Sort(lastItemSortKey);
+}
 
 void ItemScrollController::OpenView(GodData* gd) {
     if (gd == nullptr || mbc == nullptr) return;
@@ -282,9 +285,10 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     auto* isc = s.AddBehaviour<ItemScrollController>(mbc->node());
     isc->mbc = mbc;
     Node* panel = mbc->msgBoxObj;
-    mbc->titleText->localPosition.y = 370;
+    mbc->titleText->localPosition.y = 372;
     dp::Bilingual(s, mbc->titleText, "霊剣一覧", "SWORDS");
-    mbc->messageText->localPosition.y = 322;
+    mbc->messageText->localPosition.y = 326;
+    if (auto* t = mbc->messageText->ShapeAs<engine::TextShape>()) t->fontSize = 19;
 
     // Column headings double as the sort buttons.
     const char* keys[] = {"DUR", "OFF", "DEF", "TRK", "SPC"};
@@ -295,16 +299,26 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     for (int i = 0; i < 5; ++i) {
         engine::Button* b =
             dp::TextButton(s, panel, std::string("swordSort") + keys[i], {headX[i], 268},
-                           {headW[i], 56}, labelsEn[i], dp::kSoftInk, 20);
+                           {headW[i], 56}, labelsEn[i], dp::kSoftInk, 16);
         dp::BilingualButton(s, b, labelsJp[i], labelsEn[i]);
         b->onClick = [isc, i] {
             if (isc->gdc != nullptr) isc->gdc->PlayChangeSound();
             switch (i) {
-                case 0: isc->SortByDurability(); break;
-                case 1: isc->SortByOffense(); break;
-                case 2: isc->SortByDefense(); break;
-                case 3: isc->SortByTrick(); break;
-                default: isc->SortBySpecialAttack(); break;
+                case 0:
+                    isc->SortByDurability();
+                    break;
+                case 1:
+                    isc->SortByOffense();
+                    break;
+                case 2:
+                    isc->SortByDefense();
+                    break;
+                case 3:
+                    isc->SortByTrick();
+                    break;
+                default:
+                    isc->SortBySpecialAttack();
+                    break;
             }
         };
     }
@@ -330,6 +344,7 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     // take its place.
     isc->buttonsViewItemListObj = s.CreateNode("swordListViewButtons", panel);
     mbc->okButtonObj->SetName("swordListClose");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
     mbc->okButtonObj->localPosition.y = buttonsY;
     if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
         ok->onClick = [isc] {
@@ -341,9 +356,8 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
                                            {110, equipY}, {200, 80}, "Equip");
     dp::BilingualButton(s, equip, "装備", "Equip");
     equip->onClick = [isc] { isc->Equip(); };
-    engine::Button* disarm =
-        dp::TextButton(s, isc->buttonsEquipWeaponObj, "swordListDisarm", {-110, equipY},
-                       {200, 80}, "Disarm", dp::kGrey);
+    engine::Button* disarm = dp::TextButton(s, isc->buttonsEquipWeaponObj, "swordListDisarm",
+                                            {-110, equipY}, {200, 80}, "Disarm", dp::kGrey);
     dp::BilingualButton(s, disarm, "解除", "Disarm");
     disarm->onClick = [isc] { isc->Disarm(); };
     isc->buttonsEquipWeaponObj->SetActive(false);

@@ -71,10 +71,9 @@ void ProceedEnhanceMsgBoxController::Open(ItemData* id, COMMAND c, GRADE cur_gra
     itemData = id;
     command = enhWeaponCommand = c;
     goldAmount = ItemData::GetGoldNeededToEnhance(cur_grade);
-    const std::string bracket = "(" + EnhanceWeaponMsgBoxController::GradeLetter(cur_grade) + "→" +
-                                EnhanceWeaponMsgBoxController::GradeLetter(
-                                    ItemData::GetNextHighGrade(cur_grade)) +
-                                ")";
+    const std::string bracket =
+        "(" + EnhanceWeaponMsgBoxController::GradeLetter(cur_grade) + "→" +
+        EnhanceWeaponMsgBoxController::GradeLetter(ItemData::GetNextHighGrade(cur_grade)) + ")";
     const std::string what = gdc->GetEnhanceCommandString(c);
     const std::string gold = std::to_string(goldAmount);
     mbc->setTitleText("霊剣を強化", "ENHANCE SWORD");

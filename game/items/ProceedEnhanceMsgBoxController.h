@@ -49,6 +49,7 @@ class ProceedEnhanceMsgBoxController : public engine::Behaviour {
 };
 
 // Buttons "proceedEnhOK" and "proceedEnhCancel".
-ProceedEnhanceMsgBoxController* BuildProceedEnhanceMsgBox(engine::Scene& scene, engine::Node* parent);
+ProceedEnhanceMsgBoxController* BuildProceedEnhanceMsgBox(engine::Scene& scene,
+                                                          engine::Node* parent);
 
 }  // namespace talvenor::game

@@ -44,8 +44,12 @@ void ChooseBattleTypeMBController::Close() {
     if (mbCtr != nullptr) mbCtr->Close();
 }
 
-void ChooseBattleTypeMBController::OnButtonChronicalBattle() { Choose(false); }
-void ChooseBattleTypeMBController::OnButtonTerritorialBattle() { Choose(true); }
+void ChooseBattleTypeMBController::OnButtonChronicalBattle() {
+    Choose(false);
+}
+void ChooseBattleTypeMBController::OnButtonTerritorialBattle() {
+    Choose(true);
+}
 
 void ChooseBattleTypeMBController::Choose(bool territorial) {
     GodData* player = gdc != nullptr ? gdc->playerGodData : nullptr;
@@ -83,13 +87,11 @@ ChooseBattleTypeMBController* BuildChooseBattleTypeBox(engine::Scene& s, Node* p
 
     c->buttonHoverTerritorial =
         dp::TextButton(s, panel, "battleTypeTerritorial", {0, 6}, {400, 84}, "", dp::kRed, 26);
-    dp::BilingualButton(s, c->buttonHoverTerritorial, "領土戦（列を奪う）",
-                        "Territorial Battle");
+    dp::BilingualButton(s, c->buttonHoverTerritorial, "領土戦（列を奪う）", "Territorial Battle");
     c->buttonHoverTerritorial->onClick = [c] { c->OnButtonTerritorialBattle(); };
     c->buttonHoverChronical =
         dp::TextButton(s, panel, "battleTypeChronical", {0, -96}, {400, 84}, "", dp::kRed, 26);
-    dp::BilingualButton(s, c->buttonHoverChronical, "年代戦（年代を奪う）",
-                        "Chronical Battle");
+    dp::BilingualButton(s, c->buttonHoverChronical, "年代戦（年代を奪う）", "Chronical Battle");
     c->buttonHoverChronical->onClick = [c] { c->OnButtonChronicalBattle(); };
 
     mbc->okButtonObj->SetName("battleTypeCancel");

@@ -39,7 +39,9 @@ void GodDataBoxController::FindScene() {
         chooseBattleTypeMBCtr->gdBoxCtr = this;
 }
 
-void GodDataBoxController::Start() { FindScene(); }
+void GodDataBoxController::Start() {
+    FindScene();
+}
 
 std::string GodDataBoxController::SwordsText(const std::vector<ItemData*>& swords, bool japanese) {
     if (swords.empty()) return japanese ? "無し" : "None";
@@ -221,13 +223,13 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
     for (int i = 0; i < 5; ++i) {
         const float y = 318.0f - 38.0f * static_cast<float>(i);
         if (rows[i].icon[0] != '\0')
-            dp::Picture(s, panel, std::string(rows[i].name) + "Icon", {-62, y}, rows[i].icon,
+            dp::Picture(s, panel, std::string(rows[i].name) + "Icon", {-78, y}, rows[i].icon,
                         {30, 30});
         dp::Bilingual(s,
                       dp::Text(s, panel, std::string(rows[i].name) + "Label", {0, y}, 22, {110, 0},
                                engine::TextAlign::Left),
                       rows[i].jp, rows[i].en);
-        *rows[i].value = dp::Text(s, panel, std::string(rows[i].name) + "Value", {170, y}, 24,
+        *rows[i].value = dp::Text(s, panel, std::string(rows[i].name) + "Value", {150, y}, 24,
                                   {170, 0}, engine::TextAlign::Right, true);
     }
 
@@ -238,15 +240,15 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
         box->parameterLabelTexts[i] =
             dp::Text(s, panel, "ParameterLabel" + std::to_string(i), {x, y + 15}, 19, {236, 0});
         box->parameterLabelTexts[i]->color = dp::kSoftInk;
-        box->parameterValueTexts[i] = dp::Text(s, panel, "ParameterValue" + std::to_string(i),
-                                               {x, y - 14}, 28, {236, 0},
-                                               engine::TextAlign::Center, true);
+        box->parameterValueTexts[i] =
+            dp::Text(s, panel, "ParameterValue" + std::to_string(i), {x, y - 14}, 28, {236, 0},
+                     engine::TextAlign::Center, true);
     }
 
-    box->historyTitleText = dp::Text(s, panel, "HistoryTitle", {0, -8}, 22, {480, 0},
-                                     engine::TextAlign::Center, true);
-    box->historyContentText = dp::Text(s, panel, "HistoryContent", {0, -120}, 18, {480, 190},
-                                       engine::TextAlign::Left);
+    box->historyTitleText =
+        dp::Text(s, panel, "HistoryTitle", {0, -8}, 22, {480, 0}, engine::TextAlign::Center, true);
+    box->historyContentText =
+        dp::Text(s, panel, "HistoryContent", {0, -120}, 18, {480, 190}, engine::TextAlign::Left);
     if (auto* t = box->historyContentText->ShapeAs<engine::TextShape>())
         t->valign = engine::TextVAlign::Top;
     box->historyContentText->localPosition.y = -120;
@@ -258,8 +260,8 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
     box->commandText =
         dp::Text(s, panel, "Command", {60, -236}, 22, {300, 0}, engine::TextAlign::Left);
     dp::Picture(s, panel, "SwordIcon", {-226, -276}, "icon/sword", {32, 32});
-    box->swordsText = dp::Text(s, panel, "Swords", {20, -290}, 18, {440, 60},
-                               engine::TextAlign::Left);
+    box->swordsText =
+        dp::Text(s, panel, "Swords", {20, -290}, 18, {440, 60}, engine::TextAlign::Left);
 
     box->ownedSwordsButton =
         dp::TextButton(s, panel, "godBoxSwords", {-126, -346}, {236, 72}, "Swords");
@@ -280,8 +282,7 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
     if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
         ok->onClick = [box] { box->Close(); };
 
-    box->battleButton =
-        dp::TextButton(s, panel, "godBoxBattle", {126, -420}, {236, 72}, "Battle");
+    box->battleButton = dp::TextButton(s, panel, "godBoxBattle", {126, -420}, {236, 72}, "Battle");
     dp::BilingualButton(s, box->battleButton, "戦闘", "Battle");
     box->battleButton->onClick = [box] { box->OpenBattleWithWindow(); };
     box->battleButton->node()->SetActive(false);

@@ -35,8 +35,8 @@ void GodRankMsgBoxController::Open(GodData* gd) {
     const bool jp = dp::InJapanese(gdc);
     const int32_t values[] = {gd->regionAmount, gd->GetTotalParameter(), gd->economy,
                               gd->swordAmount};
-    const int32_t ranks[] = {gd->GetRegionRank(), gd->GetTotalParameterRank(),
-                             gd->GetEconomyRank(), gd->GetSwordAmountRank()};
+    const int32_t ranks[] = {gd->GetRegionRank(), gd->GetTotalParameterRank(), gd->GetEconomyRank(),
+                             gd->GetSwordAmountRank()};
     const char* labelsJp[] = {"支配領域（", "合計能力（", "経済力（", "霊剣数（"};
     const char* labelsEn[] = {"Occupied Region (", "Total Parameter (", "Economy (",
                               "Sword Amount ("};

@@ -25,7 +25,7 @@ namespace {
 constexpr float kListWidth = 500;
 constexpr float kViewportHeight = 648;  // nine rows
 constexpr float kNameX = -148;
-constexpr float kColumnX[] = {8, 86, 164, 236};
+constexpr float kColumnX[] = {18, 88, 158, 224};
 
 }  // namespace
 
@@ -34,7 +34,9 @@ void GodsListScrollController::FindScene() {
     if (godDataBoxCtr == nullptr) godDataBoxCtr = scene()->FindBehaviour<GodDataBoxController>();
 }
 
-void GodsListScrollController::Start() { FindScene(); }
+void GodsListScrollController::Start() {
+    FindScene();
+}
 
 void GodsListScrollController::DeleteRows() {
     for (GodNodeController* r : godNodeList) r->Delete();
@@ -72,15 +74,15 @@ void GodsListScrollController::InitializeGodsList() {
         auto* node = s.AddBehaviour<GodNodeController>(row);
         node->godDataBoxCtr = godDataBoxCtr;
         button->onClick = [node] { node->OpenGodDataBox(); };
-        node->imageSquare = dp::Panel(s, row, "Colour", {-kListWidth / 2 + 26, 0}, {28, 28},
-                                      {1, 1, 1, 1});
+        node->imageSquare =
+            dp::Panel(s, row, "Colour", {-kListWidth / 2 + 26, 0}, {28, 28}, {1, 1, 1, 1});
         node->imageSquare->order = 5;
         node->godNameText =
-            dp::Text(s, row, "Name", {kNameX + 12, 0}, 20, {180, 60}, engine::TextAlign::Left, true);
-        node->column1Text = dp::Text(s, row, "Col1", {kColumnX[0], 0}, 22, {76, 0});
-        node->column2Text = dp::Text(s, row, "Col2", {kColumnX[1], 0}, 22, {76, 0});
-        node->column3Text = dp::Text(s, row, "Col3", {kColumnX[2], 0}, 22, {76, 0});
-        node->column4Text = dp::Text(s, row, "Col4", {kColumnX[3], 0}, 22, {70, 0});
+            dp::Text(s, row, "Name", {-112, 0}, 20, {176, 60}, engine::TextAlign::Left, true);
+        node->column1Text = dp::Text(s, row, "Col1", {kColumnX[0], 0}, 22, {68, 0});
+        node->column2Text = dp::Text(s, row, "Col2", {kColumnX[1], 0}, 22, {68, 0});
+        node->column3Text = dp::Text(s, row, "Col3", {kColumnX[2], 0}, 22, {68, 0});
+        node->column4Text = dp::Text(s, row, "Col4", {kColumnX[3], 0}, 22, {68, 0});
         node->SetGodData(gd);
     }
     for (const auto& child : contentObj->children()) {
@@ -152,7 +154,9 @@ void GodsListScrollController::Sort(GODLIST_SORT_KEY sort_key) {
     shown_ = sorted;
 }
 
-std::vector<GodNodeController*> GodsListScrollController::ShownRows() const { return shown_; }
+std::vector<GodNodeController*> GodsListScrollController::ShownRows() const {
+    return shown_;
+}
 
 GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     MessageBoxLook look;
@@ -173,17 +177,24 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     Node** tops[] = {&list->topTextCol1, &list->topTextCol2, &list->topTextCol3,
                      &list->topTextCol4};
     for (int i = 0; i < 4; ++i) {
-        engine::Button* b =
-            dp::TextButton(s, panel, "godsListCol" + std::to_string(i + 1), {kColumnX[i], 346},
-                           {74, 64}, "", dp::kSoftInk, 18);
+        engine::Button* b = dp::TextButton(s, panel, "godsListCol" + std::to_string(i + 1),
+                                           {kColumnX[i], 346}, {66, 64}, "", dp::kSoftInk, 16);
         *tops[i] = b->node()->FindChild("Label");
         b->onClick = [list, i] {
             if (list->gdc != nullptr) list->gdc->PlayChangeSound();
             switch (i) {
-                case 0: list->SortByCol1(); break;
-                case 1: list->SortByCol2(); break;
-                case 2: list->SortByCol3(); break;
-                default: list->SortByCol4(); break;
+                case 0:
+                    list->SortByCol1();
+                    break;
+                case 1:
+                    list->SortByCol2();
+                    break;
+                case 2:
+                    list->SortByCol3();
+                    break;
+                default:
+                    list->SortByCol4();
+                    break;
             }
         };
     }
@@ -204,9 +215,9 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
     if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
         ok->onClick = [list] { list->Close(); };
-    engine::Button* sw = dp::TextButton(s, panel, "godsListSwitch",
-                                        {120, mbc->okButtonObj->localPosition.y}, {220, 72}, "",
-                                        dp::kGreen);
+    engine::Button* sw =
+        dp::TextButton(s, panel, "godsListSwitch", {120, mbc->okButtonObj->localPosition.y},
+                       {220, 72}, "", dp::kGreen);
     dp::BilingualButton(s, sw, "表示切替", "Switch View");
     sw->onClick = [list] {
         if (list->gdc != nullptr) list->gdc->PlayChangeSound();

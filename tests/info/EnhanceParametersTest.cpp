@@ -13,12 +13,9 @@ TEST(EnhancePrices, GoldAndStonesFollowTheStartingValue) {
     };
     const Case cases[] = {
         {100, 2, 160, 2},  // 80 + 80: the starting value stays fixed for every point
-        {50, 1, 20, 0},
-        {98, 5, 76 + 77 + 78 + 79 + 79, 3},  // 99 and 100 are free of stones
-        {98, 2, 76 + 77, 0},
-        {125, 1, 125, 1},
-        {100, 0, 0, 0},
-        {999, 1, 7984, 1},
+        {50, 1, 20, 0},      {98, 5, 76 + 77 + 78 + 79 + 79, 3},  // 99 and 100 are free of stones
+        {98, 2, 76 + 77, 0}, {125, 1, 125, 1},
+        {100, 0, 0, 0},      {999, 1, 7984, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "v=" << c.v << " n=" << c.n);
@@ -127,11 +124,14 @@ TEST_F(EnhanceParametersFlow, ArrowsStopAtTheMaximumAndAtWhatCanBePaid) {
 
 TEST(EnhanceConfirmText, StoneTakesAnSOnlyForTwoOrMore) {
     using P = ProceedEnhanceMsgBoxController;
-    EXPECT_EQ(P::ParameterConfirmText(false, 0, 20), "Use 0 enhancement stone and 20 gold to enhance?");
-    EXPECT_EQ(P::ParameterConfirmText(false, 1, 80), "Use 1 enhancement stone and 80 gold to enhance?");
+    EXPECT_EQ(P::ParameterConfirmText(false, 0, 20),
+              "Use 0 enhancement stone and 20 gold to enhance?");
+    EXPECT_EQ(P::ParameterConfirmText(false, 1, 80),
+              "Use 1 enhancement stone and 80 gold to enhance?");
     EXPECT_EQ(P::ParameterConfirmText(false, 2, 160),
               "Use 2 enhancement stones and 160 gold to enhance?");
-    EXPECT_EQ(P::ParameterConfirmText(true, 2, 160), "強化石2個と金160を使って強化を実行しますか？");
+    EXPECT_EQ(P::ParameterConfirmText(true, 2, 160),
+              "強化石2個と金160を使って強化を実行しますか？");
 }
 
 TEST(EnhanceMenu, ButtonsFollowStonesAndRawParameters) {
@@ -172,8 +172,8 @@ TEST(EnhanceDurations, RealDivisionOfTheGold) {
         double factor;
     };
     const Case cases[] = {
-        {true, 300, false, 1.3},     {false, 300, false, 1.4}, {true, 50, false, 1.05},
-        {false, 100, false, 1.0},    {true, 300, true, 1.3 / 9}, {false, 0, false, 0.8},
+        {true, 300, false, 1.3},  {false, 300, false, 1.4},   {true, 50, false, 1.05},
+        {false, 100, false, 1.0}, {true, 300, true, 1.3 / 9}, {false, 0, false, 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.weapon ? "sword " : "parameters ") << c.gold);

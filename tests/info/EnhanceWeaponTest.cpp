@@ -36,8 +36,8 @@ TEST_F(EnhanceWeaponFlow, GradeSOnEveryCountShowsThreeDisabledMaximumButtons) {
 }
 
 TEST_F(EnhanceWeaponFlow, ButtonsReadTheStepAndItsGoldAndNeedTheGold) {
-    ItemData* sword =
-        w.AddSword("Gladius", GOD::ROMAN_EMP, GRADE::B, GRADE::C, GRADE::D, SPECIAL_ATTACK::COUNTER);
+    ItemData* sword = w.AddSword("Gladius", GOD::ROMAN_EMP, GRADE::B, GRADE::C, GRADE::D,
+                                 SPECIAL_ATTACK::COUNTER);
     OpenSwordDialog(sword);
     EXPECT_EQ(w.Label("enhWpnOFN"), "Enhance offense (B→A)\n<200 gold will be consumed>");
     EXPECT_FALSE(w.Enabled("enhWpnOFN"));  // 150 gold is not 200

@@ -18,8 +18,10 @@ TEST(GodBoxSwords, FiveNamesAtMostThenTheCount) {
         {1, "s1", "s1剣"},
         {5, "s1, s2, s3, s4, s5", "s1剣、s2剣、s3剣、s4剣、s5剣"},
         // The fifth name keeps its separator because it is not the last sword.
-        {6, "s1, s2, s3, s4, s5,  and more. (Total: 6)", "s1剣、s2剣、s3剣、s4剣、s5剣、他（合計6本）"},
-        {7, "s1, s2, s3, s4, s5,  and more. (Total: 7)", "s1剣、s2剣、s3剣、s4剣、s5剣、他（合計7本）"},
+        {6, "s1, s2, s3, s4, s5,  and more. (Total: 6)",
+         "s1剣、s2剣、s3剣、s4剣、s5剣、他（合計6本）"},
+        {7, "s1, s2, s3, s4, s5,  and more. (Total: 7)",
+         "s1剣、s2剣、s3剣、s4剣、s5剣、他（合計7本）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

@@ -157,9 +157,7 @@ class InfoWorld {
         return pressed;
     }
 
-    std::string Text(const std::string& name) const {
-        return dialog_parts::GetText(h.Find(name));
-    }
+    std::string Text(const std::string& name) const { return dialog_parts::GetText(h.Find(name)); }
     bool Shown(const std::string& name) const {
         engine::Node* n = h.Find(name);
         return n != nullptr && n->ActiveInHierarchy();
