@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Toggle.h"
+#include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/TimeGaugeController.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceWeaponMsgBoxController.h"
@@ -124,7 +126,7 @@ void ItemScrollController::InitializeItemScroll(GOD god, SCROLL_MODE scroll_mode
                                        engine::TextAlign::Center, true);
         item->itemSpecialText = dp::Text(s, row, "Special", {kColumnX[5], 0}, 22, {60, 0});
 
-        Node* t = s.CreateNode("Toggle", row);
+        Node* t = s.CreateNode("swordToggle_" + sword->name, row);
         t->localPosition = {-kListWidth / 2 + 40, 0, 0};
         t->shape = engine::RectShape{{56, 56}};
         t->color = dp::kSoftInk;
@@ -240,12 +242,17 @@ void ItemScrollController::Equip() {
     if (noWeaponConfirmMBC != nullptr)
         noWeaponConfirmMBC->Open("霊剣未装備", "NO SWORD", "霊剣を装備せずに戦います。",
                                  "You will fight without a sword.");
-    if (initiallyEquipped) {
-        if (playerBC != nullptr && playerBC->battling)
-            playerBC->Equip(nullptr);
-        else
-            gdc->playerGodData->itemDataEquipWeapon = nullptr;
-        initiallyEquipped = false;
+    GodData* player = gdc->playerGodData;
+    player->itemDataEquipWeapon = nullptr;
+    // Disarm has already let go of the sword, so the battle would see no change to report;
+    // the list knows the player came in armed.
+    if (initiallyEquipped && playerBC != nullptr && playerBC->battling &&
+        playerBC->bottomMsgWindowCtr != nullptr) {
+        const std::string name = playerBC->LogName(player);
+        playerBC->bottomMsgWindowCtr->AddShowText(
+            playerBC->Txt(name + "は装備を解除した。\n", name + " disarmed.\n"), 0);
+        if (player->battleCount >= TimeGaugeController::kTurnCount)
+            playerBC->OutputSelectCommandMsg();
     }
 }
 

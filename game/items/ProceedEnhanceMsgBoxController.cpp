@@ -87,6 +87,12 @@ void ProceedEnhanceMsgBoxController::Open(ItemData* id, COMMAND c, GRADE cur_gra
 void ProceedEnhanceMsgBoxController::OnButtonOK() {
     GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
     if (p == nullptr) return;
+    // An enhancement replaces the god's command; one that is running keeps its paid gold only if
+    // nothing starts over it.
+    if (p->commandInProgress != COMMAND::NONE) {
+        OnButtonCancel();
+        return;
+    }
     gdc->PlayOKSound();
     if (itemData == nullptr) {
         if (onEnhanceOK) {

@@ -95,19 +95,39 @@ TEST_F(SwordList, EquipModeShowsTogglesOnlyForUsableSwordsAndTheHeldOneOn) {
     w.Settle();
     EXPECT_TRUE(w.Shown("swordListEquip"));
     EXPECT_FALSE(w.Shown("swordListViewButtons"));
-    auto toggleOf = [&](const std::string& name) {
-        return w.h.Find("swordRow_" + name)->FindChild("Toggle");
-    };
+    auto toggleOf = [&](const std::string& name) { return w.h.Find("swordToggle_" + name); };
     EXPECT_TRUE(toggleOf("Held")->ActiveInHierarchy());
     EXPECT_TRUE(toggleOf("Held")->GetBehaviour<engine::Toggle>()->isOn());
     EXPECT_FALSE(toggleOf("Worn")->ActiveInHierarchy());
     EXPECT_TRUE(toggleOf("Spare")->ActiveInHierarchy());
     EXPECT_FALSE(toggleOf("Spare")->GetBehaviour<engine::Toggle>()->isOn());
 
-    // Choosing another sword switches the held one off; equipping takes it.
-    ASSERT_TRUE(w.h.Press("swordRow_Spare")) << w.h.lastError();
-    EXPECT_FALSE(toggleOf("Held")->GetBehaviour<engine::Toggle>()->isOn() &&
-                 toggleOf("Spare")->GetBehaviour<engine::Toggle>()->isOn());
+    // Choosing another sword switches the held one off; equipping takes it and closes the list.
+    ASSERT_TRUE(w.Press("swordToggle_Spare")) << w.lastError;
+    EXPECT_FALSE(toggleOf("Held")->GetBehaviour<engine::Toggle>()->isOn());
+    EXPECT_TRUE(toggleOf("Spare")->GetBehaviour<engine::Toggle>()->isOn());
+    w.h.Frames(1);
+    EXPECT_TRUE(w.h.Find("swordRow_Spare")->FindChild("Highlight")->ActiveInHierarchy());
+    EXPECT_FALSE(w.h.Find("swordRow_Held")->FindChild("Highlight")->ActiveInHierarchy());
+    ASSERT_TRUE(w.PressAndSettle("swordListEquip")) << w.lastError;
+    EXPECT_EQ(player->itemDataEquipWeapon, w.items->GetItemData("Spare"));
+    EXPECT_FALSE(w.screens.itemScroll->mbc->isOpen);
+}
+
+TEST_F(SwordList, EquippingNothingAsksAndKeepsTheListOpen) {
+    ItemData* held = w.AddSword("Held", GOD::ROMAN_EMP);
+    w.StartScene();
+    player->itemDataEquipWeapon = held;
+    w.screens.itemScroll->OpenEquip();
+    w.Settle();
+    EXPECT_TRUE(w.screens.itemScroll->initiallyEquipped);
+    ASSERT_TRUE(w.Press("swordListDisarm")) << w.lastError;
+    EXPECT_EQ(player->itemDataEquipWeapon, nullptr);
+    EXPECT_FALSE(w.h.Find("swordToggle_Held")->GetBehaviour<engine::Toggle>()->isOn());
+    ASSERT_TRUE(w.PressAndSettle("swordListEquip")) << w.lastError;
+    EXPECT_TRUE(w.screens.itemScroll->noWeaponConfirmMBC->isOpen);
+    EXPECT_TRUE(w.screens.itemScroll->mbc->isOpen);
+    EXPECT_EQ(player->itemDataEquipWeapon, nullptr);
 }
 
 TEST_F(SwordList, ViewModeHasNoTogglesAndNoEquipButtons) {
@@ -115,7 +135,7 @@ TEST_F(SwordList, ViewModeHasNoTogglesAndNoEquipButtons) {
     OpenView(player);
     EXPECT_FALSE(w.Shown("swordListEquip"));
     EXPECT_TRUE(w.Shown("swordListClose"));
-    EXPECT_FALSE(w.h.Find("swordRow_Gladius")->FindChild("Toggle")->ActiveInHierarchy());
+    EXPECT_FALSE(w.h.Find("swordToggle_Gladius")->ActiveInHierarchy());
     EXPECT_EQ(w.screens.itemScroll->mbc->MessageString(), "List of Swords owned by ROMAN_EMP");
 }
 
@@ -165,6 +185,23 @@ TEST_F(SwordList, OwnSwordOpensEnhancementOnlyWhileIdle) {
             EXPECT_FALSE(w.Shown("enhWpnOFN"));
         }
     }
+}
+
+TEST_F(SwordList, ConfirmationNeverStartsOverARunningCommand) {
+    ItemData* sword = w.AddSword("Gladius", GOD::ROMAN_EMP, GRADE::C, GRADE::C, GRADE::C);
+    w.StartScene();
+    player->gold = 400;
+    player->commandInProgress = COMMAND::DEVELOP;
+    player->secsLeftUntilNextCommand = player->totalSecsPerCommand = 30;
+    w.screens.itemScroll->OnClickEnhanceWeapon(sword);
+    w.Settle();
+    ASSERT_TRUE(w.PressAndSettle("enhWpnDEF")) << w.lastError;
+    ASSERT_TRUE(w.PressAndSettle("proceedEnhOK")) << w.lastError;
+    EXPECT_EQ(player->commandInProgress, COMMAND::DEVELOP);
+    EXPECT_EQ(player->secsLeftUntilNextCommand, 30);
+    EXPECT_EQ(player->gold, 400);
+    EXPECT_EQ(player->enhancementStoneAmount, 3);
+    EXPECT_EQ(player->enhancingItemData, nullptr);
 }
 
 TEST_F(SwordList, AnotherGodsSwordDoesNotReact) {
