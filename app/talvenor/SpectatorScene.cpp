@@ -17,6 +17,11 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/MainSceneBuilder.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleStartedMsgBoxController.h"
+#include "game/flow/WorldAutoPlay.h"
+#include <algorithm>
+#include <deque>
 
 namespace talvenor::app {
 
@@ -76,13 +81,33 @@ class SpectatorPanel : public engine::Behaviour {
     }
 };
 
+// The chronicle at the bottom: the latest battles, newest first, each shown for a while.
+class ChronicleFeed : public engine::Behaviour {
+  public:
+    std::vector<Node*> lines;
+    void Add(const std::string& text) {
+        entries_.push_front(text);
+        while (entries_.size() > lines.size()) entries_.pop_back();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            auto* t = lines[i]->ShapeAs<engine::TextShape>();
+            t->text = i < entries_.size() ? entries_[i] : "";
+            lines[i]->color.a = i == 0 ? 1.0f : 0.7f;
+        }
+    }
+
+  private:
+    std::deque<std::string> entries_;
+};
+
 void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJapanese, uint64_t seed) {
     (void)seed;
-    game::MainSceneParts world = game::BuildMainScene(s, content);
+    game::WorldAutoPlay* host =
+        game::BuildAutoPlayWorld(s, content, game::GAME_LEVEL::NORMAL, game::GOD::NONE);
+    game::MainSceneParts world = host->world;
     world.gdc->inJapanese = inJapanese;
     s.AddBehaviour<game::MessageBoxesController>(s.CreateNode("MessageBoxes"));
     auto* bgm = s.AddBehaviour<game::BGMController>(s.CreateNode("BGM"));
-    s.AddBehaviour<game::SoundEffectsController>(s.CreateNode("SoundEffects"));
+    auto* se = s.AddBehaviour<game::SoundEffectsController>(s.CreateNode("SoundEffects"));
     game::TableViewParts view = game::BuildTableView(s, world, inJapanese);
 
     // Top panel: the game's name, the clock, the number of gods alive and the speed switch.
@@ -113,7 +138,37 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
         panel->speedButtons[i] = button;
         button->onClick = [panel, i] { panel->SetSpeed(i); };
     }
-    panel->speedButtons[0]->forceHighlight = true;
+    for (int i = 0; i < 3; ++i)
+        panel->speedButtons[i]->forceHighlight = panel->speeds[i] == s.runtime().timeScale;
+
+    // The chronicle of battles along the bottom.
+    Node* bottom = s.CreateNode("BottomPanel", &s.canvas());
+    bottom->localPosition = {0, -canvasH / 2 + 60, 0};
+    bottom->shape = engine::RectShape{{canvasW, 120}};
+    bottom->color = kPanel;
+    bottom->raycastTarget = true;
+    auto* feed = s.AddBehaviour<ChronicleFeed>(bottom);
+    // Two entries, each with room for two lines.
+    for (int i = 0; i < 2; ++i) {
+        Node* line = Text(s, bottom, "", {0, 28.f - 56.f * i, 0}, i == 0 ? 20.f : 18.f,
+                          engine::TextAlign::Left);
+        line->ShapeAs<engine::TextShape>()->box = {canvasW - 40, 0};
+        feed->lines.push_back(line);
+    }
+    feed->Add(inJapanese ? "歴史が動き出す…" : "History begins to move…");
+    host->onBattleAnnounced = [feed, se, inJapanese](const game::BattleStartedMsgBoxController& a) {
+        std::string msg = inJapanese ? a.msgJPN : a.msgENG;
+        std::replace(msg.begin(), msg.end(), '\n', ' ');
+        feed->Add(msg);
+        se->PlayInvadingSound();
+    };
+    host->onBattleResult = [feed, inJapanese](const game::BattleController& bc, bool invaderWon) {
+        if (!bc.invadingGD || !bc.invadedGD) return;
+        const game::GodData* winner = invaderWon ? bc.invadingGD : bc.invadedGD;
+        const game::GodData* loser = invaderWon ? bc.invadedGD : bc.invadingGD;
+        feed->Add(inJapanese ? fmt::format("{}が{}に勝利", winner->GetNameText(), loser->GetNameText())
+                             : fmt::format("{} defeats {}", winner->GetNameText(), loser->GetNameText()));
+    };
 
     // The notice a tap on a territory opens.
     game::MessageBoxController* notice = game::MakeMessageBox(s, &s.canvas(), "mbNormal");

@@ -13,6 +13,7 @@
 #include "app/talvenor/PlaceholderTitle.h"
 #include "app/talvenor/SpectatorScene.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "game/world/ContentLoader.h"
 #include "platform/sdl/SdlApp.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--verbose", verbose, "Echo the log to stderr");
     cli.add_flag("--spectate", spectate, "Watch the world play itself");
+    float speed = 1;
+    cli.add_option("--speed", speed, "Spectator speed: game seconds per real second")
+        ->check(CLI::IsMember({1.0f, 4.0f, 16.0f}));
     cli.add_option("--seed", seed, "Seed of the world's random draws")->type_name("N");
     cli.add_option("--new-game", newGameGod,
                    "Start a new game at once as this god (e.g. ROMAN_REP)")
@@ -174,6 +178,9 @@ int main(int argc, char** argv) {
     app.renderer()->SetClearColor(talvenor::engine::Color::FromRGBA8(242, 232, 213));
 
     talvenor::engine::Runtime runtime;
+    talvenor::engine::SeededRandom random(seed);
+    runtime.Provide<talvenor::engine::IRandom>(&random);
+    runtime.timeScale = speed;
     app.Attach(runtime);
     talvenor::app::PlaceholderTitle::Register(runtime, inJapanese);
     talvenor::app::SpectatorScene::Register(runtime, content, inJapanese, seed);
