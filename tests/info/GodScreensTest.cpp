@@ -157,6 +157,7 @@ TEST_F(BattleOffer, BattleTypeDialogOffersTheKindsThatFitAndHandsOverTheField) {
 
 TEST_F(BattleOffer, WithoutTheMainSceneTheChoiceStartsThePlayersBattle) {
     BattleSceneParts battle = BuildBattleObjects(w.h.scene());
+    w.AddSword("Pugio", GOD::ROMAN_EMP);
     w.StartScene();
     OpenBox(beside);
     ASSERT_TRUE(w.PressAndSettle("godBoxBattle")) << w.lastError;
@@ -164,6 +165,16 @@ TEST_F(BattleOffer, WithoutTheMainSceneTheChoiceStartsThePlayersBattle) {
     EXPECT_TRUE(battle.playerBC->battling);
     EXPECT_EQ(battle.playerBC->invadedGD, beside);
     EXPECT_EQ(player->gold, 400);  // the heart's worth of gold
+
+    // In the battle the equip command opens the same list to choose the player's sword.
+    w.h.Seconds(3);
+    battle.playerBC->OnButtonEquip();
+    w.Settle();
+    EXPECT_EQ(w.screens.itemScroll->scrollMode, SCROLL_MODE::BATTLE);
+    EXPECT_EQ(w.screens.itemScroll->mbc->MessageString(), "Choose the sword to equip.");
+    ASSERT_TRUE(w.Press("swordToggle_Pugio")) << w.lastError;
+    ASSERT_TRUE(w.PressAndSettle("swordListEquip")) << w.lastError;
+    EXPECT_EQ(player->itemDataEquipWeapon, w.items->GetItemData("Pugio"));
 }
 
 class GodsList : public ::testing::Test {
