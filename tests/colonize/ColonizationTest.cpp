@@ -289,6 +289,11 @@ TEST(Colonize, MissingGrowingRectangleEndsWithoutTerritoryButStillCleansAndMerge
     OccupiedRegionController* orphan = w.AddRect(GOD::HAN, R::GREECE, 100, 140);
     orphan->expandingObject = true;
     orphan->Initialize();
+    w.AddGod(GOD::ATHENS);
+    w.AddRect(GOD::ATHENS, R::EGYPT, -500, 0);
+    OccupiedRegionController* others = w.AddRect(GOD::ATHENS, R::EGYPT, 1, 40);
+    others->expandingObject = true;
+    others->Initialize();
     w.Start();
     han->commandInProgress = han->previousCIP = COMMAND::COLONIZE;
     han->secsLeftUntilNextCommand = han->totalSecsPerCommand = 0.01f;
@@ -299,7 +304,8 @@ TEST(Colonize, MissingGrowingRectangleEndsWithoutTerritoryButStillCleansAndMerge
     EXPECT_NE(han->commandInProgress, COMMAND::COLONIZE);
     EXPECT_EQ(w.Territory(GOD::HAN), (std::vector<Span>{{R::GREECE, 0, 99}}));
     EXPECT_TRUE(orphan->destroying);
-    EXPECT_TRUE(w.ctc->GetAllExpandingORCList().empty());
+    // Only this god's growing rectangles go.
+    EXPECT_EQ(w.ctc->GetAllExpandingORCList(), std::vector<OccupiedRegionController*>{others});
     EXPECT_EQ(w.Column(R::GREECE)->GetGodAtYear(120), GOD::NONE);
 }
 
