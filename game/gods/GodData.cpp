@@ -605,6 +605,8 @@ void GodData::RunTurnEnd() {
     UpdateSwordAmount();
     ForceMoveToCenter();
     if (sceneEvents != nullptr) sceneEvents->OnPlayerTurnEnd(*this, previousCIP);
+    // The automatic save comes last, so it holds what the turn end has just settled.
+    if (gdc != nullptr) gdc->SaveGameData();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,8 +18,8 @@ class GodSceneEvents {
     // The player's search has ended; item is what was found, or null.
     virtual void ShowSearchResult(GodData& /*player*/, ItemData* /*item*/) {}
     // The player's command `finished` has just ended and gold and swords are refreshed: play the
-    // notification (not after REST or SEARCH), offer the tutorial, reset the bottom message and
-    // save the game.
+    // notification (not after REST or SEARCH), offer the tutorial and reset the bottom message.
+    // The god saves the game itself right after this, through the game data controller.
     virtual void OnPlayerTurnEnd(GodData& /*player*/, COMMAND /*finished*/) {}
     // Scroll the table view so that `pos` is centred.
     virtual void ForceMoveTo(engine::Vec2 /*pos*/) {}

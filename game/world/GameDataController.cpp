@@ -483,7 +483,7 @@ engine::LocalDateTime GameDataController::Now() const {
 void GameDataController::SaveSettings() {
     engine::IDeviceStore* store = DeviceStore();
     if (!store) {
-        Log::Error("No device store: settings not saved");
+        Log::Info("No device store: settings not saved");
         return;
     }
     SettingsFile::Save(*this, *store);
@@ -492,7 +492,7 @@ void GameDataController::SaveSettings() {
 void GameDataController::LoadSettings() {
     engine::IDeviceStore* store = DeviceStore();
     if (!store) {
-        Log::Error("No device store: settings not loaded");
+        Log::Info("No device store: settings not loaded");
         return;
     }
     SettingsFile::Load(*this, *store);
@@ -524,7 +524,7 @@ bool GameDataController::SaveGameDataToFile(const std::string& filename) {
     Log::Info("【SAVE】Saving game data to " + filename);
     engine::IDeviceStore* store = DeviceStore();
     if (!store) {
-        Log::Error("No device store: game not saved");
+        Log::Info("No device store: game not saved");
         return false;
     }
     // One transaction: a save cut short by a crash or a full disk leaves the previous save whole.

@@ -180,3 +180,34 @@ TEST_F(RoundTripTest, DeletingOneGodsGameLeavesEveryOtherFile) {
 
 }  // namespace
 }  // namespace persistence
+
+namespace persistence {
+namespace {
+
+TEST_F(RoundTripTest, ThePlayersTurnEndSavesTheGame) {
+    Play(GOD::HAN);
+    gdc->UpdateAllGodRegionAmount();
+    tg::GodData* han = God(GOD::HAN);
+    han->gold = 300;
+    han->heart = 50;
+    han->goldToConsumeInThisCommand = 50;
+    han->Develop();
+    ASSERT_EQ(han->commandInProgress, COMMAND::DEVELOP);
+    // The scene's gods have no parameters before a new game sets them up; give it a length.
+    han->secsLeftUntilNextCommand = han->totalSecsPerCommand = 2;
+    // Nothing is saved while the command runs, whatever the other gods do meanwhile.
+    h.Seconds(0.5);
+    EXPECT_FALSE(store->FileExists("TQ_Data_HAN"));
+
+    h.Seconds(2);
+    ASSERT_EQ(han->commandInProgress, COMMAND::NONE);
+    ASSERT_TRUE(store->FileExists("TQ_Data_HAN"));
+    EXPECT_EQ(store->LoadInt("TQ_Data_SV", "lastAutoSavedGod"), static_cast<int32_t>(GOD::HAN));
+    const auto ints = store->LoadIntList("TQ_Data_HANGDHAN", "int_list");
+    ASSERT_TRUE(ints);
+    EXPECT_EQ((*ints)[4], han->economy);
+    EXPECT_EQ((*ints)[10], static_cast<int32_t>(COMMAND::NONE));
+}
+
+}  // namespace
+}  // namespace persistence
