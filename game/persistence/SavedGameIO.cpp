@@ -281,6 +281,67 @@ void SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* ite
     Apply(r, gd, items, true);
 }
 
+bool SavedGameIO::LoadForNewGamePlus(GameDataController& gdc, GodData& gd,
+                                     engine::IDeviceStore& store) {
+    const std::string game = GameDataController::GetSavedDataFileName(gd.god);
+    DeviceStoreGameFile file(store, game);
+    const std::string part = GodPart(gd.god);
+    Log::Info("Loading for new game plus: <" + game + part + ">");
+    if (!store.FileExists(game)) return false;
+
+    GodRecord r = RecordOf(gd);
+    if (auto ints =
+            file.ReadAs<std::vector<int32_t>>(part, kIntList, StoreType::IntList, Kind::GodList)) {
+        // Only the carried entries: the command, the clocks and the year start afresh.
+        GodRecord stored = r;
+        stored.ReadIntList(*ints, file.Address(part, kIntList));
+        r.originRegionID = stored.originRegionID;
+        r.mainBGM = stored.mainBGM;
+        r.heart = stored.heart;
+        r.gold = stored.gold;
+        r.economy = stored.economy;
+        r.territorialBattleOffense = stored.territorialBattleOffense;
+        r.chronicalBattleOffense = stored.chronicalBattleOffense;
+        r.intellect = stored.intellect;
+        r.speed = stored.speed;
+        r.enhancementStoneAmount = stored.enhancementStoneAmount;
+        r.imageGod = stored.imageGod;
+        r.maxGold = stored.maxGold;
+        r.maxHeart = stored.maxHeart;
+        r.maxTerritorialBattleOffense = stored.maxTerritorialBattleOffense;
+        r.maxChronicalBattleOffense = stored.maxChronicalBattleOffense;
+        r.maxIntellect = stored.maxIntellect;
+        r.maxSpeed = stored.maxSpeed;
+        r.experience = stored.experience;
+    }
+    if (auto floats = file.ReadAs<std::vector<float>>(part, kFloatList, StoreType::FloatList,
+                                                      Kind::GodList)) {
+        GodRecord stored = r;
+        stored.ReadFloatList(*floats);
+        r.color = stored.color;
+    }
+    if (auto strs = file.ReadAs<std::vector<std::string>>(part, kStrList, StoreType::StringList,
+                                                          Kind::GodList)) {
+        GodRecord stored = r;
+        stored.ReadStringList(*strs);
+        r.nameEnglish = stored.nameEnglish;
+        r.nameJapanese = stored.nameJapanese;
+    }
+    Apply(r, gd, gdc.itemList, false);
+
+    for (ItemData* item : CatalogueItems(gdc)) {
+        const std::string itemPart = ItemPart(item->name);
+        auto list = file.ReadAs<std::vector<int32_t>>(itemPart, GameFileAccess::kItemTag,
+                                                      StoreType::IntList, Kind::ItemOrRectangle);
+        if (!list) continue;
+        ItemRecord ir = RecordOf(*item);
+        ir.ReadList(*list, file.Address(itemPart, GameFileAccess::kItemTag));
+        Apply(ir, *item);
+    }
+    if (gdc.itemList) gdc.itemList->ResetAllOwnership();
+    return true;
+}
+
 void SavedGameIO::ReadNormalRectangles(GameDataController& gdc, GameFileAccess& file) {
     const auto amount = file.ReadAs<int32_t>("", kOrcAmount, StoreType::Int, Kind::ItemOrRectangle);
     const auto list =

@@ -61,6 +61,13 @@ class SavedGameIO {
     static bool Validate(GameFileAccess& file, const std::vector<GOD>& gods,
                          const std::vector<std::string>& items, std::string& error);
 
+    // New Game Plus carries part of a god's strength into a new game: from the god's own god
+    // file in "TQ_Data_" + god, the names, the colour, the portrait, the first ten ints and the
+    // maxima; then the items of that game, every one without an owner. The rest of the god is
+    // set up new by the caller. False when the god has no stored game.
+    static bool LoadForNewGamePlus(GameDataController& gdc, GodData& gd,
+                                   engine::IDeviceStore& store);
+
     static GodRecord RecordOf(const GodData& gd);
     // `set_label` renames the god object after entry 0 of its string list; a preview does not.
     static void Apply(const GodRecord& record, GodData& gd, const ItemList* items, bool set_label);

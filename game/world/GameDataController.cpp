@@ -676,8 +676,8 @@ bool GameDataController::SaveGameDataToFileES3(engine::ITransferFile& file,
 
 void GameDataController::LoadGameDataFromFileES3(engine::ITransferFile& file,
                                                  const std::string& tagname) {
-    Log::Info("【LOAD】Loading game data from " + GetSaveDataES3FileName("") + " / tag name = " +
-              tagname);
+    Log::Info("【LOAD】Loading game data from " + GetSaveDataES3FileName("") +
+              " / tag name = " + tagname);
     TransferGameFile access(file, tagname);
     SavedGameIO::Read(*this, access);
 }

@@ -1,5 +1,7 @@
 #include "tests/persistence/PersistenceWorld.h"
 
+#include "game/persistence/SavedGameIO.h"
+
 namespace persistence {
 namespace {
 
@@ -207,6 +209,40 @@ TEST_F(RoundTripTest, ThePlayersTurnEndSavesTheGame) {
     ASSERT_TRUE(ints);
     EXPECT_EQ((*ints)[4], han->economy);
     EXPECT_EQ((*ints)[10], static_cast<int32_t>(COMMAND::NONE));
+}
+
+}  // namespace
+}  // namespace persistence
+
+namespace persistence {
+namespace {
+
+TEST_F(RoundTripTest, NewGamePlusCarriesStrengthNamesAndItemsWithoutOwners) {
+    SetUpRunningGame();
+    tg::GodData* han = God(GOD::HAN);
+    han->intellect = 111;
+    han->maxSpeed = 222;
+    han->commandInProgress = COMMAND::DEVELOP;
+    han->fromYear = -300;
+    han->nameEnglish = "Later Han";
+    ASSERT_TRUE(gdc->SaveGameData());
+
+    Reopen();
+    tg::GodData* fresh = God(GOD::HAN);
+    const int32_t freshFromYear = fresh->fromYear;
+    te::LogCapture log;
+    ASSERT_TRUE(tg::SavedGameIO::LoadForNewGamePlus(*gdc, *fresh, *store));
+    EXPECT_TRUE(log.Contains("Loading for new game plus: <TQ_Data_HANGDHAN>"));
+    EXPECT_EQ(fresh->intellect, 111);
+    EXPECT_EQ(fresh->maxSpeed, 222);
+    EXPECT_EQ(fresh->gold, 432);
+    EXPECT_EQ(fresh->nameEnglish, "Later Han");
+    EXPECT_EQ(fresh->commandInProgress, COMMAND::NONE);
+    EXPECT_EQ(fresh->fromYear, freshFromYear);
+    tg::ItemData* sword = FirstItemOf(tg::ITEM_TYPE::WEAPON);
+    EXPECT_EQ(sword->proficiency, 321);
+    EXPECT_EQ(sword->ownerGod, GOD::NONE);
+    EXPECT_FALSE(tg::SavedGameIO::LoadForNewGamePlus(*gdc, *God(GOD::QIN), *store));
 }
 
 }  // namespace
