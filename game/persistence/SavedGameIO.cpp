@@ -263,10 +263,15 @@ bool SavedGameIO::WriteGods(GameDataController& gdc, GameFileAccess& file) {
 }
 
 void SavedGameIO::ReadGods(GameDataController& gdc, GameFileAccess& file) {
-    for (GodData* gd : gdc.GetGodDataList()) ReadGod(*gd, file, gdc.itemList);
+    for (GodData* gd : gdc.GetGodDataList()) ReadGod(*gd, file, gdc.itemList, true);
 }
 
-void SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items) {
+void SavedGameIO::PreviewGod(GodData& detached, GameFileAccess& file, const ItemList* items) {
+    ReadGod(detached, file, items, false);
+}
+
+void SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items,
+                          bool set_label) {
     const std::string part = GodPart(gd.god);
     GodRecord r = RecordOf(gd);
     if (auto ints =
@@ -278,7 +283,7 @@ void SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* ite
     if (auto strs = file.ReadAs<std::vector<std::string>>(part, kStrList, StoreType::StringList,
                                                           Kind::GodList))
         r.ReadStringList(*strs);
-    Apply(r, gd, items, true);
+    Apply(r, gd, items, set_label);
 }
 
 bool SavedGameIO::LoadForNewGamePlus(GameDataController& gdc, GodData& gd,

@@ -61,6 +61,10 @@ class SavedGameIO {
     static bool Validate(GameFileAccess& file, const std::vector<GOD>& gods,
                          const std::vector<std::string>& items, std::string& error);
 
+    // Reads one god file into a god record that is not one of the scene's (the slot boxes and
+    // the god chooser preview a save this way); the record keeps its object name.
+    static void PreviewGod(GodData& detached, GameFileAccess& file, const ItemList* items);
+
     // New Game Plus carries part of a god's strength into a new game: from the god's own god
     // file in "TQ_Data_" + god, the names, the colour, the portrait, the first ten ints and the
     // maxima; then the items of that game, every one without an owner. The rest of the god is
@@ -75,7 +79,7 @@ class SavedGameIO {
     static void Apply(const ItemRecord& record, ItemData& item);
 
   private:
-    static void ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items);
+    static void ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items, bool set_label);
     static void ReadNormalRectangles(GameDataController& gdc, GameFileAccess& file);
     static void ReadExpandingRectangles(GameDataController& gdc, GameFileAccess& file);
 };

@@ -247,3 +247,23 @@ TEST_F(RoundTripTest, NewGamePlusCarriesStrengthNamesAndItemsWithoutOwners) {
 
 }  // namespace
 }  // namespace persistence
+
+namespace persistence {
+namespace {
+
+TEST_F(RoundTripTest, APreviewReadsAGodWithoutRenamingIt) {
+    SetUpRunningGame();
+    ASSERT_TRUE(gdc->SaveGameData(3));
+    te::Node* node = h.scene().CreateNode("SlotPreview");
+    auto* preview = h.scene().AddBehaviour<tg::GodData>(node);
+    preview->god = GOD::NEWGOD_2;
+    tg::DeviceStoreGameFile slot(*store, "TQ_Data3");
+    tg::SavedGameIO::PreviewGod(*preview, slot, gdc->itemList);
+    EXPECT_EQ(node->name(), "SlotPreview");
+    EXPECT_EQ(preview->nameEnglish, "Avalon");
+    EXPECT_EQ(preview->imageGod, GOD::CARTHAGE);
+    EXPECT_EQ(preview->heart, 40);
+}
+
+}  // namespace
+}  // namespace persistence
