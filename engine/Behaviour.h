@@ -16,7 +16,7 @@ struct InputSnapshot;
 // A piece of behaviour on a node, ticked by the frame loop while its node is active.
 // Routines and delayed calls started through it end with it: once destroyed, none resumes.
 class Behaviour {
-public:
+  public:
     Behaviour() = default;
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;
@@ -49,7 +49,7 @@ public:
     void CancelInvokes();
     bool IsInvoking() const;
 
-private:
+  private:
     friend class Scene;
     friend class Node;
     Node* node_ = nullptr;

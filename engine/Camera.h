@@ -6,9 +6,9 @@ namespace talvenor::engine {
 // Orthographic camera over the world (y up). Screen is window pixels (y down); viewport is
 // 0..1 with (0, 0) at the bottom-left.
 class Camera {
-public:
-    Vec2 position;                // world point at the screen centre
-    float orthographicSize = 5;   // half the visible height in world units
+  public:
+    Vec2 position;               // world point at the screen centre
+    float orthographicSize = 5;  // half the visible height in world units
 
     void SetScreenSize(float width, float height) {
         screenW_ = width;
@@ -32,14 +32,14 @@ public:
     Vec2 ScreenToWorld(Vec2 p) const { return ViewportToWorld(ScreenToViewport(p)); }
     Vec2 WorldToScreen(Vec2 w) const { return ViewportToScreen(WorldToViewport(w)); }
 
-private:
+  private:
     float screenW_ = 540, screenH_ = 960;
 };
 
 // The screen-space layer of the interface: a reference canvas of 540 x 960 units (y up, origin
 // at the centre) scaled uniformly to fit the window.
 class CanvasSpace {
-public:
+  public:
     static constexpr float kReferenceWidth = 540, kReferenceHeight = 960;
 
     void SetScreenSize(float width, float height) {
@@ -59,7 +59,7 @@ public:
         return {screenW_ / 2 + c.x * Scale(), screenH_ / 2 - c.y * Scale()};
     }
 
-private:
+  private:
     float screenW_ = 540, screenH_ = 960;
 };
 

@@ -25,7 +25,7 @@ struct InputSnapshot {
     std::vector<Touch> touches;
     float wheel = 0;  // > 0 away from the player (zoom in)
     bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;  // held
-    bool keyBackspace = false, keyEnter = false, keyEscape = false;         // pressed this frame
+    bool keyBackspace = false, keyEnter = false, keyEscape = false;          // pressed this frame
     std::string textTyped;  // UTF-8 typed this frame
     bool isTouchDevice = false;
 };

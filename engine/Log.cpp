@@ -51,8 +51,12 @@ void Write(const std::string& line) {
 
 }  // namespace
 
-void Log::Info(const std::string& line) { Write(line); }
-void Log::Error(const std::string& line) { Write("[ERROR] " + line); }
+void Log::Info(const std::string& line) {
+    Write(line);
+}
+void Log::Error(const std::string& line) {
+    Write("[ERROR] " + line);
+}
 
 bool Log::OpenFile(const std::filesystem::path& dir, size_t maxBytes) {
     LogState& s = State();
@@ -100,14 +104,18 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
 
-bool LogCapture::Contains(const std::string& fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(const std::string& fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(const std::string& fragment) const {
     std::lock_guard lock(mutex_);

@@ -12,7 +12,7 @@ namespace talvenor::engine {
 // Plain log lines; errors start with "[ERROR] ". The game's documented lines are part of its
 // behaviour, so tests capture them.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const std::string&)>;
 
     static void Info(const std::string& line);
@@ -38,7 +38,7 @@ public:
 
 // Collects every line while alive; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,7 +49,7 @@ public:
     size_t Count(const std::string& fragment) const;
     void Clear();
 
-private:
+  private:
     int id_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;

@@ -7,7 +7,8 @@
 
 namespace talvenor::engine {
 
-Node::Node(Scene* scene, std::string name, uint64_t id) : scene_(scene), name_(std::move(name)), id_(id) {}
+Node::Node(Scene* scene, std::string name, uint64_t id)
+    : scene_(scene), name_(std::move(name)), id_(id) {}
 
 Node::~Node() {
     // Children first, then our behaviours, so nothing sees a half-destroyed parent.
@@ -23,7 +24,9 @@ Node::~Node() {
     behaviours_.clear();
 }
 
-Node* Node::AddChild(std::string name) { return scene_->CreateNode(name, this); }
+Node* Node::AddChild(std::string name) {
+    return scene_->CreateNode(name, this);
+}
 
 void Node::SetParent(Node* newParent, bool keepWorldPosition) {
     if (!newParent || newParent == parent_ || !parent_) return;
@@ -31,7 +34,8 @@ void Node::SetParent(Node* newParent, bool keepWorldPosition) {
         if (p == this) return;  // would make a cycle
     Vec3 world = WorldPosition();
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
@@ -60,7 +64,8 @@ Node* Node::FindPath(const std::string& path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         cur = cur->FindChild(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -107,7 +112,8 @@ void Node::SetWorldPosition(Vec3 p) {
     }
     Vec3 pp = parent_->WorldPosition();
     Vec2 ps = parent_->WorldScale();
-    localPosition = {ps.x != 0 ? (p.x - pp.x) / ps.x : 0, ps.y != 0 ? (p.y - pp.y) / ps.y : 0, p.z - pp.z};
+    localPosition = {ps.x != 0 ? (p.x - pp.x) / ps.x : 0, ps.y != 0 ? (p.y - pp.y) / ps.y : 0,
+                     p.z - pp.z};
 }
 
 Color Node::WorldColor() const {

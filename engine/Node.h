@@ -56,7 +56,7 @@ using Shape = std::variant<std::monostate, RectShape, ImageShape, TextShape, Par
 // Everything visible is a node. A node owns its children and its behaviours; the scene owns
 // the roots. Position is relative to the parent, scale multiplies down the tree.
 class Node {
-public:
+  public:
     Node(Scene* scene, std::string name, uint64_t id);
     ~Node();
     Node(const Node&) = delete;
@@ -123,7 +123,7 @@ public:
 
     void Visit(const std::function<void(Node&)>& fn);
 
-private:
+  private:
     friend class Scene;
     Scene* scene_;
     std::string name_;

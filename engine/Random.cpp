@@ -7,7 +7,9 @@
 namespace talvenor::engine {
 namespace {
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -18,7 +20,9 @@ uint64_t SplitMix(uint64_t& state) {
 
 }  // namespace
 
-SeededRandom::SeededRandom(uint64_t seed) { Seed(seed); }
+SeededRandom::SeededRandom(uint64_t seed) {
+    Seed(seed);
+}
 
 void SeededRandom::Seed(uint64_t seed) {
     uint64_t st = seed;

@@ -24,7 +24,7 @@ struct RoutineWait {
 // `co_await NextFixedStep()`, `co_await WaitUntil(pred)`, or `co_await OtherRoutine()` to run a
 // nested routine to its end.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
@@ -66,7 +66,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 

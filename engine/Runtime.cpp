@@ -10,7 +10,9 @@ namespace {
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
-Runtime::Runtime() { persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad"); }
+Runtime::Runtime() {
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+}
 
 Runtime::~Runtime() {
     if (active_) active_->DestroyAll();

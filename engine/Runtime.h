@@ -21,7 +21,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 // destruction, then a requested scene load. Back ends call Frame() with the measured frame
 // time; the harness calls it with a fixed one.
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -73,7 +73,7 @@ public:
     // The element the current press began on; buttons click only if it is theirs.
     Node* PressedCanvasNode() const { return pressedOn_; }
 
-private:
+  private:
     void DoLoadScene(const std::string& name);
 
     std::unordered_map<std::type_index, void*> services_;

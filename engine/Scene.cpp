@@ -12,7 +12,9 @@ Scene::Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std:
     canvas_->layer = 100;
 }
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 void Scene::DestroyAll() {
     ++behaviourGeneration_;
@@ -111,7 +113,8 @@ void Scene::FlushDestroyed() {
         std::erase(behaviours_, b);
         std::erase(pendingStart_, b);
         Node* n = b->node_;
-        std::erase_if(n->behaviours_, [&](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
+        std::erase_if(n->behaviours_,
+                      [&](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
     }
     pendingBehaviours_.clear();
 
@@ -130,7 +133,8 @@ void Scene::FlushDestroyed() {
         Unregister(*n);
         Node* parent = n->parent_;
         if (!parent) continue;
-        std::erase_if(parent->children_, [&](const std::unique_ptr<Node>& c) { return c.get() == n; });
+        std::erase_if(parent->children_,
+                      [&](const std::unique_ptr<Node>& c) { return c.get() == n; });
     }
 }
 

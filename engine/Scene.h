@@ -19,7 +19,7 @@ using NodeTemplate = std::function<Node*(Scene& scene, Node* parent)>;
 // A scene owns every node and behaviour in it. Destruction is deferred to the end of the
 // frame so that nothing disappears under code that is still using it.
 class Scene {
-public:
+  public:
     Scene(Runtime& runtime, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -42,7 +42,7 @@ public:
         return raw;
     }
 
-    void Destroy(Node* node);          // at the end of the frame, with all its children
+    void Destroy(Node* node);  // at the end of the frame, with all its children
     void Destroy(Behaviour* behaviour);
     void DestroyImmediate(Node* node);  // only where nothing below the call still uses it
 
@@ -80,7 +80,7 @@ public:
     size_t NodeCount() const;
     size_t BehaviourCount() const { return behaviours_.size(); }
 
-private:
+  private:
     friend class Node;
     // Lookups by type are asked for many times a frame, while behaviours come and go rarely: the
     // answer for each type is kept until a behaviour is added or destroyed.

@@ -139,7 +139,8 @@ void Scheduler::RunUpdatePhase() {
     std::vector<size_t> due;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call& c = calls_[i];
-        if (!c.cancelled && c.scheduledFrame < frame_ && time_ + kTimeSlack >= c.due) due.push_back(i);
+        if (!c.cancelled && c.scheduledFrame < frame_ && time_ + kTimeSlack >= c.due)
+            due.push_back(i);
     }
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
@@ -149,7 +150,8 @@ void Scheduler::RunUpdatePhase() {
     ids.reserve(due.size());
     for (size_t i : due) ids.push_back(calls_[i].id);
     for (InvokeId id : ids) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
+        auto it =
+            std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.id == id; });
         if (it == calls_.end() || it->cancelled) continue;
         std::function<void()> fn = it->fn;
         if (it->rate > 0) {
@@ -164,7 +166,8 @@ void Scheduler::RunUpdatePhase() {
 
 void Scheduler::Sweep() {
     if (running_ > 0) return;
-    std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return t->stopped || t->stack.empty(); });
+    std::erase_if(tasks_,
+                  [](const std::unique_ptr<Task>& t) { return t->stopped || t->stack.empty(); });
     std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }
 

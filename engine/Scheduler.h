@@ -15,7 +15,7 @@ using InvokeId = uint64_t;
 // sees every wait end on an exact frame. An owner (usually a behaviour) can drop all of its
 // routines and calls at once; a dropped routine never resumes.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -41,7 +41,7 @@ public:
     void RunFixedPhase();
     void RunUpdatePhase();
 
-private:
+  private:
     struct Task;
     struct Call;
     void Step(Task& task);

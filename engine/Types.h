@@ -36,7 +36,8 @@ struct Rect {
     Vec2 center;
     Vec2 size;
     bool Contains(Vec2 p) const {
-        return std::fabs(p.x - center.x) <= size.x * 0.5f && std::fabs(p.y - center.y) <= size.y * 0.5f;
+        return std::fabs(p.x - center.x) <= size.x * 0.5f &&
+               std::fabs(p.y - center.y) <= size.y * 0.5f;
     }
 };
 

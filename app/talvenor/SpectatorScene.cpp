@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <deque>
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleStartedMsgBoxController.h"
+#include "game/flow/WorldAutoPlay.h"
 #include "game/gods/GodData.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/Fader.h"
@@ -17,11 +22,6 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/MainSceneBuilder.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/BattleStartedMsgBoxController.h"
-#include "game/flow/WorldAutoPlay.h"
-#include <algorithm>
-#include <deque>
 
 namespace talvenor::app {
 
@@ -73,7 +73,8 @@ class SpectatorPanel : public engine::Behaviour {
             size_t n = 0;
             for (game::GodData* g : gdc->GetGodDataList())
                 if (g->commandInProgress != game::COMMAND::DEAD) ++n;
-            t->text = inJapanese ? fmt::format("存続する神 {}", n) : fmt::format("Gods alive {}", n);
+            t->text =
+                inJapanese ? fmt::format("存続する神 {}", n) : fmt::format("Gods alive {}", n);
         }
         const auto& in = input();
         if (in.keyRight || in.keyLeft) {
@@ -99,7 +100,8 @@ class ChronicleFeed : public engine::Behaviour {
     std::deque<std::string> entries_;
 };
 
-void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJapanese, uint64_t seed) {
+void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJapanese,
+                    uint64_t seed) {
     (void)seed;
     game::WorldAutoPlay* host =
         game::BuildAutoPlayWorld(s, content, game::GAME_LEVEL::NORMAL, game::GOD::NONE);
@@ -121,8 +123,8 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
     auto* panel = s.AddBehaviour<SpectatorPanel>(top);
     panel->gdc = world.gdc;
     panel->inJapanese = inJapanese;
-    Text(s, top, inJapanese ? "タルヴェノル 観戦" : "Talvenor · Spectator", {-canvasW / 2 + 20, 26, 0}, 27,
-         engine::TextAlign::Left);
+    Text(s, top, inJapanese ? "タルヴェノル 観戦" : "Talvenor · Spectator",
+         {-canvasW / 2 + 20, 26, 0}, 27, engine::TextAlign::Left);
     panel->clock = Text(s, top, "", {-canvasW / 2 + 20, -24, 0}, 21, engine::TextAlign::Left);
     panel->living = Text(s, top, "", {-canvasW / 2 + 170, -24, 0}, 21, engine::TextAlign::Left);
     const char* labels[3] = {"1×", "4×", "16×"};
@@ -166,8 +168,9 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
         if (!bc.invadingGD || !bc.invadedGD) return;
         const game::GodData* winner = invaderWon ? bc.invadingGD : bc.invadedGD;
         const game::GodData* loser = invaderWon ? bc.invadedGD : bc.invadingGD;
-        feed->Add(inJapanese ? fmt::format("{}が{}に勝利", winner->GetNameText(), loser->GetNameText())
-                             : fmt::format("{} defeats {}", winner->GetNameText(), loser->GetNameText()));
+        feed->Add(inJapanese
+                      ? fmt::format("{}が{}に勝利", winner->GetNameText(), loser->GetNameText())
+                      : fmt::format("{} defeats {}", winner->GetNameText(), loser->GetNameText()));
     };
 
     // The notice a tap on a territory opens.
@@ -196,8 +199,8 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
 
 }  // namespace
 
-void SpectatorScene::Register(engine::Runtime& runtime, const game::GameContent& content, bool inJapanese,
-                              uint64_t seed) {
+void SpectatorScene::Register(engine::Runtime& runtime, const game::GameContent& content,
+                              bool inJapanese, uint64_t seed) {
     runtime.RegisterScene(kSceneName, [&content, inJapanese, seed](engine::Scene& s) {
         BuildSpectator(s, content, inJapanese, seed);
     });

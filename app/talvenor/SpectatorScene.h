@@ -16,8 +16,8 @@ namespace talvenor::app {
 class SpectatorScene {
   public:
     static constexpr const char* kSceneName = "Spectator";
-    static void Register(engine::Runtime& runtime, const game::GameContent& content, bool inJapanese,
-                         uint64_t seed);
+    static void Register(engine::Runtime& runtime, const game::GameContent& content,
+                         bool inJapanese, uint64_t seed);
 };
 
 }  // namespace talvenor::app

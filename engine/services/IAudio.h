@@ -7,7 +7,7 @@ namespace talvenor::engine {
 // Sound effects and one looping music channel, addressed by asset name ("sfx/OK",
 // "bgm/WEST_EUROPE").
 class IAudio {
-public:
+  public:
     virtual ~IAudio() = default;
     virtual void PlaySound(const std::string& name, float volume = 1.0f) = 0;
     virtual void PlayMusic(const std::string& name, bool loop = true, float volume = 1.0f) = 0;

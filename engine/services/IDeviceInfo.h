@@ -15,7 +15,7 @@ struct LocalDateTime {
 
 // Facts about the device the game runs on, and the few things it asks of it.
 class IDeviceInfo {
-public:
+  public:
     virtual ~IDeviceInfo() = default;
     // Two-letter ISO language of the user's preferred locale ("ja", "en", ...).
     virtual std::string SystemLanguage() const = 0;

@@ -12,7 +12,9 @@ void Button::Awake() {
     ApplyLook();
 }
 
-bool Button::CanBePressed() const { return interactable && IsActiveAndEnabled(); }
+bool Button::CanBePressed() const {
+    return interactable && IsActiveAndEnabled();
+}
 
 bool Button::Press() {
     if (!CanBePressed()) return false;
@@ -36,9 +38,13 @@ void Button::ApplyLook() {
     node()->color.g = c.g;
     node()->color.b = c.b;
     if (auto* img = node()->ShapeAs<ImageShape>()) {
-        const std::string& pick = !interactable ? disabledImage : highlighted_ ? highlightImage : normalImage;
-        if (!pick.empty()) img->image = pick;
-        else if (!normalImage.empty()) img->image = normalImage;
+        const std::string& pick = !interactable  ? disabledImage
+                                  : highlighted_ ? highlightImage
+                                                 : normalImage;
+        if (!pick.empty())
+            img->image = pick;
+        else if (!normalImage.empty())
+            img->image = normalImage;
     }
 }
 

@@ -10,7 +10,7 @@ namespace talvenor::engine {
 // A tappable element. A click is a press that began on the button and was released on it.
 // The look follows the state: normal, highlighted while held, disabled when not interactable.
 class Button : public Behaviour {
-public:
+  public:
     std::function<void()> onClick;
     bool interactable = true;
     bool forceHighlight = false;  // shown highlighted without being held (a current choice)
@@ -27,7 +27,7 @@ public:
     bool IsHighlighted() const { return highlighted_; }
     bool CanBePressed() const;
 
-private:
+  private:
     void ApplyLook();
     bool highlighted_ = false;
 };

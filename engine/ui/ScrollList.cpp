@@ -14,16 +14,24 @@ void ScrollList::Awake() {
     node()->raycastTarget = true;
 }
 
-float ScrollList::ViewportHeight() const { return node()->ShapeSize().y; }
-float ScrollList::MaxOffset() const { return std::max(0.0f, contentHeight - ViewportHeight()); }
+float ScrollList::ViewportHeight() const {
+    return node()->ShapeSize().y;
+}
+float ScrollList::MaxOffset() const {
+    return std::max(0.0f, contentHeight - ViewportHeight());
+}
 
 void ScrollList::SetOffset(float y) {
     offset_ = std::clamp(y, 0.0f, MaxOffset());
     Layout();
 }
 
-float ScrollList::NormalizedPosition() const { return MaxOffset() > 0 ? offset_ / MaxOffset() : 0; }
-void ScrollList::SetNormalizedPosition(float t) { SetOffset(t * MaxOffset()); }
+float ScrollList::NormalizedPosition() const {
+    return MaxOffset() > 0 ? offset_ / MaxOffset() : 0;
+}
+void ScrollList::SetNormalizedPosition(float t) {
+    SetOffset(t * MaxOffset());
+}
 
 void ScrollList::Update(float) {
     const InputSnapshot& in = input();

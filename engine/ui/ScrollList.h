@@ -6,7 +6,7 @@ namespace talvenor::engine {
 // A vertical scroll view: the node is the viewport (it clips), `content` is its child whose
 // height is `contentHeight`. Dragging and the wheel scroll it; position 0 shows the top.
 class ScrollList : public Behaviour {
-public:
+  public:
     Node* content = nullptr;
     float contentHeight = 0;
     float wheelStep = 40;
@@ -21,7 +21,7 @@ public:
     float NormalizedPosition() const;
     void SetNormalizedPosition(float t);
 
-private:
+  private:
     void Layout();
     float offset_ = 0;
     bool dragging_ = false;

@@ -7,7 +7,7 @@ namespace talvenor::engine {
 
 // A horizontal slider over the node's width; `handle` (optional) is moved to the value.
 class Slider : public Behaviour {
-public:
+  public:
     std::function<void(float)> onValueChanged;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
@@ -21,7 +21,7 @@ public:
     void SetValue(float v, bool notify = true);
     float NormalizedValue() const;
 
-private:
+  private:
     void Layout();
     float value_ = 0;
 };

@@ -9,7 +9,7 @@ namespace talvenor::engine {
 // A one-line text field. A tap focuses it; typed text goes in while focused; Enter or a tap
 // elsewhere ends the edit. `label` shows the text (or the placeholder when empty).
 class TextInput : public Behaviour {
-public:
+  public:
     enum class ContentType { Standard, IntegerNumber, Alphanumeric };
 
     std::function<void(const std::string&)> onValueChanged;
@@ -31,7 +31,7 @@ public:
     void Type(const std::string& utf8);
     void Backspace();
 
-private:
+  private:
     bool Accepts(const std::string& ch) const;
     void Refresh();
     std::string text_;

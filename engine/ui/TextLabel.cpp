@@ -11,9 +11,13 @@ void TextLabel::Awake() {
     if (!node()->ShapeAs<TextShape>()) node()->shape = TextShape{};
 }
 
-void TextLabel::SetText(const std::string& utf8) { node()->ShapeAs<TextShape>()->text = utf8; }
+void TextLabel::SetText(const std::string& utf8) {
+    node()->ShapeAs<TextShape>()->text = utf8;
+}
 
-const std::string& TextLabel::text() const { return node()->ShapeAs<TextShape>()->text; }
+const std::string& TextLabel::text() const {
+    return node()->ShapeAs<TextShape>()->text;
+}
 
 int TextLabel::LineCount() const {
     const TextShape* t = node()->ShapeAs<TextShape>();

@@ -8,7 +8,7 @@ namespace talvenor::engine {
 // A text on its node that knows how many lines it lays out to, through the text-layout
 // service, so dialogs can size themselves to their message.
 class TextLabel : public Behaviour {
-public:
+  public:
     void Awake() override;
     void SetText(const std::string& utf8);
     const std::string& text() const;

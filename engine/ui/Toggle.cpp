@@ -9,7 +9,9 @@
 
 namespace talvenor::engine {
 
-void Toggle::Awake() { node()->raycastTarget = true; }
+void Toggle::Awake() {
+    node()->raycastTarget = true;
+}
 
 void Toggle::SetGroup(ToggleGroup* g) {
     if (group_) group_->Unregister(this);
@@ -43,7 +45,9 @@ void ToggleGroup::Register(Toggle* t) {
     if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
 }
 
-void ToggleGroup::Unregister(Toggle* t) { std::erase(toggles_, t); }
+void ToggleGroup::Unregister(Toggle* t) {
+    std::erase(toggles_, t);
+}
 
 void ToggleGroup::NotifyOn(Toggle* t) {
     for (Toggle* o : toggles_)

@@ -10,7 +10,7 @@ class ToggleGroup;
 // An on/off switch; its `checkmark` node shows while on. In a group, turning one on turns
 // the others off.
 class Toggle : public Behaviour {
-public:
+  public:
     std::function<void(bool)> onValueChanged;
     bool interactable = true;
     Node* checkmark = nullptr;
@@ -24,13 +24,13 @@ public:
     void SetGroup(ToggleGroup* g);
     ToggleGroup* group() const { return group_; }
 
-private:
+  private:
     bool isOn_ = false;
     ToggleGroup* group_ = nullptr;
 };
 
 class ToggleGroup : public Behaviour {
-public:
+  public:
     bool allowSwitchOff = false;
     void Register(Toggle* t);
     void Unregister(Toggle* t);
@@ -39,7 +39,7 @@ public:
     bool AnyOn() const { return ActiveToggle() != nullptr; }
     void OnDestroy() override;
 
-private:
+  private:
     std::vector<Toggle*> toggles_;
 };
 

@@ -21,7 +21,8 @@ BGM BGMController::BattleBGMForOrigin(REGION_ID origin) {
 }
 
 void BGMController::Awake() {
-    if (auto* gdc = scene()->FindBehaviour<GameDataController>(); gdc && !gdc->bgmCtr) gdc->bgmCtr = this;
+    if (auto* gdc = scene()->FindBehaviour<GameDataController>(); gdc && !gdc->bgmCtr)
+        gdc->bgmCtr = this;
 }
 
 void BGMController::PlayBGM(BGM bgm) {

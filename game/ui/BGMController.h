@@ -9,7 +9,7 @@ namespace talvenor::game {
 
 // One music track at a time. Starting a track replaces the one before it.
 class BGMController : public engine::Behaviour, public MusicPlayer {
-public:
+  public:
     void Awake() override;
     void PlayBGM(BGM bgm) override;
     void StopBGM() override;
@@ -22,7 +22,7 @@ public:
     // The battle track by the defending god's origin column.
     static BGM BattleBGMForOrigin(REGION_ID origin);
 
-private:
+  private:
     BGM current_ = BGM::NONE;
     bool playing_ = false;
 };

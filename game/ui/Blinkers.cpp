@@ -44,7 +44,9 @@ void ImageBlinker::BlinkOn() {
     hidden = false;
 }
 
-void ImageBlinker::BlinkOff() { blinking = false; }
+void ImageBlinker::BlinkOff() {
+    blinking = false;
+}
 
 void ImageBlinker::Hide() {
     blinking = false;
@@ -106,7 +108,11 @@ engine::Routine ArrowBlinker::Loop() {
     }
 }
 
-void ArrowBlinker::SetFromRightToLeft() { node()->localScale.x = 1; }
-void ArrowBlinker::SetFromLeftToRight() { node()->localScale.x = -1; }
+void ArrowBlinker::SetFromRightToLeft() {
+    node()->localScale.x = 1;
+}
+void ArrowBlinker::SetFromLeftToRight() {
+    node()->localScale.x = -1;
+}
 
 }  // namespace talvenor::game

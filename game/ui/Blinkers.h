@@ -16,7 +16,7 @@ struct AlphaBounce {
 
 // Blinks an image (and its text children): endless, or a number of times.
 class ImageBlinker : public engine::Behaviour {
-public:
+  public:
     float blink_speed = 2.5f;
     float min_alpha = 0, max_alpha = 1;
     int blinkCount = -1;  // -1: endless
@@ -32,39 +32,39 @@ public:
     void StartBlinkForCount(int count, float wait_sec);
     float alpha() const { return bounce_.alpha; }
 
-private:
+  private:
     AlphaBounce bounce_;
     engine::InvokeId pending_ = 0;
 };
 
 class SpriteBlinker : public engine::Behaviour {
-public:
+  public:
     float blink_speed = 2.5f;
     bool blinking = true;
     void Update(float dt) override;
     void BlinkOn() { blinking = true; }
     void BlinkOff() { blinking = false; }
 
-private:
+  private:
     AlphaBounce bounce_;
 };
 
 // Blinks on fixed steps, so its pace does not depend on the frame rate.
 class TextBlinker : public engine::Behaviour {
-public:
+  public:
     float blink_speed = 1;
     bool blinking = true;
     void FixedUpdate(float dt) override;
     void Blink(bool b) { blinking = b; }
 
-private:
+  private:
     AlphaBounce bounce_;
 };
 
 // A row of arrows that a light runs along: every `loopWaitSec` each arrow blinks once, arrow i
 // starting i x `blankSec` after the first.
 class ArrowBlinker : public engine::Behaviour {
-public:
+  public:
     float blankSec = 0.1f;
     float loopWaitSec = 1.0f;
     std::vector<ImageBlinker*> arrows;
@@ -75,7 +75,7 @@ public:
     void SetFromLeftToRight();
     bool running() const { return running_; }
 
-private:
+  private:
     engine::Routine Loop();
     bool running_ = false;
     engine::RoutineId routine_ = 0;

@@ -69,7 +69,8 @@ void ChangeBGMBoxController::Highlight() {
     }
 }
 
-ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* parent, bool inJapanese) {
+ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* parent,
+                                         bool inJapanese) {
     MessageBoxLook look;
     look.size = {460, 560};
     MessageBoxController* mbc = MakeMessageBox(scene, parent, "mbChangeBGM", look);
@@ -82,10 +83,14 @@ ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* par
         const char* en;
     };
     static const Choice choices[ChangeBGMBoxController::kChoices] = {
-        {"bgmWestEurope", "西ヨーロッパ", "West Europe"}, {"bgmEastEurope", "東ヨーロッパ", "East Europe"},
-        {"bgmPersia", "ペルシャ", "Persia"},             {"bgmIndia", "インド", "India"},
-        {"bgmChina", "中国", "China"},                   {"bgmKorea", "朝鮮", "Korea"},
-        {"bgmJapan", "日本", "Japan"},                   {"bgmNone", "なし", "Silence"},
+        {"bgmWestEurope", "西ヨーロッパ", "West Europe"},
+        {"bgmEastEurope", "東ヨーロッパ", "East Europe"},
+        {"bgmPersia", "ペルシャ", "Persia"},
+        {"bgmIndia", "インド", "India"},
+        {"bgmChina", "中国", "China"},
+        {"bgmKorea", "朝鮮", "Korea"},
+        {"bgmJapan", "日本", "Japan"},
+        {"bgmNone", "なし", "Silence"},
     };
     void (ChangeBGMBoxController::*handlers[ChangeBGMBoxController::kChoices])() = {
         &ChangeBGMBoxController::OnButtonWestEurope, &ChangeBGMBoxController::OnButtonEastEurope,
@@ -94,7 +99,8 @@ ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* par
         &ChangeBGMBoxController::OnButtonJapan,      &ChangeBGMBoxController::OnButtonNone};
     for (int i = 0; i < ChangeBGMBoxController::kChoices; ++i) {
         engine::Node* b = scene.CreateNode(choices[i].name, mbc->msgBoxObj);
-        b->localPosition = {i % 2 == 0 ? -105.f : 105.f, 170.f - 80.f * static_cast<float>(i / 2), 0};
+        b->localPosition = {i % 2 == 0 ? -105.f : 105.f, 170.f - 80.f * static_cast<float>(i / 2),
+                            0};
         b->shape = engine::RectShape{{196, 64}};
         b->order = 4;
         auto* button = scene.AddBehaviour<engine::Button>(b);

@@ -22,10 +22,10 @@ void UpdateBGMtoOrigin(GodData& god, const GameDataController& gdc);
 // The music choice: seven regional tracks and silence. The current choice is shown highlighted;
 // a choice plays at once and is kept with the god's game.
 class ChangeBGMBoxController : public engine::Behaviour {
-public:
+  public:
     static constexpr int kChoices = 8;
     static constexpr std::array<BGM, kChoices> kTracks = {
-        BGM::WEST_EUROPE, BGM::EAST_EUROPE, BGM::PERSIAN, BGM::INDIAN,
+        BGM::WEST_EUROPE, BGM::EAST_EUROPE, BGM::PERSIAN,  BGM::INDIAN,
         BGM::CHINESE,     BGM::KOREAN,      BGM::JAPANESE, BGM::NONE};
 
     GameDataController* gdc = nullptr;
@@ -45,12 +45,13 @@ public:
     // Which button is highlighted, -1 for none (a track outside the eight choices).
     int HighlightedIndex() const;
 
-private:
+  private:
     void Choose(BGM bgm);
     void Highlight();
 };
 
 // Builds the dialog with its eight buttons (`bgmWestEurope` ... `bgmNone`) and an OK button.
-ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* parent, bool inJapanese);
+ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* parent,
+                                         bool inJapanese);
 
 }  // namespace talvenor::game

@@ -8,7 +8,8 @@ namespace talvenor::game {
 
 void Fader::Awake() {
     node()->raycastTarget = true;  // while on screen it swallows taps
-    if (auto* gdc = scene()->FindBehaviour<GameDataController>(); gdc && !gdc->fader) gdc->fader = this;
+    if (auto* gdc = scene()->FindBehaviour<GameDataController>(); gdc && !gdc->fader)
+        gdc->fader = this;
     node()->localPosition = hidePosition;
     Apply();
 }
@@ -52,6 +53,8 @@ void Fader::Update(float dt) {
     Apply();
 }
 
-void Fader::Apply() { node()->color.a = alpha_; }
+void Fader::Apply() {
+    node()->color.a = alpha_;
+}
 
 }  // namespace talvenor::game

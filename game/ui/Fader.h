@@ -8,7 +8,7 @@ namespace talvenor::game {
 // The full-screen black image of every scene and dialog transition. Faded in, it moves off the
 // screen so that it no longer catches taps.
 class Fader : public engine::Behaviour, public ScreenFader {
-public:
+  public:
     float fadeTime = 0.5f;
     float blinkFactor = 1;
     bool fading = false;
@@ -24,7 +24,7 @@ public:
     bool IsFadedIn() const { return alpha_ <= 0; }
     float alpha() const { return alpha_; }
 
-private:
+  private:
     void Apply();
     float alpha_ = 0;
     float secs_ = 0.5f;

@@ -51,7 +51,9 @@ void SpriteFader::FadeIn() {
     factor_ = 1;
 }
 
-void SpriteFader::FadeOut() { factor_ = -1; }
+void SpriteFader::FadeOut() {
+    factor_ = -1;
+}
 
 void SpriteFader::Hide() {
     alpha_ = 0;

@@ -6,7 +6,7 @@ namespace talvenor::game {
 
 // Fades an image (and the texts on it) in or out after a wait.
 class ImageFader : public engine::Behaviour {
-public:
+  public:
     float fade_speed = 1;
     float min_alpha = 0, max_alpha = 1;
 
@@ -16,7 +16,7 @@ public:
     void SetToTransparent();
     float alpha() const { return alpha_; }
 
-private:
+  private:
     float alpha_ = 1;
     float factor_ = 0;
     float waitLeft_ = 0;
@@ -24,7 +24,7 @@ private:
 
 // A sprite that fades, or slashes diagonally from a start marker to an end marker.
 class SpriteFader : public engine::Behaviour {
-public:
+  public:
     float fade_speed = 2.5f;
     float slashSpeed = 1;
     engine::Node* startMarker = nullptr;
@@ -38,7 +38,7 @@ public:
     void Slash();
     bool slashing() const { return slashing_; }
 
-private:
+  private:
     float alpha_ = 1;
     float factor_ = 0;
     bool slashing_ = false;
@@ -46,7 +46,7 @@ private:
 
 // The line-by-line texts of the title and the ending.
 class TextFader : public engine::Behaviour {
-public:
+  public:
     float fade_speed = 1;
     float fade_factor = 1;
     bool fading_out = false;
@@ -55,7 +55,7 @@ public:
     void FadeStart();
     bool fading() const { return fading_; }
 
-private:
+  private:
     float alpha_ = 0;
     bool fading_ = false;
 };

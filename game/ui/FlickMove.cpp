@@ -53,7 +53,8 @@ void FlickMove::SnapBack() {
     if (!topBarObj || !topBoundaryObj) return;
     engine::Vec3& pos = tableObj->localPosition;
     if (topBarIsVisible) {
-        pos.y += std::fabs(topBarObj->WorldPosition().y - topBoundaryObj->WorldPosition().y) - 0.01f;
+        pos.y +=
+            std::fabs(topBarObj->WorldPosition().y - topBoundaryObj->WorldPosition().y) - 0.01f;
     } else if (bottomBarIsVisible) {
         pos.y -= std::fabs(bottomBarObj->WorldPosition().y - bottomBoundaryObj->WorldPosition().y);
     }

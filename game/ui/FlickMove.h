@@ -10,7 +10,7 @@ class PinchInOut;
 // Dragging the table with a finger or the mouse, without ever leaving a gap at an edge: an edge
 // that is already in view cannot be pulled further in, and on release the table snaps back.
 class FlickMove : public engine::Behaviour {
-public:
+  public:
     GameDataController* gdc = nullptr;
     PinchInOut* pinchInOut = nullptr;
     engine::Node* tableObj = nullptr;

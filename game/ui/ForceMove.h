@@ -9,7 +9,7 @@ class FlickMove;
 // Brings a point of the table to the screen centre on its own (to show the player's god or a
 // battle). It gives up an axis at an edge that is already in view, and stops at two edges.
 class ForceMove : public engine::Behaviour {
-public:
+  public:
     FlickMove* flickMove = nullptr;
     engine::Node* tableObj = nullptr;
     bool just_started = false;

@@ -137,10 +137,16 @@ void MessageBoxController::setMessageText(const std::string& strJPN, const std::
     SetText(messageText, InJapanese() ? strJPN : strENG);
 }
 
-void MessageBoxController::SetMessageText(const std::string& str) { SetText(messageText, str); }
+void MessageBoxController::SetMessageText(const std::string& str) {
+    SetText(messageText, str);
+}
 
-std::string MessageBoxController::TitleString() const { return GetText(titleText); }
-std::string MessageBoxController::MessageString() const { return GetText(messageText); }
+std::string MessageBoxController::TitleString() const {
+    return GetText(titleText);
+}
+std::string MessageBoxController::MessageString() const {
+    return GetText(messageText);
+}
 
 void MessageBoxController::HideOKButton() {
     if (okButtonObj) okButtonObj->localPosition = initialOKButtonPos + engine::Vec3{-2000, 0, 0};
@@ -170,7 +176,8 @@ void MessageBoxController::ShowButtons(bool show) {
 void MessageBoxController::ResetSpeedToggle() {
     if (!toggleEnhanceCommandSpeed) return;
     toggleEnhanceCommandSpeed->SetIsOn(false, false);
-    const bool hasStones = gdc && gdc->playerGodData && gdc->playerGodData->enhancementStoneAmount > 0;
+    const bool hasStones =
+        gdc && gdc->playerGodData && gdc->playerGodData->enhancementStoneAmount > 0;
     toggleEnhanceCommandSpeed->node()->SetActive(hasStones);
 }
 

@@ -16,7 +16,7 @@ class GameDataController;
 // the speed-up toggle. It opens as a thin strip that grows to full height, then widens; it
 // closes the other way round, and counts as open until it has fully shrunk.
 class MessageBoxController : public engine::Behaviour {
-public:
+  public:
     bool alwaysActive = false;
     GameDataController* gdc = nullptr;
     bool isOpen = false;
@@ -55,7 +55,7 @@ public:
     std::string MessageString() const;
     bool InJapanese() const;
 
-private:
+  private:
     void OpenCommon();
     void ShowButtons(bool show);
     void ResetSpeedToggle();

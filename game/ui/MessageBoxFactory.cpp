@@ -84,9 +84,9 @@ MessageBoxController* MakeMessageBox(engine::Scene& scene, Node* parent, const s
     const std::string& okLabel = mbc->InJapanese() ? look.okJPN : look.okENG;
     if (look.cancelButton) {
         mbc->okButtonObj = MakeButton(scene, panel, name + "OK", {100, buttonY}, okLabel, kButton);
-        mbc->cancelButtonObj =
-            MakeButton(scene, panel, name + "Cancel", {-100, buttonY},
-                       mbc->InJapanese() ? look.cancelJPN : look.cancelENG, Color::FromRGBA8(96, 90, 82));
+        mbc->cancelButtonObj = MakeButton(scene, panel, name + "Cancel", {-100, buttonY},
+                                          mbc->InJapanese() ? look.cancelJPN : look.cancelENG,
+                                          Color::FromRGBA8(96, 90, 82));
     } else {
         mbc->okButtonObj = MakeButton(scene, panel, name + "OK", {0, buttonY}, okLabel, kButton);
     }

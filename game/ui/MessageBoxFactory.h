@@ -18,7 +18,7 @@ struct MessageBoxLook {
 // Builds a dialog under `parent` (normally the canvas): a framed paper panel with a title, a
 // message, and thumb-sized buttons named `<name>OK` and `<name>Cancel`. Returns its controller;
 // the caller wires the buttons' clicks.
-MessageBoxController* MakeMessageBox(engine::Scene& scene, engine::Node* parent, const std::string& name,
-                                     const MessageBoxLook& look = {});
+MessageBoxController* MakeMessageBox(engine::Scene& scene, engine::Node* parent,
+                                     const std::string& name, const MessageBoxLook& look = {});
 
 }  // namespace talvenor::game

@@ -7,7 +7,8 @@
 namespace talvenor::game {
 
 void MessageBoxesController::Awake() {
-    if (auto* gdc = scene()->FindBehaviour<GameDataController>(); gdc && !gdc->mBoxesCtr) gdc->mBoxesCtr = this;
+    if (auto* gdc = scene()->FindBehaviour<GameDataController>(); gdc && !gdc->mBoxesCtr)
+        gdc->mBoxesCtr = this;
 }
 
 void MessageBoxesController::Start() {
@@ -21,7 +22,9 @@ bool MessageBoxesController::AnyOpen() const {
     return tutorialShowing && tutorialShowing();
 }
 
-void MessageBoxesController::Update(float) { messageBoxOpen = AnyOpen(); }
+void MessageBoxesController::Update(float) {
+    messageBoxOpen = AnyOpen();
+}
 
 void MessageBoxesController::CloseAllMessageBoxes() {
     for (MessageBoxController* m : mbcArray)

@@ -11,7 +11,7 @@ class MessageBoxController;
 
 // Knows every dialog present when its scene starts and whether any of them is open.
 class MessageBoxesController : public engine::Behaviour, public DialogRegistry {
-public:
+  public:
     void Awake() override;
     std::vector<MessageBoxController*> mbcArray;
     // Whether a tutorial page is showing; set by the tutorials when they exist.

@@ -21,11 +21,14 @@ void PinchInOut::SetMinV() {
     if (!leftBar || !rightBar || !topRight || !bottomLeft) return;
     const float tableWidth = rightBar->WorldPosition().x - leftBar->WorldPosition().x;
     if (tableWidth <= 0) return;
-    const float yearColumn = yearsBackWhiteImageSR ? yearsBackWhiteImageSR->WorldBounds().size.x : 0;
+    const float yearColumn =
+        yearsBackWhiteImageSR ? yearsBackWhiteImageSR->WorldBounds().size.x : 0;
     vMin = (topRight->WorldPosition().x - bottomLeft->WorldPosition().x - yearColumn) / tableWidth;
 }
 
-bool PinchInOut::ScaleIsMin() const { return tableObj && tableObj->localScale.x == vMin; }
+bool PinchInOut::ScaleIsMin() const {
+    return tableObj && tableObj->localScale.x == vMin;
+}
 
 void PinchInOut::SetCenterPos(float px, float py) {
     if (!tableObj || !ChronologyTablePartsObj) return;

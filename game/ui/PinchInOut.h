@@ -12,8 +12,8 @@ class DialogRegistry;
 // table zooms around the pointer: the table object is first moved under it (the drawn table
 // stays put) and then scaled.
 class PinchInOut : public engine::Behaviour {
-public:
-    engine::Node* tableObj = nullptr;                  // the object whose position and scale move
+  public:
+    engine::Node* tableObj = nullptr;                 // the object whose position and scale move
     engine::Node* ChronologyTablePartsObj = nullptr;  // its content
     engine::Node* yearsBackWhiteImageSR = nullptr;    // the year column's background
     engine::Node* leftBar = nullptr;

@@ -58,10 +58,18 @@ void ButtonHover::Update(float dt) {
 engine::Vec3 UIShowHideController::HidePosition(GAME_MODE mode) {
     float factor = 1;
     switch (mode) {
-        case GAME_MODE::TITLE: factor = 3; break;
-        case GAME_MODE::BATTLE: factor = 2; break;
-        case GAME_MODE::SELECT: factor = 4; break;
-        default: factor = 1; break;
+        case GAME_MODE::TITLE:
+            factor = 3;
+            break;
+        case GAME_MODE::BATTLE:
+            factor = 2;
+            break;
+        case GAME_MODE::SELECT:
+            factor = 4;
+            break;
+        default:
+            factor = 1;
+            break;
     }
     return {0, -2000 * factor, 0};
 }
@@ -73,7 +81,8 @@ void UIShowHideController::Start() {
 
 void UIShowHideController::Update(float) {
     if (!gdc) return;
-    node()->localPosition = gdc->currentGameMode == showGameMode ? showPosition_ : HidePosition(showGameMode);
+    node()->localPosition =
+        gdc->currentGameMode == showGameMode ? showPosition_ : HidePosition(showGameMode);
 }
 
 void TouchEffect::Update(float) {
@@ -97,7 +106,8 @@ void EmitBurst(engine::Node* node, int count, float speed, float life, float siz
         const float angle = static_cast<float>(s % 6283) / 1000.0f;
         s = s * 1664525u + 1013904223u;
         const float v = speed * (0.5f + static_cast<float>(s % 1000) / 2000.0f);
-        ps->particles.push_back({{0, 0}, {std::cos(angle) * v, std::sin(angle) * v}, 0, life, size});
+        ps->particles.push_back(
+            {{0, 0}, {std::cos(angle) * v, std::sin(angle) * v}, 0, life, size});
     }
 }
 

@@ -17,7 +17,7 @@ class GameDataController;
 // A button drawn from three pictures: normal, a highlight that pulses over it while hovering,
 // and disabled.
 class ButtonHover : public engine::Behaviour {
-public:
+  public:
     bool hovering = true;
     float blink_speed = 2.5f;
     engine::Node* normalImage = nullptr;
@@ -32,7 +32,7 @@ public:
     void SetInteractable(bool b);
     void SetText(const std::string& str);
 
-private:
+  private:
     bool enabled_ = true;
     float alpha_ = 0;
     float factor_ = 1;
@@ -40,7 +40,7 @@ private:
 
 // A layer that belongs to one game mode: on screen in that mode, parked far below otherwise.
 class UIShowHideController : public engine::Behaviour {
-public:
+  public:
     GAME_MODE showGameMode = GAME_MODE::MAIN;
     GameDataController* gdc = nullptr;
 
@@ -48,20 +48,20 @@ public:
     void Update(float dt) override;
     static engine::Vec3 HidePosition(GAME_MODE mode);
 
-private:
+  private:
     engine::Vec3 showPosition_;
 };
 
 // Feedback on every press: one short effect at the pointer.
 class TouchEffect : public engine::Behaviour {
-public:
+  public:
     engine::NodeTemplate effectTemplate;
     void Update(float dt) override;
 };
 
 // Removes its object once its particles are gone.
 class EffectAutoDestroy : public engine::Behaviour {
-public:
+  public:
     void Update(float dt) override;
 };
 
@@ -70,7 +70,7 @@ void EmitBurst(engine::Node* node, int count, float speed, float life, float siz
 void StepParticles(engine::Node* node, float dt);
 
 class MouseIsOver : public engine::Behaviour {
-public:
+  public:
     bool mouseIsOver = false;
     void Update(float dt) override;
 };

@@ -10,11 +10,26 @@
 namespace talvenor::game {
 
 const char* const SoundEffectsController::kEffectNames[] = {
-    "sfx/OK",          "sfx/CANCEL",      "sfx/NOTIFICATION",   "sfx/FAILURE",
-    "sfx/BATTLE_START", "sfx/YOUR_TURN",  "sfx/SWORD_SLASH",    "sfx/SWORD_CLASH",
-    "sfx/PUNCH",       "sfx/INVADING",    "sfx/DEAD",           "sfx/YOU_WIN",
-    "sfx/YOU_LOSE",    "sfx/SPECIAL_ATTACK", "sfx/PARALYZE",    "sfx/ABSORB",
-    "sfx/PARAMETER_SET", "sfx/GAME_START", "sfx/HEAVENLY_VOICE", "sfx/CHANGE",
+    "sfx/OK",
+    "sfx/CANCEL",
+    "sfx/NOTIFICATION",
+    "sfx/FAILURE",
+    "sfx/BATTLE_START",
+    "sfx/YOUR_TURN",
+    "sfx/SWORD_SLASH",
+    "sfx/SWORD_CLASH",
+    "sfx/PUNCH",
+    "sfx/INVADING",
+    "sfx/DEAD",
+    "sfx/YOU_WIN",
+    "sfx/YOU_LOSE",
+    "sfx/SPECIAL_ATTACK",
+    "sfx/PARALYZE",
+    "sfx/ABSORB",
+    "sfx/PARAMETER_SET",
+    "sfx/GAME_START",
+    "sfx/HEAVENLY_VOICE",
+    "sfx/CHANGE",
 };
 const int SoundEffectsController::kEffectCount =
     static_cast<int>(sizeof(kEffectNames) / sizeof(kEffectNames[0]));

@@ -10,7 +10,7 @@ class BGMController;
 
 // Every effect is a short-lived child object that plays once and removes itself.
 class SoundEffectsController : public engine::Behaviour, public SoundEffectsPlayer {
-public:
+  public:
     BGMController* bgmCtr = nullptr;
 
     void Awake() override;
@@ -48,7 +48,7 @@ public:
     static const char* const kEffectNames[];
     static const int kEffectCount;
 
-private:
+  private:
     void Play(const std::string& name);
     void PlayLater(const std::string& name, float sec);
 };

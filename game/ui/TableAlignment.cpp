@@ -89,7 +89,8 @@ void RegionNamesLController::LateUpdate(float) {
 
 void RegionNameMTextController::LateUpdate(float) {
     if (!topBoundaryObj || !bottomBarObj || !bottomLeftCornerObj || !tableObj) return;
-    const float a = std::max(bottomBarObj->WorldPosition().y, bottomLeftCornerObj->WorldPosition().y);
+    const float a =
+        std::max(bottomBarObj->WorldPosition().y, bottomLeftCornerObj->WorldPosition().y);
     const float y = a + std::fabs(topBoundaryObj->WorldPosition().y - a) / 2;
     engine::Vec3 p = node()->WorldPosition();
     p.y = y;
@@ -152,7 +153,8 @@ void TableBoundaries::Place() {
     auto worldOf = [&](float sx, float sy) { return cam.ScreenToWorld({sx, sy}); };
     const float k = cs.Scale();
     if (topBoundary) topBoundary->localPosition = {0, worldOf(0, topPanelHeight * k).y, 0};
-    if (bottomBoundary) bottomBoundary->localPosition = {0, worldOf(0, H - bottomPanelHeight * k).y, 0};
+    if (bottomBoundary)
+        bottomBoundary->localPosition = {0, worldOf(0, H - bottomPanelHeight * k).y, 0};
     if (leftBoundary) leftBoundary->localPosition = {worldOf(yearColumnWidth * k, 0).x, 0, 0};
     if (topRightCorner) {
         const engine::Vec2 p = worldOf(W, 0);

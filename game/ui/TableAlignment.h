@@ -12,18 +12,18 @@ class GameDataController;
 
 // Keeps the year labels at the screen's left, scrolling and zooming vertically with the table.
 class YearsPositionController : public engine::Behaviour {
-public:
+  public:
     engine::Node* yearLine = nullptr;  // a marker on the table at year -500
     engine::Node* chronologyTableObj = nullptr;
     float scale = 1;
-    float labelX = 0;         // the column's own x (world)
+    float labelX = 0;  // the column's own x (world)
     float baseFontSize = 0.13f;
     bool inJapanese = false;
 
     void Update(float dt) override;
     void RebuildLabels(int step);
 
-private:
+  private:
     struct Label {
         engine::Node* node;
         int year;
@@ -34,7 +34,7 @@ private:
 
 // The row of large region names: follows the table sideways and takes its horizontal zoom.
 class RegionNamesLController : public engine::Behaviour {
-public:
+  public:
     engine::Node* tablePartsPObj = nullptr;
     engine::Node* tableObj = nullptr;
     struct Name {
@@ -51,7 +51,7 @@ public:
 // A column's middle name: centred in the visible part of its column, never grows beyond 1.5 on
 // screen.
 class RegionNameMTextController : public engine::Behaviour {
-public:
+  public:
     engine::Node* topBoundaryObj = nullptr;
     engine::Node* bottomBarObj = nullptr;
     engine::Node* bottomLeftCornerObj = nullptr;
@@ -64,7 +64,7 @@ public:
 
 // The background picture drifts at a third of the table's displacement.
 class BackImageController : public engine::Behaviour {
-public:
+  public:
     engine::Node* tableObj = nullptr;
     engine::Vec3 initialPos;
     engine::Vec2 screenCenterPos;
@@ -76,7 +76,7 @@ public:
 
 // Moves a panel out of the screen's unsafe strips (notches, system bars).
 class SafeAreaBoundAdjuster : public engine::Behaviour {
-public:
+  public:
     BOUNDARY_TYPE boudaryType = BOUNDARY_TYPE::TOP;
     engine::Node* panel = nullptr;
     engine::Vec3 originalPanelPos;
@@ -89,13 +89,13 @@ public:
 
 // Places the fixed markers of the visible table area from the screen's size and the panels.
 class TableBoundaries : public engine::Behaviour {
-public:
+  public:
     engine::Node* topBoundary = nullptr;
     engine::Node* bottomBoundary = nullptr;
     engine::Node* leftBoundary = nullptr;
     engine::Node* topRightCorner = nullptr;
     engine::Node* bottomLeftCorner = nullptr;
-    float topPanelHeight = 150;    // canvas units covered at the top
+    float topPanelHeight = 150;     // canvas units covered at the top
     float bottomPanelHeight = 120;  // canvas units covered at the bottom
     float yearColumnWidth = 64;     // canvas units
 

@@ -25,14 +25,22 @@ constexpr float kYear = 0.01f;          // table units per year row
 constexpr float kTableHeight = 10.01f;  // 1001 rows
 
 // Layers of the table's drawing, back to front.
-enum Layer { kBack = -10, kColumns = -5, kGrid = -4, kTerritory = 0, kNames = 2, kLabels = 4, kYearColumn = 6 };
+enum Layer {
+    kBack = -10,
+    kColumns = -5,
+    kGrid = -4,
+    kTerritory = 0,
+    kNames = 2,
+    kLabels = 4,
+    kYearColumn = 6
+};
 
 const Color kInk = Color::FromRGBA8(58, 42, 30);
 const Color kPaperA = Color::FromRGBA8(244, 234, 212);
 const Color kPaperB = Color::FromRGBA8(236, 224, 198);
 
-Node* Box(engine::Scene& s, const char* name, Node* parent, engine::Vec3 pos, engine::Vec2 size, Color c,
-          int layer) {
+Node* Box(engine::Scene& s, const char* name, Node* parent, engine::Vec3 pos, engine::Vec2 size,
+          Color c, int layer) {
     Node* n = s.CreateNode(name, parent);
     n->localPosition = pos;
     n->shape = engine::RectShape{size};
@@ -62,8 +70,9 @@ std::string Stacked(const std::string& s) {
 Color LargeAreaTint(REGION l) {
     // Soft tints per large area so the names row reads as bands.
     static const Color tints[] = {
-        Color::FromRGBA8(196, 170, 130), Color::FromRGBA8(180, 160, 128), Color::FromRGBA8(170, 150, 120),
-        Color::FromRGBA8(188, 164, 124), Color::FromRGBA8(176, 156, 132),
+        Color::FromRGBA8(196, 170, 130), Color::FromRGBA8(180, 160, 128),
+        Color::FromRGBA8(170, 150, 120), Color::FromRGBA8(188, 164, 124),
+        Color::FromRGBA8(176, 156, 132),
     };
     return tints[static_cast<int>(l) % 5];
 }
@@ -111,7 +120,8 @@ TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world,
         // The column's middle name, centred in the visible part of the column.
         std::string m = GetRegionNameString(rd->regionM, inJapanese);
         if (rd->regionM == REGION::NONE) m = GetRegionNameString(rd->regionL, inJapanese);
-        if (rd->regionS != REGION::NONE) m = GetRegionNameString(rd->regionS, inJapanese) + (inJapanese ? "" : " ") + m;
+        if (rd->regionS != REGION::NONE)
+            m = GetRegionNameString(rd->regionS, inJapanese) + (inJapanese ? "" : " ") + m;
         Node* name = scene.CreateNode("RegionNameM", content);
         name->localPosition = {x + w / 2, -kTableHeight / 2, 0};
         engine::TextShape t;
@@ -142,7 +152,8 @@ TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world,
     v.leftBar = Marker(scene, "leftBar", content, 0, 0);
     v.rightBar = Marker(scene, "rightBar", content, width, 0);
     for (const auto& n : content->children())
-        if (n->name() == "RegionNameM") n->GetBehaviour<RegionNameMTextController>()->bottomBarObj = v.bottomBar;
+        if (n->name() == "RegionNameM")
+            n->GetBehaviour<RegionNameMTextController>()->bottomBarObj = v.bottomBar;
 
     // Background paper, drifting slowly behind the table.
     Node* back = scene.CreateNode("BackImage");
@@ -155,8 +166,8 @@ TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world,
     // The year column at the screen's left, over the table.
     const float left = v.boundaries->bottomLeftCorner->localPosition.x;
     const float yearW = v.boundaries->leftBoundary->localPosition.x - left;
-    Box(scene, "YearBackWhite", nullptr, {left + yearW / 2, 0, 0}, {yearW, 20}, Color::FromRGBA8(250, 246, 236),
-        kYearColumn)
+    Box(scene, "YearBackWhite", nullptr, {left + yearW / 2, 0, 0}, {yearW, 20},
+        Color::FromRGBA8(250, 246, 236), kYearColumn)
         ->raycastTarget = false;
     Node* years = scene.CreateNode("YearLabels");
     years->layer = kYearColumn;
@@ -179,11 +190,12 @@ TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world,
     for (size_t i = 0; i < world.columns.size(); ++i) {
         RegionData* rd = world.columns[i];
         cursor += rd->breadth * kYear;
-        const bool last = i + 1 == world.columns.size() || world.columns[i + 1]->regionL != rd->regionL;
+        const bool last =
+            i + 1 == world.columns.size() || world.columns[i + 1]->regionL != rd->regionL;
         if (!last) continue;
         const float w = cursor - groupStart;
-        Node* band = Box(scene, "RegionBand", row, {groupStart + w / 2, 0, 0}, {w - 0.01f, rowH * 0.9f},
-                         LargeAreaTint(rd->regionL), kYearColumn - 1);
+        Node* band = Box(scene, "RegionBand", row, {groupStart + w / 2, 0, 0},
+                         {w - 0.01f, rowH * 0.9f}, LargeAreaTint(rd->regionL), kYearColumn - 1);
         Node* text = scene.CreateNode("RegionNameL");
         text->localPosition = {0, row->localPosition.y, 0};
         engine::TextShape t;

@@ -14,7 +14,7 @@ class RegionNamesLController;
 class TerritoryLabels;
 
 struct TableViewParts {
-    engine::Node* tableObj = nullptr;  // moves and zooms
+    engine::Node* tableObj = nullptr;    // moves and zooms
     engine::Node* tableParts = nullptr;  // the drawn table, its child
     engine::Node* topBar = nullptr;
     engine::Node* bottomBar = nullptr;
@@ -31,8 +31,8 @@ struct TableViewParts {
 };
 
 struct TableViewLayout {
-    float topPanelHeight = 150;    // canvas units above the table (panels and the names row)
-    float bottomPanelHeight = 120; // canvas units below it
+    float topPanelHeight = 150;     // canvas units above the table (panels and the names row)
+    float bottomPanelHeight = 120;  // canvas units below it
     float yearColumnWidth = 66;
     float namesRowHeight = 34;
 };

@@ -10,7 +10,7 @@ class ChronologyTableController;
 // Writes a god's name on each of its territories that is large enough on screen to hold it.
 // Rebuilt a few times a second: territory changes rarely, and names are cheap to lay out.
 class TerritoryLabels : public engine::Behaviour {
-public:
+  public:
     ChronologyTableController* ctc = nullptr;
     engine::Node* tableObj = nullptr;
     bool inJapanese = false;
@@ -20,7 +20,7 @@ public:
     void Refresh();
     size_t LabelCount() const { return labels_.size(); }
 
-private:
+  private:
     std::vector<engine::Node*> labels_;
     float sinceRefresh_ = 1e9f;
 };

@@ -32,7 +32,11 @@ void TextLocalizer::Start() {
     }
 }
 
-void ActivateInEnglishMode::Start() { node()->SetActive(!SceneInJapanese(*this)); }
-void ActivateInJapaneseMode::Start() { node()->SetActive(SceneInJapanese(*this)); }
+void ActivateInEnglishMode::Start() {
+    node()->SetActive(!SceneInJapanese(*this));
+}
+void ActivateInJapaneseMode::Start() {
+    node()->SetActive(SceneInJapanese(*this));
+}
 
 }  // namespace talvenor::game

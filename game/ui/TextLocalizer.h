@@ -9,7 +9,7 @@ namespace talvenor::game {
 // Sits on a fixed text of a scene whose authored text is Japanese, and swaps in the English
 // text (and letter size) on devices that are not Japanese.
 class TextLocalizer : public engine::Behaviour {
-public:
+  public:
     bool forceEnglishThis = false;
     std::string englishText;
     float englishFontScale = 0;
@@ -20,12 +20,12 @@ public:
 
 // Objects that exist in one language only.
 class ActivateInEnglishMode : public engine::Behaviour {
-public:
+  public:
     void Start() override;
 };
 
 class ActivateInJapaneseMode : public engine::Behaviour {
-public:
+  public:
     void Start() override;
 };
 

@@ -16,7 +16,9 @@
 namespace talvenor::game {
 
 namespace {
-bool Call(const std::function<bool()>& f) { return f && f(); }
+bool Call(const std::function<bool()>& f) {
+    return f && f();
+}
 }  // namespace
 
 void TouchDetector::Start() {
@@ -27,18 +29,22 @@ void TouchDetector::Start() {
     }
 }
 
-bool TouchDetector::IsPointerOverUIObject() const { return runtime().IsPointerOverUIObject(); }
+bool TouchDetector::IsPointerOverUIObject() const {
+    return runtime().IsPointerOverUIObject();
+}
 
 int32_t TouchDetector::GetTapPointYear(engine::Vec2 tap_point) const {
     if (!topBarObj || !bottomBarObj) return 0;
     const float top = topBarObj->WorldPosition().y;
     const float bottom = bottomBarObj->WorldPosition().y;
-    return static_cast<int32_t>(std::trunc(-500.0f + 1000.0f * (tap_point.y - top) / (bottom - top)));
+    return static_cast<int32_t>(
+        std::trunc(-500.0f + 1000.0f * (tap_point.y - top) / (bottom - top)));
 }
 
 bool TouchDetector::InputIgnored() const {
     if (mBoxesCtr && mBoxesCtr->messageBoxOpen) return true;
-    if (gdc && ((gdc->playerBC && gdc->playerBC->battling) || (gdc->nonPlayerBC && gdc->nonPlayerBC->battling)))
+    if (gdc && ((gdc->playerBC && gdc->playerBC->battling) ||
+                (gdc->nonPlayerBC && gdc->nonPlayerBC->battling)))
         return true;
     return Call(commandButtonsSliding);
 }
@@ -77,7 +83,8 @@ void TouchDetector::HandleTap(engine::Vec2 worldPoint) {
     for (engine::Node* n : scene()->HitTestAll(tapPoint))
         if (auto* orc = n->GetBehaviour<OccupiedRegionController>()) hitColliders.push_back(orc);
     if (hitColliders.empty()) {
-        engine::Log::Infof("No hit collider at tap point = ({:.2f}, {:.2f})", tapPoint.x, tapPoint.y);
+        engine::Log::Infof("No hit collider at tap point = ({:.2f}, {:.2f})", tapPoint.x,
+                           tapPoint.y);
         return;
     }
 
@@ -104,12 +111,13 @@ void TouchDetector::HandleTap(engine::Vec2 worldPoint) {
         if (other && !choosingColonize && !choosingBattle) {
             if (openGodDataBox) openGodDataBox(other->godData);
         } else if (choosingBattle) {
-            if (other && other->godData && other->godData->battleBlinking && !Call(commandButtonsShowing) &&
-                openGodDataBox)
+            if (other && other->godData && other->godData->battleBlinking &&
+                !Call(commandButtonsShowing) && openGodDataBox)
                 openGodDataBox(other->godData);
         } else if (choosingColonize && strip) {
             engine::Log::Info("Showing expandable object");
-            if (chronologyTableCtr) chronologyTableCtr->ShowExpandableRegion(*strip, GetTapPointYear(tapPoint));
+            if (chronologyTableCtr)
+                chronologyTableCtr->ShowExpandableRegion(*strip, GetTapPointYear(tapPoint));
         }
     } else if (mode == GAME_MODE::SELECT && Call(choosingFromTableMode)) {
         engine::Log::Info("Tapped in select mode.");
@@ -121,7 +129,8 @@ void TouchDetector::HandleTap(engine::Vec2 worldPoint) {
             engine::Log::Infof("Clicked {} -> Ignoring", ToName(other->occupingGod));
         } else if (strip) {
             engine::Log::Infof("Clicked {}", strip->label());
-            if (chronologyTableCtr) chronologyTableCtr->ShowCreatedNewGodRegion(*strip, GetTapPointYear(tapPoint));
+            if (chronologyTableCtr)
+                chronologyTableCtr->ShowCreatedNewGodRegion(*strip, GetTapPointYear(tapPoint));
         }
     }
 }

@@ -16,7 +16,7 @@ class GodData;
 // Turns a short tap on the table into the action it means: a god's information, a battle
 // opponent, the years to colonize, or the place of a created god.
 class TouchDetector : public engine::Behaviour {
-public:
+  public:
     static constexpr double kMaxTapSeconds = 0.215;
 
     GameDataController* gdc = nullptr;
@@ -29,11 +29,11 @@ public:
     std::vector<OccupiedRegionController*> hitColliders;
 
     // The screens this reaches that come with the main scene's panels; empty hooks do nothing.
-    std::function<void(GodData*)> openGodDataBox;              // the god information box
-    std::function<bool()> commandButtonsSliding;                // the command bar is moving
-    std::function<bool()> commandButtonsShowing;                // the command bar is up
+    std::function<void(GodData*)> openGodDataBox;  // the god information box
+    std::function<bool()> commandButtonsSliding;   // the command bar is moving
+    std::function<bool()> commandButtonsShowing;   // the command bar is up
     std::function<bool()> backButtonShowing;
-    std::function<bool()> choosingFromTableMode;                // placing a created god
+    std::function<bool()> choosingFromTableMode;  // placing a created god
 
     void Start() override;
     void Update(float dt) override;
@@ -42,7 +42,7 @@ public:
     // Acts on a tap at a world point as if it had just been released there.
     void HandleTap(engine::Vec2 worldPoint);
 
-private:
+  private:
     bool InputIgnored() const;
     bool pressCounted_ = false;
 };

@@ -14,7 +14,7 @@ namespace {
 
 // Records the frame on which each step of its routine runs.
 class Stepper : public Behaviour {
-public:
+  public:
     std::vector<int64_t> frames;
     std::vector<int64_t> fixedSteps;
     RoutineId id = 0;
@@ -65,13 +65,13 @@ TEST_F(Fixture, RoutineWaitsResumeOnExactFramesAt60Fps) {
 TEST_F(Fixture, FixedStepsFollowAccruedTime) {
     h.Frames(60);
     EXPECT_EQ(h.runtime.time().fixedStepCount, 50);  // one second of 0.02 s steps
-    h.Frame(2.0f);                                    // a long frame catches up at once
+    h.Frame(2.0f);                                   // a long frame catches up at once
     EXPECT_EQ(h.runtime.time().fixedStepCount, 150);
 }
 
 namespace {
 class Waiter : public Behaviour {
-public:
+  public:
     bool flag = false;
     int resumed = 0;
     Routine WaitForFlag() {
@@ -141,7 +141,9 @@ TEST_F(Fixture, DelayedCallsFireInTimeOrderAtTheirFrames) {
     auto* w = Spawn<Waiter>();
     h.Frames(1);  // t = 1/60
     std::vector<std::pair<char, int64_t>> fired;
-    auto rec = [&](char c) { return [&, c] { fired.push_back({c, h.runtime.time().frameCount}); }; };
+    auto rec = [&](char c) {
+        return [&, c] { fired.push_back({c, h.runtime.time().frameCount}); };
+    };
     w->Invoke(rec('a'), 0.5);
     w->Invoke(rec('b'), 0.1);
     w->Invoke(rec('c'), 0.3);

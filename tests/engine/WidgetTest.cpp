@@ -206,7 +206,8 @@ TEST(LogTest, ErrorLinesArePrefixedAndCapturedAndFileRotates) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "[ERROR] God data not found! GOD=NONE");
 
-    auto dir = std::filesystem::temp_directory_path() / ("talvenor-log-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("talvenor-log-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(Log::OpenFile(dir, 200));
     for (int i = 0; i < 100; ++i) Log::Infof("line {}", i);

@@ -24,7 +24,9 @@ engine::IAudio::SoundHandle FakeAudio::StartSound(const std::string& name, float
     return h;
 }
 
-bool FakeAudio::IsSoundPlaying(SoundHandle handle) const { return playing_.count(handle) > 0; }
+bool FakeAudio::IsSoundPlaying(SoundHandle handle) const {
+    return playing_.count(handle) > 0;
+}
 
 void FakeAudio::Advance(float dt) {
     for (auto it = playing_.begin(); it != playing_.end();) {
@@ -33,8 +35,8 @@ void FakeAudio::Advance(float dt) {
     }
 }
 
-engine::TextMetrics FakeTextLayout::Measure(const std::string& utf8, float fontSize, float wrapWidth,
-                                            bool) {
+engine::TextMetrics FakeTextLayout::Measure(const std::string& utf8, float fontSize,
+                                            float wrapWidth, bool) {
     engine::TextMetrics m;
     float lineWidth = 0;
     int lines = 1;

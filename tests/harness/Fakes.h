@@ -11,7 +11,7 @@ namespace talvenor::testing {
 
 // Records what was played instead of playing it.
 class FakeAudio : public engine::IAudio {
-public:
+  public:
     struct Event {
         enum class Kind { Sound, Music, StopMusic } kind;
         std::string name;
@@ -46,7 +46,7 @@ public:
     size_t CountSound(const std::string& name) const;
     void Clear() { events.clear(); }
 
-private:
+  private:
     std::string music_;
     SoundHandle nextHandle_ = 1;
     std::map<SoundHandle, float> playing_;  // handle -> seconds left
@@ -55,13 +55,13 @@ private:
 // Deterministic layout: an ASCII character is half the font size wide, any other character a
 // full font size; lines break at the wrap width (anywhere) and at "\n".
 class FakeTextLayout : public engine::ITextLayout {
-public:
+  public:
     engine::TextMetrics Measure(const std::string& utf8, float fontSize, float wrapWidth,
                                 bool bold) override;
 };
 
 class FakeDeviceInfo : public engine::IDeviceInfo {
-public:
+  public:
     std::string language = "en";
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
     engine::LocalDateTime now{2026, 12, 23, 12, 0, 0};

@@ -47,7 +47,8 @@ engine::Node* Harness::Find(const std::string& name) const {
 
 Vec2 Harness::ScreenPointOf(const engine::Node& node) const {
     Vec2 p = node.WorldPosition().xy();
-    return node.InCanvas() ? runtime.canvasSpace().CanvasToScreen(p) : runtime.camera().WorldToScreen(p);
+    return node.InCanvas() ? runtime.canvasSpace().CanvasToScreen(p)
+                           : runtime.camera().WorldToScreen(p);
 }
 
 void Harness::TapScreen(Vec2 screen, double holdSeconds) {

@@ -11,7 +11,7 @@ namespace talvenor::testing {
 // scripted random source, and helpers that act as a player would (tap, press a named
 // button, drag) and advance time by frames or seconds.
 class Harness {
-public:
+  public:
     explicit Harness(float fps = 60, float screenW = 540, float screenH = 960);
 
     engine::Runtime runtime;
@@ -44,7 +44,7 @@ public:
     engine::Vec2 ScreenPointOf(const engine::Node& node) const;
     const std::string& lastError() const { return lastError_; }
 
-private:
+  private:
     void Step(const engine::InputSnapshot& in, float dt);
     float frameSeconds_;
     double realSeconds_ = 0;

@@ -37,8 +37,8 @@ struct TableView : ::testing::Test {
     Node* table = nullptr;
     Node* parts = nullptr;
     Node *topBar = nullptr, *bottomBar = nullptr, *leftBar = nullptr, *rightBar = nullptr;
-    Node *topBoundary = nullptr, *bottomBoundary = nullptr, *leftBoundary = nullptr, *topRight = nullptr,
-         *bottomLeft = nullptr;
+    Node *topBoundary = nullptr, *bottomBoundary = nullptr, *leftBoundary = nullptr,
+         *topRight = nullptr, *bottomLeft = nullptr;
     DialogRegistry dialogs;
     FakeBattle battle;
     std::vector<GodData*> opened;
@@ -48,7 +48,8 @@ struct TableView : ::testing::Test {
         n->localPosition = {x, y, 0};
         return n;
     }
-    OccupiedRegionController* Rect(const char* name, GodData* god, Vec2 localCentre, Vec2 size, float z) {
+    OccupiedRegionController* Rect(const char* name, GodData* god, Vec2 localCentre, Vec2 size,
+                                   float z) {
         Node* n = h.scene().CreateNode(name, parts);
         n->localPosition = {localCentre.x, localCentre.y, z};
         n->collider = engine::Rect{{0, 0}, size};
@@ -213,7 +214,8 @@ TEST_F(TableView, DraggingKeepsVisibleEdgesAndSnapsBack) {
 
     // Dragged far up past the bottom edge: released, the bottom bar sits on the bottom boundary.
     h.Drag(h.runtime.camera().WorldToScreen({0, 0}), h.runtime.camera().WorldToScreen({0, 4}), 0.2);
-    h.Drag(h.runtime.camera().WorldToScreen({0, -4}), h.runtime.camera().WorldToScreen({0, 4}), 0.2);
+    h.Drag(h.runtime.camera().WorldToScreen({0, -4}), h.runtime.camera().WorldToScreen({0, 4}),
+           0.2);
     h.Frames(2);
     EXPECT_NEAR(World(bottomBar).y, World(bottomBoundary).y, 2e-3);
 }

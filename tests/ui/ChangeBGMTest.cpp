@@ -60,10 +60,11 @@ TEST(OriginMusic, FollowsTheLargeAreaOfTheOriginColumn) {
         REGION area;
         BGM track;
     };
-    for (const Case& c : {Case{REGION::BALKAN, BGM::EAST_EUROPE}, Case{REGION::EGYPT, BGM::EAST_EUROPE},
-                          Case{REGION::WEST_ASIA, BGM::PERSIAN}, Case{REGION::SOUTH_ASIA, BGM::INDIAN},
-                          Case{REGION::CHINA, BGM::CHINESE}, Case{REGION::KOREA, BGM::KOREAN},
-                          Case{REGION::JAPAN, BGM::JAPANESE}, Case{REGION::NORTH_AFRICA, BGM::WEST_EUROPE},
-                          Case{REGION::EUROPE, BGM::WEST_EUROPE}, Case{REGION::NONE, BGM::WEST_EUROPE}})
+    for (const Case& c :
+         {Case{REGION::BALKAN, BGM::EAST_EUROPE}, Case{REGION::EGYPT, BGM::EAST_EUROPE},
+          Case{REGION::WEST_ASIA, BGM::PERSIAN}, Case{REGION::SOUTH_ASIA, BGM::INDIAN},
+          Case{REGION::CHINA, BGM::CHINESE}, Case{REGION::KOREA, BGM::KOREAN},
+          Case{REGION::JAPAN, BGM::JAPANESE}, Case{REGION::NORTH_AFRICA, BGM::WEST_EUROPE},
+          Case{REGION::EUROPE, BGM::WEST_EUROPE}, Case{REGION::NONE, BGM::WEST_EUROPE}})
         EXPECT_EQ(OriginBGMFor(c.area), c.track) << static_cast<int>(c.area);
 }

@@ -161,7 +161,8 @@ TEST(TextLocalizerTest, EnglishDevicesGetTheEnglishTextAndScale) {
             auto* loc = s.AddBehaviour<TextLocalizer>(text);
             loc->englishText = "Start";
             loc->englishFontScale = 0.8f;
-            auto* onlyEn = s.AddBehaviour<ActivateInEnglishMode>(s.CreateNode("EnglishLogo", &s.canvas()));
+            auto* onlyEn =
+                s.AddBehaviour<ActivateInEnglishMode>(s.CreateNode("EnglishLogo", &s.canvas()));
             (void)onlyEn;
         });
         h.runtime.LoadScene("Title");

@@ -67,9 +67,13 @@ TEST(BattleMusic, ByTheDefendersOriginColumn) {
         REGION_ID origin;
         BGM track;
     };
-    for (const Case& c : {Case{REGION_ID::NONE, BGM::BATTLE_WEST}, Case{REGION_ID::NORTH_AFRICA_COAST, BGM::BATTLE_WEST},
-                          Case{REGION_ID::EGYPT, BGM::BATTLE_WEST}, Case{REGION_ID::ANATOLIA_WEST, BGM::BATTLE_CENTRAL},
+    for (const Case& c : {Case{REGION_ID::NONE, BGM::BATTLE_WEST},
+                          Case{REGION_ID::NORTH_AFRICA_COAST, BGM::BATTLE_WEST},
+                          Case{REGION_ID::EGYPT, BGM::BATTLE_WEST},
+                          Case{REGION_ID::ANATOLIA_WEST, BGM::BATTLE_CENTRAL},
                           Case{REGION_ID::EAST_INDIA_EAST, BGM::BATTLE_CENTRAL},
-                          Case{REGION_ID::SOUTH_CHINA_WEST, BGM::BATTLE_ASIA}, Case{REGION_ID::JAPAN_EAST, BGM::BATTLE_ASIA}})
-        EXPECT_EQ(BGMController::BattleBGMForOrigin(c.origin), c.track) << static_cast<int>(c.origin);
+                          Case{REGION_ID::SOUTH_CHINA_WEST, BGM::BATTLE_ASIA},
+                          Case{REGION_ID::JAPAN_EAST, BGM::BATTLE_ASIA}})
+        EXPECT_EQ(BGMController::BattleBGMForOrigin(c.origin), c.track)
+            << static_cast<int>(c.origin);
 }
