@@ -21,6 +21,8 @@
 #include "game/mainscene/GodDeadMsgBoxController.h"
 #include "game/mainscene/GodsListScrollController.h"
 #include "game/mainscene/InformationScreens.h"
+#include "game/mainscene/ChooseBattleTypeMBController.h"
+#include "game/mainscene/InitiateBattleButtonController.h"
 #include "game/mainscene/MainCommandButtonsEnableDisable.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/NewGodAppearanceMsgBoxController.h"
@@ -381,6 +383,26 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     msc->fixColonizeRegionButtonCtr = fixCtr;
     out.world.ctc->fixColonizeRegionButtonCtr = fixCtr;
 
+    // The launch button of a chosen battle takes the same place once the field blinks.
+    Node* launch = B.Image(B.canvas, "initiateBattleButton", "ui/button_normal",
+                           {W / 2 - 150, kHiddenY, 0}, {268, 84}, 4);
+    launch->layer = 7;
+    auto* launchCtr = scene.AddBehaviour<InitiateBattleButtonController>(launch);
+    auto* launchB = scene.AddBehaviour<Button>(launch);
+    launchB->normalImage = "ui/button_normal";
+    launchB->highlightImage = "ui/button_highlight";
+    launchB->onClick = [launchCtr] { launchCtr->OnButtonStart(); };
+    launchCtr->buttonText = B.Text(launch, "Label", "", {0, 0, 0}, 26, kPanelText,
+                                   engine::TextAlign::Center, true);
+    launchCtr->topPartObj = B.Mark(launch, "TopPart", {0, 42, 0});
+    launchCtr->showPosObj = B.Mark(B.canvas, "LaunchShow", {W / 2 - 150, barY, 0});
+    launchCtr->hidePosObj = B.Mark(B.canvas, "LaunchHide", {W / 2 - 150, kHiddenY, 0});
+    launchCtr->bottomLeftCornerObj = commandButtons->bottomLeftCornerObj;
+    launchCtr->playerBC = out.battle.playerBC;
+    launchCtr->backButtonCtr = backCtr;
+    msc->initiateBattleButtonCtr = launchCtr;
+    out.world.ctc->initiateBattleButtonCtr = launchCtr;
+
     // ---- dialogs --------------------------------------------------------------------------
     MessageBoxLook plain;
     MessageBoxLook confirm;
@@ -630,6 +652,33 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
             if (gd) box->Open(gd);
         };
     if (info.godsList) msc->openGodsList = [list = info.godsList] { list->Open(); };
+    if (info.chooseBattleType) {
+        info.chooseBattleType->playerBC = out.battle.playerBC;
+        // After the kind is chosen the field blinks on the table; the player launches it or
+        // goes back.
+        info.chooseBattleType->onBattleTypeChosen = [launchCtr, backCtr, messageLine, gdc](
+                                                        GodData* enemy, bool territorial,
+                                                        int32_t fieldCount) {
+            if (!enemy || !gdc->playerGodData) return;
+            backCtr->Show();
+            const std::string ja = enemy->nameJapanese;
+            if (territorial) {
+                messageLine->SetMessageText(ja + "の点滅領域に領土戦を挑みます",
+                                            "Initiate a territorial battle in the blinking region");
+                launchCtr->SetTerritorialToTrue();
+                launchCtr->SetButtonText("領土戦開始！", "Start Territorial Battle!");
+            } else {
+                messageLine->SetMessageText(ja + "の点滅領域に年代戦を挑みます",
+                                            "Initiate a chronical battle in the blinking region");
+                launchCtr->SetChronicalToTrue();
+                launchCtr->SetButtonText("年代戦開始！", "Start Chronical Battle!");
+            }
+            launchCtr->enemyGD = enemy;
+            launchCtr->fieldWait = launchCtr->StartRoutine(
+                launchCtr->ForceMoveToBattlingCenter(gdc->playerGodData, fieldCount));
+            launchCtr->Show();
+        };
+    }
     if (info.enhanceMenu) {
         msc->openEnhanceMenu = [menu = info.enhanceMenu] { menu->Open(); };
         msc->bhEnhanceAbility = info.enhanceMenu->bhParameters;
