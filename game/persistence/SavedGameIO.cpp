@@ -242,9 +242,15 @@ void SavedGameIO::Read(GameDataController& gdc, GameFileAccess& file) {
     ReadNormalRectangles(gdc, file);
     ReadExpandingRectangles(gdc, file);
 
-    // The region amount is not read back: it follows the rectangles just built. Without this a
-    // god that was dead in the running game would die again at its first tick.
-    for (GodData* gd : gdc.GetGodDataList()) gd->UpdateRegionAmount();
+    // The region amount, the titles with their bonuses and the table's occupancy by year are not
+    // read back: they follow the rectangles just built. Without this a god that was dead in the
+    // running game would die again at its first tick, battles would count the bonuses of the game
+    // that ran before the load, and colonization would look for blank years on its table.
+    if (gdc.ctc) gdc.ctc->UpdateOccupyingGodByYear();
+    for (GodData* gd : gdc.GetGodDataList()) {
+        gd->UpdateRegionAmount();
+        gd->CalculateTitleAndBonusParameters();
+    }
 
     gdc.playerGodData = gdc.GetGodData(gdc.playerGod);
     if (gdc.playerGodData) gdc.playerGodData->previousCIP = COMMAND::NONE;
