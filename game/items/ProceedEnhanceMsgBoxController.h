@@ -29,8 +29,9 @@ class ProceedEnhanceMsgBoxController : public engine::Behaviour {
     ItemData* itemData = nullptr;
     COMMAND enhWeaponCommand = COMMAND::NONE;
 
-    // The main scene's answers to OK (progress text, the command buttons). Without them the
-    // enhancement still starts and every dialog closes.
+    // The main scene's answers to OK: set the progress text, start the enhancement on the
+    // player's god (EnhanceAbilityParameters or EnhanceWeapon), close every dialog and hide the
+    // command buttons. Without them OK starts the enhancement and closes every dialog itself.
     std::function<void()> onEnhanceOK;
     std::function<void(COMMAND, ItemData*, int32_t)> onEnhanceWeaponOK;
 
