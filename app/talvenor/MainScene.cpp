@@ -28,6 +28,13 @@ class QuickStarter : public engine::Behaviour {
         game::GameDataController* gdc = parts.world.gdc;
         engine::IRandom* random = runtime().Get<engine::IRandom>();
         if (!gdc || !random) return;
+        if (quick.resume) {
+            gdc->RecoverLastGameData();
+            parts.fader->SetToFadedOut();
+            parts.msc->SwitchToMainMode();
+            gdc->FadeIn();
+            return;
+        }
         game::NewGameSetup setup(*gdc, *random);
         if (!setup.StartQuickNewGame(quick.god, quick.level)) {
             engine::Log::Error("Cannot start a new game as " + game::ToName(quick.god));
@@ -54,7 +61,7 @@ void MainScene::Register(engine::Runtime& runtime, const game::GameContent& cont
         parts.msc->loadScene = [&s](const std::string& name) {
             s.runtime().LoadScene(s.runtime().HasScene(name) ? name : "Title");
         };
-        if (quickStart.god != game::GOD::NONE) {
+        if (quickStart.god != game::GOD::NONE || quickStart.resume) {
             auto* starter = s.AddBehaviour<QuickStarter>(s.CreateNode("QuickStart"));
             starter->parts = parts;
             starter->quick = quickStart;

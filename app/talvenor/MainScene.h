@@ -21,6 +21,7 @@ class MainScene {
     struct QuickStart {
         game::GOD god = game::GOD::NONE;
         game::GAME_LEVEL level = game::GAME_LEVEL::NORMAL;
+        bool resume = false;  // load the last automatically saved game instead
     };
 
     // Provides the world's random source (seeded) when the runtime has none yet.

@@ -14,6 +14,9 @@
 #include "app/talvenor/SpectatorScene.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/persistence/SettingsFile.h"
+#include "game/world/GameDataController.h"
+#include "platform/store/SqliteDeviceStore.h"
 #include "engine/Runtime.h"
 #include "game/world/ContentLoader.h"
 #include "platform/sdl/SdlApp.h"
@@ -129,11 +132,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvenor: --resume and --new-game cannot be used together\n");
         return 2;
     }
-    if (resume) {
-        // Saved games are not written yet, so there is never anything to resume.
-        std::fprintf(stderr, "talvenor: nothing to resume: no automatically saved game found\n");
-        return 1;
-    }
 
     const fs::path data = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     std::error_code ec;
@@ -144,6 +142,20 @@ int main(int argc, char** argv) {
     if (!Log::OpenFile(data))
         std::fprintf(stderr, "talvenor: cannot write a log in %s\n", data.c_str());
     Log::Infof("Talvenor {} starting; data folder {}", TALVENOR_VERSION_NUMBER, data.string());
+
+    // The device store holds every saved game. A damaged file, or one from a newer version, is
+    // refused and left exactly as it is.
+    talvenor::engine::StoreStatus storeStatus;
+    std::unique_ptr<talvenor::platform::SqliteDeviceStore> store =
+        talvenor::platform::SqliteDeviceStore::Open(data / "store.db", storeStatus);
+    if (!store) return Fail("cannot open the saved games: " + storeStatus.message);
+    if (resume) {
+        const auto last = store->LoadEnum<talvenor::game::GOD>(
+            talvenor::game::SettingsFile::kFileName, "lastAutoSavedGod");
+        if (!last || *last == talvenor::game::GOD::NONE ||
+            !store->FileExists(talvenor::game::GameDataController::GetSavedDataFileName(*last)))
+            return Fail("nothing to resume: no automatically saved game found");
+    }
 
     // Content is checked before any window opens: a typo in a content file names its file and
     // entry and stops here.
@@ -181,6 +193,8 @@ int main(int argc, char** argv) {
     talvenor::engine::SeededRandom random(seed);
     runtime.Provide<talvenor::engine::IRandom>(&random);
     runtime.timeScale = speed;
+    // The spectator's world is nobody's game: it never touches the saved games.
+    if (!spectate) runtime.Provide<talvenor::engine::IDeviceStore>(store.get());
     app.Attach(runtime);
     talvenor::app::PlaceholderTitle::Register(runtime, inJapanese);
     talvenor::app::SpectatorScene::Register(runtime, content, inJapanese, seed);
@@ -189,10 +203,11 @@ int main(int argc, char** argv) {
         quickStart.god = *talvenor::game::GodFromName(newGameGod);
         quickStart.level = *talvenor::game::EnumFromName<talvenor::game::GAME_LEVEL>(level);
     }
+    quickStart.resume = resume;
     talvenor::app::MainScene::Register(runtime, content, inJapanese, seed, quickStart);
-    runtime.LoadScene(spectate              ? talvenor::app::SpectatorScene::kSceneName
-                      : !newGameGod.empty() ? talvenor::app::MainScene::kSceneName
-                                            : talvenor::app::PlaceholderTitle::kSceneName);
+    runtime.LoadScene(spectate                        ? talvenor::app::SpectatorScene::kSceneName
+                      : !newGameGod.empty() || resume ? talvenor::app::MainScene::kSceneName
+                                                      : talvenor::app::PlaceholderTitle::kSceneName);
     const int code = app.Run(runtime);
     Log::Infof("Talvenor exiting with code {}", code);
     return code;
