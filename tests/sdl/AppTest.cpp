@@ -195,5 +195,25 @@ TEST(SdlAppStats, MedianAndPercentileOfFrameTimes) {
     EXPECT_EQ(platform::SdlApp::Summarize({}).frames, 0u);
 }
 
+TEST_F(TalvenorBinaryTest, SavedGamesThatCannotBeUsedStopTheGameAndStayUntouched) {
+    // Nothing saved yet: resuming says so.
+    const fs::path fresh = dir / "fresh";
+    RunResult r = Run("--resume --no-audio --data-dir '" + fresh.string() + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("nothing to resume"), std::string::npos) << r.err;
+
+    // A store that is not ours is refused, and its bytes are left as they were.
+    const fs::path bad = dir / "bad";
+    fs::create_directories(bad);
+    const std::string junk = "this is not a saved game";
+    { std::ofstream(bad / "store.db") << junk; }
+    r = Run("--new-game HAN --no-audio --frames 3 --data-dir '" + bad.string() + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("cannot open the saved games"), std::string::npos) << r.err;
+    std::ifstream in(bad / "store.db");
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, junk);
+}
+
 }  // namespace
 }  // namespace talvenor::testing
