@@ -245,7 +245,7 @@ void SavedGameIO::Read(GameDataController& gdc, GameFileAccess& file) {
     // The region amount, the titles with their bonuses and the table's occupancy by year are not
     // read back: they follow the rectangles just built. Without this a god that was dead in the
     // running game would die again at its first tick, battles would count the bonuses of the game
-    // that ran before the load, and colonization would look for blank years on its table.
+    // that ran before the load, and colonization would look for blank years on that game's table.
     if (gdc.ctc) gdc.ctc->UpdateOccupyingGodByYear();
     for (GodData* gd : gdc.GetGodDataList()) {
         gd->UpdateRegionAmount();

@@ -63,12 +63,60 @@ class AutoWorld {
         return true;
     }
 
+    // Quiet, with the player's god alive (a lost game is not played on), and at a moment the load
+    // can take up exactly. The load forgets the player's last
+    // command on purpose, so its current one must not end on the first tick, where the turn end
+    // would be skipped. The table's occupancy by year is not refreshed when a colonization
+    // starts, while a load works it out from the rectangles, so the two must agree.
+    bool QuietAndSettled() {
+        if (!Quiet()) return false;
+        const tg::GodData& player = *gdc().playerGodData;
+        if (player.commandInProgress == COMMAND::DEAD) return false;
+        if (player.secsLeftUntilNextCommand <= 2 * kDt) return false;
+        return OccupancyFollowsRectangles();
+    }
+
   private:
+    // Recomputes the occupancy and puts the stored one back, so that asking changes nothing.
+    bool OccupancyFollowsRectangles() {
+        tg::ChronologyTableController& ctc = *gdc().ctc;
+        std::vector<std::vector<GOD>> stored;
+        for (const tg::RegionData* rd : gdc().regionDataArray) {
+            auto& years = stored.emplace_back();
+            for (int32_t y = tg::kFirstYear; y <= tg::kLastYear; ++y)
+                years.push_back(rd->GetGodAtYear(y));
+        }
+        const bool allOccupied = ctc.allRegionsOccupied;
+        ctc.UpdateOccupyingGodByYear();
+        bool same = ctc.allRegionsOccupied == allOccupied;
+        for (size_t i = 0; i < stored.size(); ++i) {
+            tg::RegionData* rd = gdc().regionDataArray[i];
+            for (int32_t y = tg::kFirstYear; y <= tg::kLastYear; ++y) {
+                const GOD before = stored[i][static_cast<size_t>(y - tg::kFirstYear)];
+                same = same && rd->GetGodAtYear(y) == before;
+                rd->SetGodAtYear(y, before);
+            }
+        }
+        ctc.allRegionsOccupied = allOccupied;
+        return same;
+    }
+
     te::Runtime runtime_;
     te::SeededRandom random_;
     tg::WorldAutoPlay* host_ = nullptr;
     int64_t frame_ = 0;
 };
+
+// The game file has no place for two running values, so the test hands them over by hand and
+// proves everything else: an item's part-second toward its next point of durability (the item
+// file is one list of whole numbers), and a god's speed-up flag, which stays set from its draw to
+// its turn end and still speeds up a command begun meanwhile (the recovery after a battle).
+void HandOverWhatTheFileDoesNotCarry(tg::GameDataController& from, tg::GameDataController& to) {
+    for (const auto& item : from.itemList->itemDataList)
+        to.itemList->GetItemData(item->name)->recoverSec = item->recoverSec;
+    for (tg::GodData* gd : from.GetGodDataList())
+        to.GetGodData(gd->god)->enhanceCommandSpeed = gd->enhanceCommandSpeed;
+}
 
 using Summary = std::map<std::string, std::string>;
 
@@ -158,6 +206,8 @@ Summary Summarize(tg::GameDataController& gdc) {
     for (const auto& [name, values] : saved.items)
         for (size_t i = 0; i < values.size() && i < std::size(kItemNames); ++i)
             s["item." + name + "." + kItemNames[i]] = std::to_string(values[i]);
+    for (const auto& item : gdc.itemList->itemDataList)
+        s["item." + item->name + ".recoverSec"] = Str(item->recoverSec);
 
     // In table order, not sorted: the order is what later merges and battles walk.
     const auto normal = gdc.ctc->GetAllNormalORCList();
@@ -218,11 +268,11 @@ TEST_P(ContinueAfterLoadTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom) {
     AutoWorld a(*store, content, c.level, c.player, c.seed);
     a.Frames(FramesOf(c.warmupMinutes));
     int64_t waited = 0;
-    while (!a.Quiet() && waited < FramesOf(2)) {
+    while (!a.QuietAndSettled() && waited < FramesOf(3)) {
         a.Frames(1);
         ++waited;
     }
-    ASSERT_TRUE(a.Quiet()) << "no quiet moment to save at";
+    ASSERT_TRUE(a.QuietAndSettled()) << "no quiet moment to save at";
     ASSERT_TRUE(a.gdc().SaveGameData());
 
     // The loaded world deals a new game of its own first, as a scene that starts does; the
@@ -230,19 +280,37 @@ TEST_P(ContinueAfterLoadTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom) {
     AutoWorld b(*store, content, c.level, c.player, c.seed + 1000);
     b.Frames(1);
     ASSERT_TRUE(b.gdc().LoadGameData(c.player, false));
-    ExpectSame(Summarize(a.gdc()), Summarize(b.gdc()));
+    HandOverWhatTheFileDoesNotCarry(a.gdc(), b.gdc());
+    {
+        // The load forgets the player's last command on purpose; it matters only for a turn end
+        // on the first tick, which the moment of the save rules out.
+        Summary saved = Summarize(a.gdc()), loaded = Summarize(b.gdc());
+        const std::string previous = "god." + tg::ToName(c.player) + ".previousCIP";
+        EXPECT_EQ(loaded.at(previous), std::to_string(static_cast<int32_t>(COMMAND::NONE)));
+        saved.erase(previous);
+        loaded.erase(previous);
+        ExpectSame(saved, loaded);
+    }
 
     constexpr uint64_t kAfterSeed = 0x5EED;
     a.Reseed(kAfterSeed);
     b.Reseed(kAfterSeed);
+    const int32_t battlesBefore = a.host().battles, loadedBattlesBefore = b.host().battles;
     a.Frames(FramesOf(c.continueMinutes));
     b.Frames(FramesOf(c.continueMinutes));
-    ExpectSame(Summarize(a.gdc()), Summarize(b.gdc()));
+    const Summary playedOn = Summarize(a.gdc());
+    ExpectSame(playedOn, Summarize(b.gdc()));
+    // The world really moved on, through battles, and both fought the same number.
+    EXPECT_EQ(a.host().battles - battlesBefore, b.host().battles - loadedBattlesBefore);
+    EXPECT_GT(a.host().battles, battlesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, ContinueAfterLoadTest,
-    ::testing::Values(Case{"NormalHan", tg::GAME_LEVEL::NORMAL, GOD::HAN, 7, 3, 3}),
+    ::testing::Values(Case{"NormalHan", tg::GAME_LEVEL::NORMAL, GOD::HAN, 7, 3, 3},
+                      Case{"EasyRomanEmpire", tg::GAME_LEVEL::EASY, GOD::ROMAN_EMP, 3, 4, 4},
+                      Case{"HardYamato", tg::GAME_LEVEL::HARD, GOD::YAMATO, 11, 6, 5},
+                      Case{"HardQinLong", tg::GAME_LEVEL::HARD, GOD::QIN, 21, 8, 6}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
