@@ -8,6 +8,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
+#include "game/flow/NewGameSetup.h"
 #include "game/gods/AutomaticPlayer.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
@@ -17,94 +18,32 @@
 
 namespace talvenor::game {
 
-namespace {
-
-// A god's starting parameters and national data for its grade, as a new game deals them.
-void InitializeData(GodData& gd, GRADE grade, GAME_LEVEL level, bool player,
-                    engine::IRandom& random) {
-    float factor = 1.0f;
-    switch (grade) {
-        case GRADE::S:
-            gd.baseTerrBattle = gd.baseChrnBattle = gd.baseIntellect = gd.baseSpeed = 6;
-            factor = 1.03f;
-            break;
-        case GRADE::A:
-            factor = 1.05f;
-            break;
-        case GRADE::C:
-            factor = 0.85f;
-            break;
-        case GRADE::D:
-            gd.baseTerrBattle = gd.baseChrnBattle = gd.baseIntellect = gd.baseSpeed = 0;
-            factor = 0.95f;
-            break;
-        default:
-            break;
-    }
-    gd.godGrade = static_cast<int32_t>(grade);
-    int32_t v[4];
-    const float bases[4] = {gd.baseTerrBattle, gd.baseChrnBattle, gd.baseIntellect, gd.baseSpeed};
-    for (int i = 0; i < 4; ++i) {
-        const int32_t r = random.Range(-5, 4);
-        v[i] = static_cast<int32_t>(factor * (70.0f + bases[i] * 6.0f + static_cast<float>(r)));
-        if (level == GAME_LEVEL::EASY) v[i] = static_cast<int32_t>(static_cast<float>(v[i]) * 0.8f);
-        if (level == GAME_LEVEL::HARD) v[i] += 5;
-    }
-    if (!player) {
-        gd.maxTerritorialBattleOffense = v[0];
-        gd.maxChronicalBattleOffense = v[1];
-        gd.maxIntellect = v[2];
-        gd.maxSpeed = v[3];
-    }
-    gd.SetTerritorialBattleOffense(v[0]);
-    gd.SetChronicalBattleOffense(v[1]);
-    gd.SetIntellect(v[2]);
-    gd.SetSpeed(v[3]);
-    gd.gold = random.Range(180, 219);
-    gd.economy = random.Range(0, 9) + (gd.intellect + gd.speed) / 3;
-    gd.heart = static_cast<int32_t>(std::min(
-        static_cast<float>(gd.economy) * 0.9f,
-        static_cast<float>(random.Range(0, 9) +
-                           (gd.territorialBattleOffense + gd.chronicalBattleOffense) / 4)));
-    gd.UpdateRegionAmount();
-    gd.CalculateTitleAndBonusParameters();
-    gd.AddGold(0);
-}
-
-}  // namespace
-
-// Deals the starting grades and values as a new game does, with the player's god (when there
-// is one) taking an ordinary grade of its own.
+// Deals the starting values as a new game does. With a player's god it is the quick start of
+// a new game; without one every god is dealt a grade, the stand-in taking none.
 void WorldAutoPlay::NewWorld() {
     GameDataController* gdc = world.gdc;
     engine::IRandom& random = *runtime().Get<engine::IRandom>();
-    std::vector<GodData*> live;
-    for (GodData* gd : world.gods) {
-        gd->UpdateRegionAmount();
-        if (gd->commandInProgress != COMMAND::DEAD && !gd->IsNewGod()) live.push_back(gd);
-    }
-    GodData* player = gdc->GetGodData(playerGod);
-    std::vector<GRADE> grades;
-    const size_t n = live.size();
-    const size_t count = player ? n - 1 : n;
-    for (size_t k = 0; k < count; ++k) {
-        const float c = static_cast<float>(k) / static_cast<float>(count);
-        grades.push_back(c < 0.1f    ? GRADE::S
-                         : c < 0.25f ? GRADE::A
-                         : c < 0.7f  ? GRADE::B
-                         : c < 0.85f ? GRADE::C
-                                     : GRADE::D);
-    }
-    if (player) InitializeData(*player, GRADE::B, level, true, random);
-    for (GodData* gd : live) {
-        if (gd == player || grades.empty()) continue;
-        const auto i =
-            static_cast<size_t>(random.Range(0, static_cast<int32_t>(grades.size()) - 1));
-        InitializeData(*gd, grades[i], level, false, random);
-        grades.erase(grades.begin() + static_cast<std::ptrdiff_t>(i));
-        if (gd->regionAmount < 1) {
-            gd->heart = 0;
-            gd->commandInProgress = COMMAND::DEAD;
+    for (GodData* gd : world.gods) gd->UpdateRegionAmount();
+    gdc->gameLevel = level;
+    NewGameSetup setup(*gdc, random);
+    if (!setup.StartQuickNewGame(playerGod, level)) {
+        gdc->playerGod = GOD::NONE;
+        gdc->playerGodData = nullptr;
+        std::vector<GodData*> live;
+        for (GodData* gd : world.gods)
+            if (gd->commandInProgress != COMMAND::DEAD && !gd->IsNewGod()) live.push_back(gd);
+        // One grade per god: the list leaves a place for a player that is not there.
+        std::vector<GRADE> grades = NewGameSetup::GradeList(static_cast<int32_t>(live.size()) + 1);
+        for (GodData* gd : live) {
+            if (grades.empty()) break;
+            const auto i =
+                static_cast<size_t>(random.Range(0, static_cast<int32_t>(grades.size()) - 1));
+            setup.InitializeData(*gd, grades[i]);
+            grades.erase(grades.begin() + static_cast<std::ptrdiff_t>(i));
+            if (gd->regionAmount < 1) {
+                gd->heart = 0;
+                gd->commandInProgress = COMMAND::DEAD;
+            }
         }
     }
     if (gdc->ctc) gdc->ctc->UpdateOccupyingGodByYear();
