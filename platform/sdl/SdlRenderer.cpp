@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <numbers>
 
 #include "engine/Camera.h"
@@ -51,6 +53,54 @@ void SetDrawColor(SDL_Renderer* r, Rgba c) {
 SDL_FRect Centered(SDL_FPoint c, float w, float h) {
     return {c.x - w / 2, c.y - h / 2, w, h};
 }
+
+// A 64-bit digest of what an item draws. Two frames' items with equal digests put the same
+// pixels in the same place, so a collision could only leave a stale area on screen; at 64 bits
+// over a thousand items a frame that is not a practical concern.
+class Digest {
+  public:
+    void Word(uint64_t w) {
+        h_ ^= w + 0x9E3779B97F4A7C15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xFF51AFD7ED558CCDull;
+        h_ ^= h_ >> 32;
+    }
+    void Float(float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        Word(u);
+    }
+    void Floats(std::initializer_list<float> fs) {
+        for (float f : fs) Float(f);
+    }
+    void Colour(Rgba c) { Word(uint64_t(c.r) << 24 | uint64_t(c.g) << 16 | c.b << 8 | c.a); }
+    void Text(const std::string& s) {
+        Word(s.size());
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, s.data() + i, 8);
+            Word(w);
+        }
+        uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        Word(w);
+    }
+    uint64_t value() const { return h_; }
+
+  private:
+    uint64_t h_ = 0x84222325CBF29CE4ull;
+};
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Redrawing most of the screen piecewise costs more than drawing it whole.
+constexpr double kMaxPartialFraction = 0.6;
+// Smaller stretched images are cheap enough to stretch on every copy.
+constexpr long kMinStretchedPixels = 256 * 256;
+// Changed areas are gathered in square tiles of this many pixels.
+constexpr int kDamageTile = 32;
 
 // Straight-alpha "over" of a white-glyph surface tinted with `tint` onto `dst` at (dx, dy).
 // Both surfaces are ARGB8888.
@@ -105,6 +155,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextLayout& layout,
 }
 
 SdlRenderer::~SdlRenderer() {
+    DropStretched(true);
     for (auto& [name, tex] : images_)
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, t] : texts_)
@@ -113,6 +164,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Render(engine::Runtime& runtime) {
     now_ = runtime.time().realtimeSinceStartup;
+    ++frame_;
     stats_ = {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -127,22 +179,17 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     camera_ = &camera;
     canvas_ = &canvas;
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    currentClip_ = -1;
-    const Rgba bg = ToRgba(clear_, clear_.a);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     items_.clear();
     clips_.clear();
     nextIndex_ = 0;
+    damageClip_ = nullptr;
     engine::Scene* scenes[2] = {&runtime.persistentScene(), runtime.activeScene()};
     auto byDrawOrder = [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.index < b.index;
     };
+    size_t worldEnd = 0;
     for (bool world : {true, false}) {
         const size_t begin = items_.size();
         for (engine::Scene* s : scenes) {
@@ -151,9 +198,41 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
             Collect(root, {0, 0}, {1, 1}, 1.0f, -1, world);
         }
         std::sort(items_.begin() + long(begin), items_.end(), byDrawOrder);
-        DrawGroup(begin, items_.size());
+        if (world) worldEnd = items_.size();
+    }
+    marks_.assign(items_.size(), Mark{});
+    for (size_t i = 0; i < items_.size(); ++i) Prepare(i);
+
+    SDL_Surface* surface =
+        software_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
+    const bool partial = FindDamage(surface);
+    const Rgba bg = ToRgba(clear_, clear_.a);
+    if (!partial) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        currentClip_ = -1;
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        DrawGroup(0, worldEnd);
+        DrawGroup(worldEnd, items_.size());
+    } else {
+        for (const SDL_Rect& d : damage_) {
+            damageClip_ = &d;
+            currentClip_ = -2;
+            SetClip(-1);
+            // The same pixels a clear writes, limited to the area.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderFillRect(renderer_, &d);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawGroup(0, worldEnd);
+            DrawGroup(worldEnd, items_.size());
+        }
+        damageClip_ = nullptr;
+        currentClip_ = -2;
     }
     SetClip(-1);
+    DropStretched(false);
     stats_.textTextures = texts_.size();
     stats_.imageTextures = images_.size();
     EvictText();
@@ -187,9 +266,208 @@ void SdlRenderer::Collect(const engine::Node& node, engine::Vec2 parentPos,
     for (const auto& child : node.children()) Collect(*child, pos, scale, alpha, childClip, world);
 }
 
+void SdlRenderer::Prepare(size_t i) {
+    const Item& it = items_[i];
+    Mark& m = marks_[i];
+    const engine::Node& node = *it.node;
+    const Rgba c = ToRgba(node.color, it.alpha);
+    Digest d;
+    d.Word(node.shape.index());
+    d.Floats({it.center.x, it.center.y, it.sx, it.sy, node.rotation});
+    d.Colour(c);
+    if (it.clip >= 0) {
+        const SDL_FRect& f = clips_[size_t(it.clip)];
+        d.Floats({f.x, f.y, f.w, f.h});
+    } else {
+        d.Word(~0ull);
+    }
+    SDL_FRect area{0, 0, 0, 0};
+    auto turned = [&](float w, float h) {
+        if (node.rotation == 0) return Centered(it.center, w, h);
+        const float reach = std::sqrt(w * w + h * h);
+        return Centered(it.center, reach, reach);
+    };
+    if (auto* r = std::get_if<engine::RectShape>(&node.shape)) {
+        d.Floats({r->size.x, r->size.y, r->outline});
+        area = turned(std::fabs(r->size.x * it.sx), std::fabs(r->size.y * it.sy));
+    } else if (auto* img = std::get_if<engine::ImageShape>(&node.shape)) {
+        SDL_Texture* tex = Image(img->image);
+        if (!tex) return;
+        if (node.rotation == 0 && img->sliceBorder <= 0) {
+            // Keeps the image's stretched copy alive while it is on screen, drawn or not.
+            const float w = std::fabs(img->size.x * it.sx), h = std::fabs(img->size.y * it.sy);
+            DrawStretched(it, tex, Centered(it.center, w, h), img->flipX != (it.sx < 0), false);
+        }
+        d.Text(img->image);
+        d.Floats({img->size.x, img->size.y, img->sliceBorder});
+        d.Word(uint64_t(img->flipX) | (img->sliceBorder > 0 && node.InCanvas() ? 2u : 0u));
+        area = turned(std::fabs(img->size.x * it.sx), std::fabs(img->size.y * it.sy));
+    } else if (auto* t = std::get_if<engine::TextShape>(&node.shape)) {
+        if (!PlaceText(it, *t, &m.text, &m.textDst)) return;
+        d.Text(t->text);
+        d.Floats({t->fontSize, t->box.x, t->box.y, t->outline, t->outlineColor.r, t->outlineColor.g,
+                  t->outlineColor.b, t->outlineColor.a, t->lineSpacing});
+        d.Word(uint64_t(t->align) | uint64_t(t->valign) << 4 | uint64_t(t->bold) << 8);
+        d.Floats({m.textDst.x, m.textDst.y, m.textDst.w, m.textDst.h});
+        area = m.textDst;
+    } else if (auto* ps = std::get_if<engine::ParticleShape>(&node.shape)) {
+        if (!ps->image.empty() && !Image(ps->image)) return;
+        d.Text(ps->image);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool any = false;
+        for (const engine::Particle& p : ps->particles) {
+            if (p.age >= p.life) continue;
+            d.Floats({p.position.x, p.position.y, p.size});
+            const SDL_FPoint at{it.center.x + p.position.x * it.sx,
+                                it.center.y - p.position.y * it.sy};
+            const float hw = std::fabs(p.size * it.sx) / 2, hh = std::fabs(p.size * it.sy) / 2;
+            x0 = any ? std::min(x0, at.x - hw) : at.x - hw;
+            y0 = any ? std::min(y0, at.y - hh) : at.y - hh;
+            x1 = any ? std::max(x1, at.x + hw) : at.x + hw;
+            y1 = any ? std::max(y1, at.y + hh) : at.y + hh;
+            any = true;
+        }
+        if (!any) return;
+        area = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        return;
+    }
+    SDL_Rect within;
+    if (!ClipRect(it.clip, &within)) return;
+    // A pixel of slack on every side covers how SDL rounds float positions.
+    const int ax = std::max(within.x, int(std::floor(area.x)) - 1);
+    const int ay = std::max(within.y, int(std::floor(area.y)) - 1);
+    const int bx = std::min(within.x + within.w, int(std::ceil(area.x + area.w)) + 2);
+    const int by = std::min(within.y + within.h, int(std::ceil(area.y + area.h)) + 2);
+    if (ax >= bx || ay >= by) return;
+    m.bounds = {ax, ay, bx - ax, by - ay};
+    m.hash = d.value();
+}
+
+bool SdlRenderer::FindDamage(SDL_Surface* surface) {
+    const int w = int(screenW_), h = int(screenH_);
+    const Rgba bg = ToRgba(clear_, clear_.a);
+    const bool reuse = partialRedraw_ && software_ && surface && previousValid_ &&
+                       surface == lastSurface_ && surface->w == w && surface->h == h &&
+                       w == lastW_ && h == lastH_ && bg == lastClear_;
+    std::vector<std::pair<uint64_t, SDL_Rect>> current;
+    current.reserve(marks_.size());
+    for (const Mark& m : marks_)
+        if (m.bounds.w > 0) current.emplace_back(m.hash, m.bounds);
+
+    bool partial = false;
+    damage_.clear();
+    if (reuse) {
+        const int tw = (w + kDamageTile - 1) / kDamageTile,
+                  th = (h + kDamageTile - 1) / kDamageTile;
+        tiles_.assign(size_t(tw * th), 0);
+        auto damage = [&](const SDL_Rect& r) {
+            const int tx0 = r.x / kDamageTile,
+                      tx1 = std::min(tw - 1, (r.x + r.w - 1) / kDamageTile);
+            const int ty0 = r.y / kDamageTile,
+                      ty1 = std::min(th - 1, (r.y + r.h - 1) / kDamageTile);
+            for (int ty = ty0; ty <= ty1; ++ty)
+                std::fill_n(tiles_.begin() + ty * tw + tx0, tx1 - tx0 + 1, uint8_t(1));
+        };
+        lookup_.clear();
+        for (uint32_t k = 0; k < previous_.size(); ++k) lookup_.emplace_back(previous_[k].first, k);
+        std::sort(lookup_.begin(), lookup_.end());
+        matched_.assign(previous_.size(), 0);
+        // An item unchanged since last frame needs no redraw as long as the unchanged items
+        // keep their order among themselves; one that would break the order counts as changed.
+        int64_t last = -1;
+        for (const auto& [hash, bounds] : current) {
+            auto at = std::lower_bound(lookup_.begin(), lookup_.end(),
+                                       std::pair<uint64_t, uint32_t>{hash, uint32_t(last + 1)});
+            for (; at != lookup_.end() && at->first == hash && matched_[at->second]; ++at) {
+            }
+            if (at != lookup_.end() && at->first == hash) {
+                matched_[at->second] = 1;
+                last = at->second;
+            } else {
+                damage(bounds);
+            }
+        }
+        for (size_t k = 0; k < previous_.size(); ++k)
+            if (!matched_[k]) damage(previous_[k].second);
+
+        // Runs of changed tiles along each row, stacked into rectangles where rows agree.
+        long area = 0;
+        for (int ty = 0; ty < th; ++ty) {
+            const int y = ty * kDamageTile, rh = std::min(kDamageTile, h - y);
+            for (int tx = 0; tx < tw;) {
+                if (!tiles_[size_t(ty * tw + tx)]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                while (end < tw && tiles_[size_t(ty * tw + end)]) ++end;
+                const SDL_Rect run{tx * kDamageTile, y,
+                                   std::min(end * kDamageTile, w) - tx * kDamageTile, rh};
+                area += long(run.w) * run.h;
+                auto above = std::find_if(damage_.begin(), damage_.end(), [&](const SDL_Rect& r) {
+                    return r.x == run.x && r.w == run.w && r.y + r.h == y;
+                });
+                if (above != damage_.end())
+                    above->h += rh;
+                else
+                    damage_.push_back(run);
+                tx = end;
+            }
+        }
+        partial = double(area) <= kMaxPartialFraction * double(w) * double(h);
+        stats_.redrawnFraction = double(area) / (double(w) * double(h));
+        stats_.redrawRects = int(damage_.size());
+    }
+    if (!partial) {
+        damage_.clear();
+        stats_.redrawnFraction = 1;
+        stats_.redrawRects = 1;
+    }
+    stats_.fullRedraw = !partial;
+    previous_.swap(current);
+    previousValid_ = software_ && surface;
+    lastSurface_ = surface;
+    lastW_ = w;
+    lastH_ = h;
+    lastClear_ = bg;
+    return partial;
+}
+
+bool SdlRenderer::TouchesDamage(size_t i) const {
+    return !damageClip_ || Overlap(marks_[i].bounds, *damageClip_);
+}
+
+bool SdlRenderer::ClipRect(int clip, SDL_Rect* out) const {
+    int x0 = 0, y0 = 0, x1 = int(screenW_), y1 = int(screenH_);
+    if (clip >= 0) {
+        // The same integer clip SetClip() hands to SDL.
+        const SDL_FRect& f = clips_[size_t(clip)];
+        x0 = std::max(x0, int(std::floor(f.x)));
+        y0 = std::max(y0, int(std::floor(f.y)));
+        x1 = std::min(x1, int(std::ceil(f.x + f.w)));
+        y1 = std::min(y1, int(std::ceil(f.y + f.h)));
+    }
+    if (damageClip_) {
+        x0 = std::max(x0, damageClip_->x);
+        y0 = std::max(y0, damageClip_->y);
+        x1 = std::min(x1, damageClip_->x + damageClip_->w);
+        y1 = std::min(y1, damageClip_->y + damageClip_->h);
+    }
+    *out = {x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
 void SdlRenderer::SetClip(int clip) {
     if (clip == currentClip_) return;
     currentClip_ = clip;
+    if (damageClip_) {
+        // Callers check Visible() first, so the area is never empty here.
+        SDL_Rect r;
+        ClipRect(clip, &r);
+        SDL_RenderSetClipRect(renderer_, &r);
+        return;
+    }
     if (clip < 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -204,13 +482,23 @@ void SdlRenderer::SetClip(int clip) {
 bool SdlRenderer::Visible(const SDL_FRect& r, int clip) const {
     SDL_FRect out;
     if (!Intersect(r, SDL_FRect{0, 0, screenW_, screenH_}, &out)) return false;
-    return clip < 0 || Intersect(out, clips_[size_t(clip)], &out);
+    if (clip >= 0 && !Intersect(out, clips_[size_t(clip)], &out)) return false;
+    if (!damageClip_) return true;
+    SDL_Rect area;
+    if (!ClipRect(clip, &area)) return false;
+    return Intersect(out, SDL_FRect{float(area.x), float(area.y), float(area.w), float(area.h)},
+                     &out);
 }
 
 void SdlRenderer::DrawGroup(size_t begin, size_t end) {
     for (size_t i = begin; i < end;) {
         const Item& it = items_[i];
         const engine::Shape& shape = it.node->shape;
+        if (!TouchesDamage(i)) {
+            stats_.itemsCulled++;
+            ++i;
+            continue;
+        }
         if (std::holds_alternative<engine::RectShape>(shape)) {
             DrawRectRun(i, end);
             continue;
@@ -218,7 +506,7 @@ void SdlRenderer::DrawGroup(size_t begin, size_t end) {
         if (auto* img = std::get_if<engine::ImageShape>(&shape))
             DrawImage(it, *img);
         else if (auto* txt = std::get_if<engine::TextShape>(&shape))
-            DrawText(it, *txt);
+            DrawText(it, marks_[i], *txt);
         else if (auto* ps = std::get_if<engine::ParticleShape>(&shape))
             DrawParticles(it, *ps);
         ++i;
@@ -282,6 +570,10 @@ void SdlRenderer::DrawRectRun(size_t& i, size_t end) {
         if (!r || r->outline > 0 || it.node->rotation != 0 || it.clip != first.clip ||
             !(ToRgba(it.node->color, it.alpha) == c))
             break;
+        if (!TouchesDamage(i)) {
+            stats_.itemsCulled++;
+            continue;
+        }
         const SDL_FRect b =
             Centered(it.center, std::fabs(r->size.x * it.sx), std::fabs(r->size.y * it.sy));
         if (!Visible(b, it.clip)) {
@@ -309,15 +601,11 @@ bool SdlRenderer::FillDirect(Rgba8 c, int clip) {
     if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
     if (SDL_RenderFlush(renderer_) != 0) return false;
     const Uint32 pixel = SDL_MapRGB(surface->format, c.r, c.g, c.b);
-    int x0 = 0, y0 = 0, x1 = surface->w, y1 = surface->h;
-    if (clip >= 0) {
-        // The same integer clip SetClip() hands to SDL.
-        const SDL_FRect& f = clips_[size_t(clip)];
-        x0 = std::max(x0, int(std::floor(f.x)));
-        y0 = std::max(y0, int(std::floor(f.y)));
-        x1 = std::min(x1, int(std::ceil(f.x + f.w)));
-        y1 = std::min(y1, int(std::ceil(f.y + f.h)));
-    }
+    SDL_Rect within;
+    if (!ClipRect(clip, &within)) return true;
+    const int x0 = within.x, y0 = within.y;
+    const int x1 = std::min(surface->w, within.x + within.w);
+    const int y1 = std::min(surface->h, within.y + within.h);
     for (const SDL_FRect& r : rectBatch_) {
         // Truncation, as SDL's software renderer turns float rectangles into pixels.
         const int rx = int(r.x), ry = int(r.y);
@@ -363,6 +651,9 @@ void SdlRenderer::DrawImage(const Item& it, const engine::ImageShape& img) {
     }
     stats_.itemsDrawn++;
     SetClip(it.clip);
+    if (rotation == 0 && img.sliceBorder <= 0 &&
+        DrawStretched(it, tex, dst, img.flipX != (it.sx < 0), true))
+        return;
     const Rgba c = ToRgba(it.node->color, it.alpha);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -392,6 +683,79 @@ void SdlRenderer::DrawImage(const Item& it, const engine::ImageShape& img) {
     const bool mirrored = img.flipX != (it.sx < 0);
     SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -rotation, nullptr,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst,
+                                bool mirrored, bool bake) {
+    // SDL's software renderer stretches the whole image into a scratch surface on every copy
+    // and only then clips it: a full-screen picture costs as much for a few changed pixels as
+    // for the whole screen. Stretched once into a screen-sized texture (with the very same
+    // copy, so the pixels agree), any part of it is a plain copy.
+    if (!software_) return false;
+    const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    const int w = int(screenW_), h = int(screenH_);
+    SDL_Rect onScreen;
+    const SDL_Rect screen{0, 0, w, h};
+    if (!SDL_IntersectRect(&at, &screen, &onScreen)) return false;
+    if (long(onScreen.w) * onScreen.h < kMinStretchedPixels) return false;
+    auto same = [&](const Stretched& s) {
+        return s.source == tex && s.mirrored == mirrored && s.screenW == w && s.screenH == h &&
+               SDL_RectEquals(&s.at, &at);
+    };
+    auto found = std::find_if(stretched_.begin(), stretched_.end(), same);
+    if (found == stretched_.end()) {
+        // Only an image that stays put is worth the extra copy; a moving one is drawn as is.
+        if (!bake) stretched_.push_back({tex, at, mirrored, w, h, nullptr, frame_, frame_});
+        return false;
+    }
+    Stretched& s = *found;
+    s.lastFrame = frame_;
+    if (!bake) return false;
+    if (!s.texture) {
+        if (s.firstFrame == frame_) return false;
+        s.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!s.texture) return false;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        bool ok = SDL_SetRenderTarget(renderer_, s.texture) == 0;
+        if (ok) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            ok = SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+                                   mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            ok = SDL_SetRenderTarget(renderer_, previous) == 0 && ok;
+        }
+        currentClip_ = -2;
+        SetClip(it.clip);
+        if (!ok) {
+            SDL_DestroyTexture(s.texture);
+            s.texture = nullptr;
+            return false;
+        }
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    }
+    const Rgba c = ToRgba(it.node->color, it.alpha);
+    SDL_SetTextureColorMod(s.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(s.texture, c.a);
+    SDL_RenderCopy(renderer_, s.texture, &onScreen, &onScreen);
+    return true;
+}
+
+void SdlRenderer::DropStretched(bool all) {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (all || it->lastFrame != frame_) {
+            if (it->texture) SDL_DestroyTexture(it->texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const engine::Color& color,
@@ -478,18 +842,19 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     return &(texts_[key] = entry);
 }
 
-void SdlRenderer::DrawText(const Item& it, const engine::TextShape& t) {
-    if (t.text.empty() || t.fontSize <= 0) return;
+bool SdlRenderer::PlaceText(const Item& it, const engine::TextShape& t, TextTexture** tex,
+                            SDL_FRect* dst) {
+    if (t.text.empty() || t.fontSize <= 0) return false;
     const float unitsToPx = std::fabs(it.sy);
     const float wanted = t.fontSize * unitsToPx;
-    if (wanted < 1) return;
+    if (wanted < 1) return false;
     const int pixelSize = std::min(kMaxTextPixelSize, int(std::lround(wanted)));
     // Only text drawn beyond the largest glyph size is scaled; the rest stays pixel exact.
     const float drawScale = wanted > kMaxTextPixelSize ? wanted / kMaxTextPixelSize : 1.0f;
-    TextTexture* tex = Text(t, it.node->color, pixelSize, unitsToPx / drawScale);
-    if (!tex || !tex->texture) return;
+    *tex = Text(t, it.node->color, pixelSize, unitsToPx / drawScale);
+    if (!*tex || !(*tex)->texture) return false;
 
-    const float w = tex->width * drawScale, h = tex->height * drawScale;
+    const float w = (*tex)->width * drawScale, h = (*tex)->height * drawScale;
     const float bw = std::fabs(t.box.x * it.sx), bh = std::fabs(t.box.y * it.sy);
     const float cx = it.center.x, cy = it.center.y;
     float x = cx - w / 2, y = cy - h / 2;
@@ -497,7 +862,13 @@ void SdlRenderer::DrawText(const Item& it, const engine::TextShape& t) {
     if (t.align == engine::TextAlign::Right) x = bw > 0 ? cx + bw / 2 - w : cx - w;
     if (t.valign == engine::TextVAlign::Top) y = bh > 0 ? cy - bh / 2 : cy;
     if (t.valign == engine::TextVAlign::Bottom) y = bh > 0 ? cy + bh / 2 - h : cy - h;
-    const SDL_FRect dst{x, y, w, h};
+    *dst = {x, y, w, h};
+    return true;
+}
+
+void SdlRenderer::DrawText(const Item& it, const Mark& mark, const engine::TextShape& t) {
+    if (!mark.text || !mark.text->texture) return;
+    const SDL_FRect& dst = mark.textDst;
     if (!Visible(dst, it.clip)) {
         stats_.itemsCulled++;
         return;
@@ -505,17 +876,20 @@ void SdlRenderer::DrawText(const Item& it, const engine::TextShape& t) {
     stats_.itemsDrawn++;
 
     int clip = it.clip;
-    if (bh > 0 && h > bh + 1) {
+    const float bh = std::fabs(t.box.y * it.sy);
+    if (bh > 0 && dst.h > bh + 1) {
         // More lines than the box holds: the box height clips them.
-        SDL_FRect r{x - 1, cy - bh / 2, w + 2, bh};
+        SDL_FRect r{dst.x - 1, it.center.y - bh / 2, dst.w + 2, bh};
         if (clip >= 0) Intersect(r, clips_[size_t(clip)], &r);
         if (r.w <= 0 || r.h <= 0) return;
         clips_.push_back(r);
         clip = int(clips_.size()) - 1;
+        SDL_Rect area;
+        if (damageClip_ && !ClipRect(clip, &area)) return;
     }
     SetClip(clip);
-    SDL_SetTextureAlphaMod(tex->texture, ToByte(it.alpha));
-    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    SDL_SetTextureAlphaMod(mark.text->texture, ToByte(it.alpha));
+    SDL_RenderCopyF(renderer_, mark.text->texture, nullptr, &dst);
 }
 
 void SdlRenderer::DrawParticles(const Item& it, const engine::ParticleShape& ps) {

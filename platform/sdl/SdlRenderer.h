@@ -25,6 +25,9 @@ struct RenderStats {
     int rectBatches = 0;  // SDL fill calls for plain rectangles
     size_t textTextures = 0;
     size_t imageTextures = 0;
+    bool fullRedraw = true;
+    int redrawRects = 0;         // screen areas redrawn this frame
+    double redrawnFraction = 1;  // of the screen's pixels
 };
 
 // Draws the node trees of the running scenes: first the world (through the camera), then the
@@ -48,6 +51,11 @@ class SdlRenderer {
     // surface (on by default); off, SDL fills them. Both give the same pixels.
     void SetDirectFill(bool on) { directFill_ = on; }
 
+    // On the software renderer the window surface keeps last frame's pixels, so only the
+    // areas where something drawn differs from last frame are cleared and drawn again (on by
+    // default); off, every frame is drawn whole. Both give the same pixels.
+    void SetPartialRedraw(bool on) { partialRedraw_ = on; }
+
     static constexpr double kTextTtlSeconds = 3.0;
 
     struct Rgba8 {
@@ -70,13 +78,39 @@ class SdlRenderer {
         int width = 0, height = 0;
         double lastUsed = 0;
     };
+    // A large stretched image as it lands on a screen-sized texture, so that redrawing part of
+    // it copies pixels instead of stretching the whole image again.
+    struct Stretched {
+        SDL_Texture* source = nullptr;
+        SDL_Rect at{0, 0, 0, 0};  // the image's place on screen, as SDL truncates it
+        bool mirrored = false;
+        int screenW = 0, screenH = 0;
+        SDL_Texture* texture = nullptr;  // null until the image stays put for a second frame
+        uint64_t firstFrame = 0, lastFrame = 0;
+    };
+    // What an item puts on screen, to tell this frame's drawing from the last one.
+    struct Mark {
+        uint64_t hash = 0;
+        SDL_Rect bounds{0, 0, 0, 0};  // every pixel the item may touch; empty: draws nothing
+        TextTexture* text = nullptr;
+        SDL_FRect textDst{0, 0, 0, 0};
+    };
 
     void Collect(const engine::Node& node, engine::Vec2 parentPos, engine::Vec2 parentScale,
                  float parentAlpha, int clip, bool world);
+    void Prepare(size_t i);
+    bool FindDamage(SDL_Surface* surface);
+    // With `bake` false only notes that the image is on screen this frame.
+    bool DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst, bool mirrored,
+                       bool bake);
+    void DropStretched(bool all);
+    bool TouchesDamage(size_t i) const;
+    bool ClipRect(int clip, SDL_Rect* out) const;
     void DrawGroup(size_t begin, size_t end);
     void DrawRectRun(size_t& i, size_t end);
     void DrawImage(const Item& it, const engine::ImageShape& img);
-    void DrawText(const Item& it, const engine::TextShape& text);
+    void DrawText(const Item& it, const Mark& mark, const engine::TextShape& text);
+    bool PlaceText(const Item& it, const engine::TextShape& t, TextTexture** tex, SDL_FRect* dst);
     void DrawParticles(const Item& it, const engine::ParticleShape& ps);
     void SetClip(int clip);
     bool FillDirect(Rgba8 c, int clip);
@@ -108,6 +142,21 @@ class SdlRenderer {
     double lastEviction_ = 0;
     bool software_ = false;
     bool directFill_ = true;
+    bool partialRedraw_ = true;
+
+    std::vector<Mark> marks_;                              // parallel to items_
+    std::vector<std::pair<uint64_t, SDL_Rect>> previous_;  // last frame's drawn marks, in order
+    std::vector<std::pair<uint64_t, uint32_t>> lookup_;    // previous_ by hash
+    std::vector<char> matched_;
+    std::vector<SDL_Rect> damage_;  // areas to redraw this frame
+    std::vector<uint8_t> tiles_;
+    const SDL_Rect* damageClip_ = nullptr;  // the area being redrawn; null: the whole screen
+    SDL_Surface* lastSurface_ = nullptr;
+    int lastW_ = 0, lastH_ = 0;
+    Rgba8 lastClear_{0, 0, 0, 0};
+    bool previousValid_ = false;
+    std::vector<Stretched> stretched_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace talvenor::platform
