@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/battle/BattleScreenBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/items/EnhanceMenuController.h"
 #include "game/items/ProceedEnhanceMsgBoxController.h"
@@ -644,6 +645,9 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
                             j + "\n" + gd->GetCommandInProgressText(),
                             e + "\n" + gd->GetCommandInProgressText());
     };
+    // The battle screen covers the panels above and lies under the sword list it opens.
+    BuildBattleScreen(scene, B.canvas, out.battle, inJapanese);
+
     // The information screens, the god list and the enhancement dialogs take over from the
     // stand-ins above.
     InformationScreens info = BuildInformationScreens(scene, &scene.canvas());

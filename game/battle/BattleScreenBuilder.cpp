@@ -1,0 +1,360 @@
+#include "game/battle/BattleScreenBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/battle/BattleBottomMsgWindowController.h"
+#include "game/battle/BattleCommandButtonsEnableDisable.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleEndMsgBox.h"
+#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleScreenDialogs.h"
+#include "game/battle/BattleScreenView.h"
+#include "game/battle/BattleTopParameterBoxController.h"
+#include "game/battle/CeaseBattleYesNoMsgBox.h"
+#include "game/battle/ChooseRetreatAmountMsgBoxController.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/ui/ScreenEffects.h"
+#include "game/world/GameDataController.h"
+
+namespace talvenor::game {
+
+namespace {
+
+using engine::Button;
+using engine::Color;
+using engine::Node;
+using engine::Scene;
+using engine::TextAlign;
+using engine::Vec2;
+using engine::Vec3;
+
+const Color kSky = Color::FromRGBA8(58, 72, 92);
+const Color kHorizon = Color::FromRGBA8(120, 118, 96);
+const Color kGround = Color::FromRGBA8(94, 84, 58);
+const Color kPanel = Color::FromRGBA8(92, 62, 38);
+const Color kPanelDark = Color::FromRGBA8(66, 44, 28);
+const Color kPanelText = Color::FromRGBA8(250, 240, 220);
+const Color kMuted = Color::FromRGBA8(214, 194, 160);
+const Color kLogBack = Color::FromRGBA8(28, 22, 18);
+const Color kGaugeBack = Color::FromRGBA8(36, 30, 26);
+const Color kGauge = Color::FromRGBA8(96, 176, 226);
+const Color kGaugeFull = Color::FromRGBA8(250, 206, 84);
+const Color kBlank = Color::FromRGBA8(150, 142, 128);
+const Color kParalyze = Color::FromRGBA8(250, 230, 90);
+
+// Above the main-mode panels and their arrows, below every dialog.
+constexpr int kBattleLayer = 9;
+
+struct Builder {
+    Scene& s;
+    bool ja;
+
+    const std::string& L(const std::string& jp, const std::string& en) const {
+        return ja ? jp : en;
+    }
+    Node* Rect(Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c, int order) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        n->shape = engine::RectShape{size};
+        n->color = c;
+        n->order = order;
+        return n;
+    }
+    Node* Image(Node* parent, const std::string& name, const std::string& image, Vec3 pos,
+                Vec2 size, int order) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        n->shape = engine::ImageShape{image, size};
+        n->order = order;
+        return n;
+    }
+    Node* Text(Node* parent, const std::string& name, const std::string& str, Vec3 pos, float size,
+               Color c, TextAlign align = TextAlign::Center, bool bold = false, Vec2 box = {0, 0}) {
+        Node* n = s.CreateNode(name, parent);
+        n->localPosition = pos;
+        engine::TextShape t;
+        t.text = str;
+        t.fontSize = size;
+        t.align = align;
+        t.bold = bold;
+        t.box = box;
+        n->shape = t;
+        n->color = c;
+        n->order = 6;
+        return n;
+    }
+    // A thumb-sized command on the skin's button picture, its icon left of its label.
+    Button* Command(Node* parent, const std::string& name, const std::string& label,
+                    const std::string& icon, Vec3 pos, Vec2 size, std::function<void()> onClick) {
+        Node* b = Image(parent, name, "ui/button_normal", pos, size, 4);
+        auto* button = s.AddBehaviour<Button>(b);
+        button->normalImage = "ui/button_normal";
+        button->highlightImage = "ui/button_highlight";
+        button->disabledImage = "ui/button_disabled";
+        button->normalColor = {1, 1, 1, 1};
+        button->highlightColor = {1, 1, 1, 1};
+        button->disabledColor = {0.7f, 0.7f, 0.7f, 1};
+        button->onClick = std::move(onClick);
+        Image(b, "Icon", icon, {-size.x / 2 + 40, 0, 0}, {40, 40}, 5);
+        Text(b, "Label", label, {18, 0, 0}, 28, kPanelText, TextAlign::Center, true);
+        return button;
+    }
+};
+
+void PropagateLayer(Node& n, int layer) {
+    if (n.layer == 0) n.layer = layer;
+    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
+}
+
+}  // namespace
+
+BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleSceneParts& battle,
+                                    bool inJapanese) {
+    BattleScreenParts out;
+    Builder B{scene, inJapanese};
+    const Vec2 size = scene.runtime().canvasSpace().Size();
+    const float W = size.x, H = size.y;
+    const float top = H / 2, bottom = -H / 2;
+    BattleController* bc = battle.playerBC;
+    GameDataController* gdc = scene.FindBehaviour<GameDataController>();
+
+    Node* layer = scene.CreateNode("BattleScreen", canvas);
+    layer->layer = kBattleLayer;
+    out.layer = layer;
+    auto* showHide = scene.AddBehaviour<UIShowHideController>(layer);
+    showHide->showGameMode = GAME_MODE::BATTLE;
+    showHide->gdc = gdc;
+    auto* view = scene.AddBehaviour<BattleScreenView>(layer);
+    out.view = view;
+    view->gdc = gdc;
+    view->playerBC = bc;
+    view->log = battle.log;
+    view->commandButtons = battle.commandButtons;
+    view->timeGauge = battle.timeGauge;
+    view->heartColor = kPanelText;
+    view->gaugeColor = kGauge;
+    view->gaugeFullColor = kGaugeFull;
+
+    // The field: sky, a horizon and the ground the two gods stand on. It takes every tap, so
+    // nothing of the main mode under it reacts.
+    Node* field = B.Rect(layer, "BattleField", {0, 0, 0}, {W + 200, H + 200}, kSky, 0);
+    field->raycastTarget = true;
+    const float groundY = top - 560;
+    B.Rect(layer, "Horizon", {0, groundY + 90, 0}, {W + 200, 6}, kHorizon, 1);
+    B.Rect(layer, "Ground", {0, groundY - 60, 0}, {W + 200, 300}, kGround, 1);
+
+    // ---- the top box -----------------------------------------------------------------------
+    const float boxH = 262;
+    Node* box = B.Rect(layer, "BattleTopBox", {0, top - boxH / 2, 0}, {W, boxH}, kPanel, 2);
+    B.Rect(box, "Edge", {0, -boxH / 2 + 2, 0}, {W, 4}, kPanelDark, 3);
+    const float y0 = boxH / 2;
+    view->titleText =
+        B.Text(box, "Title", "", {0, y0 - 22, 0}, 20, kMuted, TextAlign::Center, true);
+    struct Row {
+        const char* jp;
+        const char* en;
+        float y;
+    };
+    const Row rows[] = {{"領土", "Region", y0 - 96},     {"ハート", "Heart", y0 - 126},
+                        {"攻撃力", "Offense", y0 - 158}, {"知力", "Intellect", y0 - 184},
+                        {"速さ", "Speed", y0 - 210},     {"霊剣", "Sword", y0 - 240}};
+    for (const Row& r : rows)
+        B.Text(box, std::string("Label") + r.en, B.L(r.jp, r.en), {0, r.y, 0}, 17, kMuted);
+    const float colX = W / 4 + 6;
+    for (int i = 0; i < 2; ++i) {
+        BattleScreenView::Side& side = view->sides[static_cast<size_t>(i)];
+        const float x = i == 0 ? -colX : colX;
+        const std::string n = i == 0 ? "God1" : "God2";
+        side.name = B.Text(box, n + "Name", "", {x, y0 - 54, 0}, 24, kPanelText, TextAlign::Center,
+                           true, {W / 2 - 70, 0});
+        side.colorBar = B.Rect(box, n + "Bar", {x, y0 - 74, 0}, {W / 2 - 80, 6}, kPanelText, 4);
+        side.region = B.Text(box, n + "Region", "", {x, rows[0].y, 0}, 20, kPanelText);
+        side.heart = B.Text(box, n + "Heart", "", {x, rows[1].y, 0}, 30, kPanelText,
+                            TextAlign::Center, true);
+        side.offense = B.Text(box, n + "Offense", "", {x, rows[2].y, 0}, 22, kPanelText);
+        side.intellect = B.Text(box, n + "Intellect", "", {x, rows[3].y, 0}, 22, kPanelText);
+        side.speed = B.Text(box, n + "Speed", "", {x, rows[4].y, 0}, 22, kPanelText);
+        side.sword = B.Text(box, n + "Sword", "-", {x, rows[5].y - 2, 0}, 15, kPanelText,
+                            TextAlign::Center, false, {W / 2 - 70, 0});
+    }
+
+    // ---- the shares of the field -----------------------------------------------------------
+    const float shareY = top - boxH - 52;
+    B.Text(layer, "BattleRegionLabel", B.L("戦闘領域", "Battle region"), {0, shareY + 34, 0}, 17,
+           kPanelText);
+    auto shareBox = [&](const std::string& name, float x, Color frame) {
+        Node* f = B.Rect(layer, name + "Frame", {x, shareY, 0}, {124, 46}, frame, 3);
+        B.Rect(f, "Inside", {0, 0, 0}, {116, 38}, kPanelDark, 4);
+        Node* t = B.Text(f, "Value", "0", {0, 0, 0}, 24, kPanelText, TextAlign::Center, true);
+        return std::pair{f, t};
+    };
+    auto [f1, t1] = shareBox("God1Share", -W / 2 + 82, kPanelText);
+    auto [fb, tb] = shareBox("BlankShare", 0, kBlank);
+    auto [f2, t2] = shareBox("God2Share", W / 2 - 82, kPanelText);
+    (void)fb;
+    view->sides[0].shareFrame = f1;
+    view->sides[0].share = t1;
+    view->sides[1].shareFrame = f2;
+    view->sides[1].share = t2;
+    view->blankShare = tb;
+    B.Image(layer, "ArrowToGod1", "icon/arrow_left", {-W / 2 + 172, shareY, 0}, {28, 28}, 3);
+    B.Image(layer, "ArrowToGod2", "icon/arrow_right", {W / 2 - 172, shareY, 0}, {28, 28}, 3);
+
+    // ---- the two gods, their gauges ------------------------------------------------------
+    const float spriteX = W / 4;
+    const float gaugeY = groundY - 36;
+    for (int i = 0; i < 2; ++i) {
+        BattleScreenView::Side& side = view->sides[static_cast<size_t>(i)];
+        const float x = i == 0 ? -spriteX : spriteX;
+        const std::string n = i == 0 ? "God1" : "God2";
+        B.Rect(layer, n + "Shadow", {x, groundY - 4, 0}, {150, 16}, {0, 0, 0, 0.28f}, 2);
+        side.spriteHome = {x, groundY + 92, 0};
+        side.sprite =
+            B.Image(layer, n + "Sprite", "sprite/MACEDONIA", side.spriteHome, {200, 200}, 5);
+        side.paralyzeMarker = B.Text(layer, n + "Paralyzed", B.L("マヒ", "PARALYZED"),
+                                     {x, groundY + 206, 0}, 22, kParalyze, TextAlign::Center, true);
+        if (auto* t = side.paralyzeMarker->ShapeAs<engine::TextShape>()) t->outline = 2;
+        side.paralyzeMarker->SetActive(false);
+
+        Node* back =
+            B.Rect(layer, n + "Gauge", {x, gaugeY, 0}, {view->gaugeWidth + 8, 22}, kGaugeBack, 3);
+        side.gaugeFill = B.Rect(back, "Fill", {view->gaugeLeftX, 0, 0}, {0, 14}, kGauge, 4);
+        side.gaugeFull = B.Text(back, "Ready", B.L("ターン！", "TURN!"), {0, 24, 0}, 18, kGaugeFull,
+                                TextAlign::Center, true);
+        side.gaugeFull->SetActive(false);
+    }
+
+    // ---- the log -----------------------------------------------------------------------------
+    const float logH = 176;
+    const float logY = gaugeY - 30 - logH / 2;
+    Node* logFrame = B.Rect(layer, "BattleLogWindow", {0, logY, 0}, {W - 16, logH}, kPanel, 3);
+    B.Rect(logFrame, "Inside", {0, 0, 0}, {W - 28, logH - 12}, kLogBack, 4);
+    const float wrap = W - 56;
+    view->logText = B.Text(logFrame, "BattleLogText", "", {0, 0, 0}, 22, kPanelText,
+                           TextAlign::Left, false, {wrap, logH - 20});
+    if (auto* t = view->logText->ShapeAs<engine::TextShape>()) t->valign = engine::TextVAlign::Top;
+    if (battle.log) {
+        battle.log->showingText = view->logText;
+        battle.log->fontSize = 22;
+        battle.log->wrapWidth = wrap;
+    }
+
+    // ---- the commands --------------------------------------------------------------------
+    const Vec2 buttonSize{W / 2 - 22, 66};
+    const float bx = W / 4 + 1;
+    const float row1 = bottom + 118, row2 = bottom + 44;
+    view->turnText = B.Text(layer, "BattleTurnText", "", {0, row1 + 52, 0}, 18, kPanelText);
+    view->attackButton = B.Command(layer, "battleAttack", B.L("攻撃", "Attack"), "icon/sword",
+                                   {-bx, row1, 0}, buttonSize, [bc] { bc->OnButtonAttack(); });
+    view->equipButton = B.Command(layer, "battleEquip", B.L("装備", "Equip"), "icon/battle",
+                                  {bx, row1, 0}, buttonSize, [bc, gdc] {
+                                      if (gdc) gdc->PlayOKSound();
+                                      bc->OnButtonEquip();
+                                  });
+    view->occupyButton = B.Command(layer, "battleOccupy", B.L("占領", "Occupy"), "icon/crown",
+                                   {-bx, row2, 0}, buttonSize, [bc] { bc->OnButtonOccupy(); });
+    view->retreatButton =
+        B.Command(layer, "battleRetreat", B.L("後退", "Retreat"), "icon/arrow_left", {bx, row2, 0},
+                  buttonSize, [bc] { bc->OnButtonRetreat(); });
+    view->ceaseButton = B.Command(layer, "battleCease", B.L("戦闘停止", "Cease"), "icon/arrow_down",
+                                  {bx, row2, 0}, buttonSize, [bc] { bc->OnButtonCeaseBattle(); });
+    view->ceaseButton->node()->SetActive(false);
+    PropagateLayer(*layer, kBattleLayer);
+
+    // ---- dialogs -------------------------------------------------------------------------
+    auto* dialogs = scene.AddBehaviour<BattleScreenDialogs>(scene.CreateNode("BattleDialogs"));
+    out.dialogs = dialogs;
+    dialogs->gdc = gdc;
+    dialogs->retreat = battle.retreatDialog;
+    dialogs->cease = battle.ceaseDialog;
+    dialogs->result = battle.battleEndMsgBox;
+    auto button = [](MessageBoxController* mb, bool ok) {
+        Node* n = ok ? mb->okButtonObj : mb->cancelButtonObj;
+        return n ? n->GetBehaviour<Button>() : nullptr;
+    };
+
+    MessageBoxLook retreatLook;
+    retreatLook.size = {480, 390};
+    retreatLook.cancelButton = true;
+    retreatLook.okJPN = "決定";
+    retreatLook.okENG = "OK";
+    retreatLook.cancelJPN = "やめる";
+    retreatLook.cancelENG = "Cancel";
+    MessageBoxController* retreatBox = MakeMessageBox(scene, canvas, "retreatBox", retreatLook);
+    retreatBox->setTitleText("後退", "RETREAT");
+    retreatBox->setMessageText("手放す戦闘領域の量を選んで下さい\n（その分ハートが回復します）",
+                               "Choose the battle region to give up.\n(Heart recovers as much.)");
+    retreatBox->messageText->localPosition.y = 92;
+    ChooseRetreatAmountMsgBoxController* retreat = battle.retreatDialog;
+    const char* letters[] = {"S", "M", "L"};
+    for (int i = 0; i < 3; ++i) {
+        Node* b = B.Image(retreatBox->msgBoxObj, std::string("retreatBox") + letters[i],
+                          "ui/button_normal", {-148.f + 148.f * static_cast<float>(i), -6, 0},
+                          {136, 100}, 4);
+        auto* amount = scene.AddBehaviour<Button>(b);
+        amount->normalImage = "ui/button_normal";
+        amount->highlightImage = "ui/button_highlight";
+        amount->disabledImage = "ui/button_disabled";
+        amount->highlightColor = {1, 1, 1, 1};
+        amount->disabledColor = {0.7f, 0.7f, 0.7f, 1};
+        B.Text(b, "Size", letters[i], {0, 30, 0}, 16, kMuted, TextAlign::Center, true);
+        B.Text(b, "Label", "-", {0, -8, 0}, 30, kPanelText, TextAlign::Center, true);
+        dialogs->retreatAmountButtons[static_cast<size_t>(i)] = amount;
+    }
+    dialogs->retreatAmountButtons[0]->onClick = [retreat] { retreat->OnButtonS(); };
+    dialogs->retreatAmountButtons[1]->onClick = [retreat] { retreat->OnButtonM(); };
+    dialogs->retreatAmountButtons[2]->onClick = [retreat] { retreat->OnButtonL(); };
+    button(retreatBox, true)->onClick = [retreat] { retreat->OnButtonOK(); };
+    button(retreatBox, false)->onClick = [retreat, gdc] {
+        if (gdc) gdc->PlayCancelSound();
+        retreat->Close();
+    };
+    dialogs->retreatBox = retreatBox;
+
+    MessageBoxLook ceaseLook;
+    ceaseLook.size = {480, 320};
+    ceaseLook.cancelButton = true;
+    ceaseLook.okJPN = "はい";
+    ceaseLook.okENG = "Yes";
+    ceaseLook.cancelJPN = "いいえ";
+    ceaseLook.cancelENG = "No";
+    MessageBoxController* ceaseBox = MakeMessageBox(scene, canvas, "ceaseBox", ceaseLook);
+    ceaseBox->setTitleText("戦闘停止", "CEASE BATTLE");
+    CeaseBattleYesNoMsgBox* cease = battle.ceaseDialog;
+    button(ceaseBox, true)->onClick = [cease] { cease->OnButtonYes(); };
+    button(ceaseBox, false)->onClick = [cease, gdc] {
+        if (gdc) gdc->PlayCancelSound();
+        cease->OnButtonNo();
+    };
+    dialogs->ceaseBox = ceaseBox;
+
+    MessageBoxLook resultLook;
+    resultLook.size = {470, 320};
+    MessageBoxController* resultBox = MakeMessageBox(scene, canvas, "battleResult", resultLook);
+    resultBox->setTitleText("戦闘結果", "BATTLE RESULT");
+    BattleEndMsgBox* result = battle.battleEndMsgBox;
+    button(resultBox, true)->onClick = [result, gdc] {
+        if (gdc) gdc->PlayOKSound();
+        result->OnButtonBattleResultOK();
+    };
+    dialogs->resultBox = resultBox;
+
+    MessageBoxLook seizureLook;
+    seizureLook.size = {460, 360};
+    MessageBoxController* seizureBox = MakeMessageBox(scene, canvas, "battleSeizure", seizureLook);
+    seizureBox->setTitleText("奪取", "Seizure");
+    button(seizureBox, true)->onClick = [result, gdc] {
+        if (gdc) gdc->PlayOKSound();
+        result->CloseObtainedMsgBox();
+    };
+    dialogs->seizureBox = seizureBox;
+    return out;
+}
+
+}  // namespace talvenor::game

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/services/ITextLayout.h"
+#include "engine/ui/Button.h"
+#include "game/battle/BattleBottomMsgWindowController.h"
+#include "game/battle/BattleCommandButtonsController.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleEndMsgBox.h"
+#include "game/battle/BattleScreenDialogs.h"
+#include "game/battle/CeaseBattleYesNoMsgBox.h"
+#include "game/ui/MessageBoxController.h"
+#include "tests/mainscene/MainSceneFixture.h"
+
+using namespace mainscene;
+using talvenor::engine::Node;
+
+namespace {
+
+class BattleScreenTest : public MainSceneFixture {
+  protected:
+    tg::BattleController* bc = nullptr;
+    tg::GodData* enemy = nullptr;
+
+    // Picks the first god the player may fight, by the kind that god allows, and launches the
+    // battle from the table the way a player does; returns once battle mode is up.
+    bool StartPlayerBattle() {
+        bc = parts.battle.playerBC;
+        p->gold = p->heart + 100;
+        if (!h.Press("cmdBattle")) return false;
+        h.Seconds(1.0);
+        for (tg::GodData* gd : gdc->GetGodDataList())
+            if (gd->battleBlinking) {
+                enemy = gd;
+                break;
+            }
+        if (!enemy) return false;
+        msc->openGodDataBox(enemy);
+        h.Seconds(1.0);
+        if (!h.Press("godBoxBattle")) return false;
+        h.Seconds(1.0);
+        const bool territorial = p->CanTerritorialBattleWith(enemy->god);
+        if (!h.Press(territorial ? "battleTypeTerritorial" : "battleTypeChronical")) return false;
+        h.Seconds(1.0);
+        if (!h.Press("initiateBattleButton")) return false;
+        h.Seconds(3.0);
+        return gdc->currentGameMode == tg::GAME_MODE::BATTLE;
+    }
+
+    bool Shown(const std::string& name) const {
+        Node* n = h.Find(name);
+        return n && n->ActiveInHierarchy();
+    }
+    bool Pressable(const std::string& name) const {
+        Node* n = h.Find(name);
+        auto* b = n ? n->GetBehaviour<talvenor::engine::Button>() : nullptr;
+        return b && n->ActiveInHierarchy() && b->CanBePressed();
+    }
+    std::string ShareShown(const std::string& frame) const {
+        Node* n = h.Find(frame);
+        Node* v = n ? n->FindChild("Value") : nullptr;
+        auto* t = v ? v->ShapeAs<talvenor::engine::TextShape>() : nullptr;
+        return t ? t->text : std::string("<no share " + frame + ">");
+    }
+    tg::BattleScreenDialogs* Dialogs() const {
+        return h.runtime.activeScene()->FindBehaviour<tg::BattleScreenDialogs>();
+    }
+    std::string TextOf(const std::string& name) const {
+        Node* n = h.Find(name);
+        auto* t = n ? n->ShapeAs<talvenor::engine::TextShape>() : nullptr;
+        return t ? t->text : std::string("<no text " + name + ">");
+    }
+    int LinesShown() const {
+        std::string text = TextOf("BattleLogText");
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (text.empty()) return 0;
+        return h.runtime.Get<talvenor::engine::ITextLayout>()
+            ->Measure(text, parts.battle.log->fontSize, parts.battle.log->wrapWidth)
+            .lineCount;
+    }
+    // The sword list opens by itself at the first turn when the player owns swords; the test
+    // fights bare-handed.
+    void DismissSwordList() {
+        if (Pressable("swordListOK")) {
+            h.Press("swordListOK");
+            h.Seconds(1.0);
+        }
+        if (Pressable("noSwordOK")) {
+            h.Press("noSwordOK");
+            h.Seconds(1.0);
+        }
+    }
+    // Plays on until the player's command buttons are offered or the battle is over.
+    bool WaitForPlayerTurn(double maxSeconds = 120) {
+        for (double t = 0; t < maxSeconds; t += 0.1) {
+            DismissSwordList();
+            if (bc->endingBattle || !bc->battling) return false;
+            if (parts.battle.commandButtons->showing && !bc->DialogOpen() &&
+                !bc->MsgOutputInProgress())
+                return true;
+            h.Seconds(0.1);
+        }
+        return false;
+    }
+    void ExpectLogFollows() {
+        EXPECT_EQ(TextOf("BattleLogText"), parts.battle.log->shownText);
+        EXPECT_LE(LinesShown(), tg::BattleBottomMsgWindowController::kMaxLines);
+    }
+    void ExpectScreenFollowsBattle() {
+        ASSERT_TRUE(bc->godData1 && bc->godData2);
+        EXPECT_EQ(TextOf("God1Heart"), std::to_string(bc->godData1->GetHeart()));
+        EXPECT_EQ(TextOf("God2Heart"), std::to_string(bc->godData2->GetHeart()));
+        EXPECT_EQ(TextOf("BattleLogText"), parts.battle.log->shownText);
+        EXPECT_LE(LinesShown(), tg::BattleBottomMsgWindowController::kMaxLines);
+        EXPECT_EQ(ShareShown("God1ShareFrame"), std::to_string(bc->godData1->battlingRegionAmount));
+        EXPECT_EQ(ShareShown("God2ShareFrame"), std::to_string(bc->godData2->battlingRegionAmount));
+        EXPECT_EQ(ShareShown("BlankShareFrame"), std::to_string(bc->blankRegionAmount));
+    }
+};
+
+TEST_F(BattleScreenTest, TheLayerIsOnScreenOnlyInBattleMode) {
+    Node* layer = h.Find("BattleScreen");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_LT(layer->localPosition.y, -1000.0f);
+    EXPECT_FALSE(Pressable("battleAttack"));
+    ASSERT_TRUE(StartPlayerBattle()) << h.lastError();
+    EXPECT_EQ(layer->localPosition.y, 0.0f);
+    // Both gods face each other: the art faces right, the right-hand god is mirrored.
+    auto* left = h.Find("God1Sprite")->ShapeAs<talvenor::engine::ImageShape>();
+    auto* right = h.Find("God2Sprite")->ShapeAs<talvenor::engine::ImageShape>();
+    ASSERT_TRUE(left && right);
+    EXPECT_FALSE(left->flipX);
+    EXPECT_TRUE(right->flipX);
+    EXPECT_EQ(left->image.rfind("sprite/", 0), 0u);
+    EXPECT_EQ(TextOf("God1Name"), bc->godData1->GetNameText());
+    EXPECT_EQ(TextOf("God2Name"), bc->godData2->GetNameText());
+    EXPECT_EQ(TextOf("God1Region"), std::to_string(bc->godData1->GetRegionAmount()));
+    // The invaded god holds the whole field at first; nothing is blank yet.
+    tg::GodData* invaded = bc->invadedGD;
+    EXPECT_GT(invaded->battlingRegionAmount, 0);
+    EXPECT_EQ(ShareShown(invaded == bc->godData1 ? "God1ShareFrame" : "God2ShareFrame"),
+              std::to_string(invaded->battlingRegionAmount));
+    EXPECT_EQ(ShareShown("BlankShareFrame"), "0");
+}
+
+TEST_F(BattleScreenTest, AnInvaderAttacksThroughTheButtonsUntilTheBattleIsOver) {
+    ASSERT_TRUE(StartPlayerBattle()) << h.lastError();
+    ASSERT_TRUE(bc->playerInvading);
+    // A weak enemy without a share left to give up falls for good: the battle ends by attacks.
+    enemy->SetHeart(120);
+    int turns = 0;
+    while (WaitForPlayerTurn()) {
+        SCOPED_TRACE(testing::Message() << "turn " << turns);
+        // An invader attacks, equips, occupies while something is blank, and may cease; it
+        // never retreats.
+        EXPECT_TRUE(Pressable("battleAttack"));
+        EXPECT_TRUE(Pressable("battleEquip"));
+        EXPECT_EQ(Pressable("battleOccupy"), bc->blankRegionAmount > 0);
+        EXPECT_TRUE(Pressable("battleCease"));
+        EXPECT_FALSE(Shown("battleRetreat"));
+        ExpectScreenFollowsBattle();
+        ASSERT_TRUE(h.Press("battleAttack")) << h.lastError();
+        h.Frames(2);
+        // Once chosen, the command is gone until the next turn.
+        EXPECT_FALSE(Pressable("battleAttack"));
+        // The hearts on screen move with the controller while the blow lands.
+        for (int i = 0; i < 20; ++i) {
+            h.Frames(6);
+            ExpectScreenFollowsBattle();
+        }
+        ASSERT_LT(++turns, 200);
+    }
+    EXPECT_GT(turns, 0);
+    ASSERT_TRUE(bc->endingBattle);
+    for (int i = 0; i < 400 && !parts.battle.battleEndMsgBox->isOpen; ++i) h.Seconds(0.05);
+    // Far more than five lines were printed: the window is full and the opening line is gone.
+    ExpectLogFollows();
+    EXPECT_EQ(LinesShown(), tg::BattleBottomMsgWindowController::kMaxLines);
+    EXPECT_EQ(parts.battle.log->shownText.find(" has invaded "), std::string::npos);
+    EXPECT_NE(parts.battle.log->shownText.find(" defeated "), std::string::npos);
+    ASSERT_TRUE(parts.battle.battleEndMsgBox->isOpen);
+    h.Seconds(1);
+    ASSERT_TRUE(Shown("battleResultOK"));
+    // The main screen is back under the result, but the main time waits for the OK.
+    EXPECT_TRUE(bc->battling);
+    EXPECT_EQ(Dialogs()->resultBox->MessageString(), parts.battle.battleEndMsgBox->msgENG);
+    ASSERT_TRUE(h.Press("battleResultOK")) << h.lastError();
+    h.Seconds(3);
+    EXPECT_FALSE(parts.battle.battleEndMsgBox->isOpen);
+    EXPECT_FALSE(bc->battling);
+    EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
+    EXPECT_LT(h.Find("BattleScreen")->localPosition.y, -1000.0f);
+}
+
+TEST_F(BattleScreenTest, CeasingAsksFirstAndNoGoesBackToTheCommands) {
+    ASSERT_TRUE(StartPlayerBattle()) << h.lastError();
+    ASSERT_TRUE(WaitForPlayerTurn());
+    ASSERT_TRUE(h.Press("battleCease")) << h.lastError();
+    h.Seconds(1);
+    ASSERT_TRUE(parts.battle.ceaseDialog->isOpen);
+    ASSERT_TRUE(Shown("ceaseBoxOK"));
+    EXPECT_EQ(Dialogs()->ceaseBox->MessageString(), parts.battle.ceaseDialog->msgENG);
+    // While the question is up the commands wait under it.
+    EXPECT_FALSE(Pressable("battleAttack"));
+    ASSERT_TRUE(h.Press("ceaseBoxCancel")) << h.lastError();
+    h.Seconds(1);
+    EXPECT_FALSE(parts.battle.ceaseDialog->isOpen);
+    EXPECT_TRUE(Pressable("battleAttack"));
+
+    ASSERT_TRUE(h.Press("battleCease")) << h.lastError();
+    h.Seconds(1);
+    ASSERT_TRUE(h.Press("ceaseBoxOK")) << h.lastError();
+    h.Seconds(12);
+    EXPECT_NE(parts.battle.log->shownText.find(" has ceased battle.\n"), std::string::npos);
+    EXPECT_NE(parts.battle.log->shownText.find(" failed to gain a region and retreated.\n"),
+              std::string::npos);
+    ASSERT_TRUE(parts.battle.battleEndMsgBox->isOpen);
+    h.Seconds(1);
+    ASSERT_TRUE(h.Press("battleResultOK")) << h.lastError();
+    h.Seconds(3);
+    EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
+}
+
+}  // namespace
