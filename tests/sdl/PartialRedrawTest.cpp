@@ -1,0 +1,261 @@
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <unistd.h>
+#include <functional>
+#include <string>
+
+#include "tests/sdl/SdlFixture.h"
+
+namespace talvenor::testing {
+namespace {
+
+using engine::Color;
+using engine::Node;
+
+// Whatever changes between two frames, the frame drawn over the last one must be exactly the
+// frame a renderer drawing everything from scratch gives.
+class PartialRedrawTest : public SdlRenderTest {
+  public:
+    // The cases below change the scene from outside the fixture.
+    using SdlRenderTest::Canvas;
+    using SdlRenderTest::Rect;
+    using SdlRenderTest::renderer;
+    using SdlRenderTest::runtime;
+    using SdlRenderTest::scene;
+
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("talvenor_partial_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "ui");
+        // Every pixel its own colour, so a stretch that samples one pixel off shows.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    0xFF000000u | Uint32(x * 7) << 16 | Uint32(y * 11) << 8 | Uint32((x + y) * 3);
+        ASSERT_EQ(IMG_SavePNG(s, (dir_ / "ui/pattern.png").c_str()), 0);
+        SDL_FreeSurface(s);
+
+        SdlRenderTest::SetUp();
+        ASSERT_TRUE(window.isSoftware());
+        reference = std::make_unique<platform::SdlRenderer>(window.renderer(), *layout, dir_);
+        reference->SetPartialRedraw(false);
+
+        // A stretched picture under translucent and opaque rectangles that overlap, a clipped
+        // panel, a text, particles and a rectangle in the world.
+        picture = scene->CreateNode("picture", Canvas());
+        picture->shape = engine::ImageShape{"ui/pattern", {430.3f, 610.7f}, false, 0};
+        picture->localPosition = {3.3f, -20.6f, 0};
+        picture->layer = -1;
+        a = Rect(Canvas(), 0.4f, 100.2f, 120, 80, Color{0, 1, 0, 0.8f});
+        b = Rect(Canvas(), 40.7f, 120.1f, 80, 60, kBlueC);
+        panel = Rect(Canvas(), 0, -200, 200, 100, Color{0.9f, 0.85f, 0.7f, 1});
+        panel->clipChildren = true;
+        inner = Rect(panel, 30, 10, 300, 50, Color{1, 0, 0, 0.8f});
+        label = scene->CreateNode("label", Canvas());
+        engine::TextShape t;
+        t.text = "年表 Talvenor";
+        t.fontSize = 24;
+        label->shape = t;
+        label->localPosition = {0, 300, 0};
+        label->color = Color{0.1f, 0.05f, 0, 1};
+        sparks = scene->CreateNode("sparks", Canvas());
+        sparks->color = kGreenC;
+        sparks->localPosition = {-150, -350, 0};
+        engine::ParticleShape ps;
+        ps.particles.push_back({{0, 0}, {0, 0}, 0, 1, 10});
+        ps.particles.push_back({{20, 30}, {0, 0}, 0, 1, 6});
+        sparks->shape = ps;
+        runtime.camera().position = {0, 0};
+        runtime.camera().orthographicSize = 5;
+        world = Rect(&scene->root(), -1.2f, 3.1f, 1, 0.6f, Color{1, 1, 0, 1});
+    }
+    void TearDown() override {
+        reference.reset();
+        SdlRenderTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path assetDir() const override { return dir_; }
+
+    // Empty when both frames agree; otherwise how many pixels differ and where the first is.
+    std::string DiffersFromScratch() {
+        const std::vector<Uint32> drawn = pixels;
+        reference->Render(runtime);
+        std::vector<Uint32> fresh(drawn.size());
+        EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       fresh.data(), 540 * 4),
+                  0);
+        size_t count = 0, first = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if ((drawn[i] & 0xFFFFFF) != (fresh[i] & 0xFFFFFF) && count++ == 0) first = i;
+        if (count == 0) return {};
+        return fmt::format("{} pixels differ, the first at ({}, {}): {:06x} instead of {:06x}",
+                           count, first % 540, first / 540, drawn[first] & 0xFFFFFF,
+                           fresh[first] & 0xFFFFFF);
+    }
+
+  public:
+    std::unique_ptr<platform::SdlRenderer> reference;
+    Node *picture = nullptr, *a = nullptr, *b = nullptr, *panel = nullptr, *inner = nullptr;
+    Node *label = nullptr, *sparks = nullptr, *world = nullptr;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(PartialRedrawTest&)> change;
+    bool partial;  // whether the frame after the change redraws only part of the screen
+};
+
+class PartialRedrawChangeTest : public PartialRedrawTest,
+                                public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(PartialRedrawChangeTest, FrameAfterAChangeIsTheFrameDrawnFromScratch) {
+    const ChangeCase& c = GetParam();
+    Draw();
+    ASSERT_TRUE(renderer->stats().fullRedraw);
+    Draw();  // nothing changed: nothing redrawn, the picture now stays put
+    ASSERT_FALSE(renderer->stats().fullRedraw);
+    EXPECT_EQ(renderer->stats().redrawRects, 0);
+    // A small change first, so the picture is redrawn from its stretched copy from now on.
+    Rect(Canvas(), 200, -400, 10, 10, kRedC);
+    Draw();
+    ASSERT_FALSE(renderer->stats().fullRedraw);
+    EXPECT_EQ(DiffersFromScratch(), "");
+
+    Draw();  // the reference drew over the screen: the partial renderer must not know it
+    c.change(*this);
+    Draw();
+    EXPECT_EQ(renderer->stats().fullRedraw, !c.partial);
+    if (c.partial) {
+        EXPECT_GT(renderer->stats().redrawRects, 0);
+        EXPECT_LT(renderer->stats().redrawnFraction, 0.6);
+    }
+    EXPECT_EQ(DiffersFromScratch(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartialRedrawChangeTest,
+    ::testing::Values(
+        ChangeCase{"OpaqueColour", [](PartialRedrawTest& t) { t.b->color = kRedC; }, true},
+        ChangeCase{"TranslucentAlpha", [](PartialRedrawTest& t) { t.a->color.a = 0.3f; }, true},
+        ChangeCase{"MovesOffWhatIsBelow",
+                   [](PartialRedrawTest& t) { t.b->localPosition.x += 37.5f; }, true},
+        ChangeCase{"Grows",
+                   [](PartialRedrawTest& t) {
+                       t.b->ShapeAs<engine::RectShape>()->size = {95.5f, 61};
+                   },
+                   true},
+        ChangeCase{"Rotates", [](PartialRedrawTest& t) { t.b->rotation = 30; }, true},
+        ChangeCase{"BecomesAnOutline",
+                   [](PartialRedrawTest& t) { t.b->ShapeAs<engine::RectShape>()->outline = 3; },
+                   true},
+        ChangeCase{"ParentScales",
+                   [](PartialRedrawTest& t) {
+                       t.panel->localScale = {1.3f, 1.2f};
+                   },
+                   true},
+        ChangeCase{"ParentFades", [](PartialRedrawTest& t) { t.panel->color.a = 0.5f; }, true},
+        ChangeCase{"ClipTurnedOff", [](PartialRedrawTest& t) { t.panel->clipChildren = false; },
+                   true},
+        ChangeCase{"Hidden", [](PartialRedrawTest& t) { t.a->SetActive(false); }, true},
+        ChangeCase{"Destroyed",
+                   [](PartialRedrawTest& t) {
+                       t.scene->Destroy(t.b);
+                       t.runtime.Frame(1.0f / 60, 1.0);
+                   },
+                   true},
+        ChangeCase{"Added",
+                   [](PartialRedrawTest& t) {
+                       t.Rect(t.Canvas(), -100.5f, 110, 30, 300, Color{1, 0, 1, 0.5f});
+                   },
+                   true},
+        ChangeCase{"DrawOrderSwaps", [](PartialRedrawTest& t) { t.a->layer = 1; }, true},
+        ChangeCase{"ReparentedLast",
+                   [](PartialRedrawTest& t) {
+                       // Same layer and order: moving to the end of the tree puts it on top.
+                       Node* holder = t.scene->CreateNode("holder", t.Canvas());
+                       t.a->SetParent(holder);
+                   },
+                   true},
+        ChangeCase{"TextChanges",
+                   [](PartialRedrawTest& t) {
+                       // Same width: only the glyphs tell the frames apart.
+                       t.label->ShapeAs<engine::TextShape>()->text = "年譜 Talvenor";
+                   },
+                   true},
+        ChangeCase{"TextColour",
+                   [](PartialRedrawTest& t) {
+                       t.label->color = Color{0.8f, 0.1f, 0, 1};
+                   },
+                   true},
+        ChangeCase{"ParticleMoves",
+                   [](PartialRedrawTest& t) {
+                       t.sparks->ShapeAs<engine::ParticleShape>()->particles[1].position.x += 9;
+                   },
+                   true},
+        ChangeCase{"PictureTinted",
+                   [](PartialRedrawTest& t) {
+                       t.picture->color = Color{1, 0.5f, 0.5f, 1};
+                   },
+                   true},
+        ChangeCase{"PictureMoves", [](PartialRedrawTest& t) { t.picture->localPosition.x += 0.6f; },
+                   true},
+        ChangeCase{
+            "PictureFlips",
+            [](PartialRedrawTest& t) { t.picture->ShapeAs<engine::ImageShape>()->flipX = true; },
+            true},
+        ChangeCase{"CameraMoves",
+                   [](PartialRedrawTest& t) {
+                       t.runtime.camera().position = {0.31f, -0.2f};
+                   },
+                   true},
+        ChangeCase{"ClearColour",
+                   [](PartialRedrawTest& t) {
+                       t.renderer->SetClearColor(Color{0.2f, 0.2f, 0.3f, 1});
+                       t.reference->SetClearColor(Color{0.2f, 0.2f, 0.3f, 1});
+                   },
+                   false}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PartialRedrawTest, ChangesOverSeveralFramesNeverLeaveAStaleArea) {
+    // A rectangle walking across the picture and the translucent one, a frame per step.
+    Node* walker = Rect(Canvas(), -250, 110, 24.5f, 24.5f, Color{1, 0.5f, 0, 0.8f});
+    Draw();
+    for (int step = 0; step < 12; ++step) {
+        walker->localPosition.x += 41.3f;
+        Draw();
+        ASSERT_FALSE(renderer->stats().fullRedraw) << "step " << step;
+        const std::string diff = DiffersFromScratch();
+        ASSERT_EQ(diff, "") << "step " << step;
+        Draw();  // the reference's frame showed the same; draw ours again over it
+    }
+}
+
+TEST_F(PartialRedrawTest, ResizedWindowIsDrawnWhole) {
+    Draw();
+    Draw();
+    SDL_SetWindowSize(window.window(), 600, 1000);
+    renderer->Render(runtime);
+    EXPECT_TRUE(renderer->stats().fullRedraw);
+    SDL_SetWindowSize(window.window(), 540, 960);
+    Draw();
+    EXPECT_TRUE(renderer->stats().fullRedraw);
+    EXPECT_EQ(DiffersFromScratch(), "");
+}
+
+TEST_F(PartialRedrawTest, TurnedOffEveryFrameIsDrawnWhole) {
+    renderer->SetPartialRedraw(false);
+    Draw();
+    Draw();
+    EXPECT_TRUE(renderer->stats().fullRedraw);
+    EXPECT_EQ(DiffersFromScratch(), "");
+}
+
+}  // namespace
+}  // namespace talvenor::testing
