@@ -145,7 +145,7 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     // nothing of the main mode under it reacts.
     Node* field = B.Rect(layer, "BattleField", {0, 0, 0}, {W + 200, H + 200}, kSky, 0);
     field->raycastTarget = true;
-    const float groundY = top - 560;
+    const float groundY = top - 532;
     B.Rect(layer, "Horizon", {0, groundY + 90, 0}, {W + 200, 6}, kHorizon, 1);
     B.Rect(layer, "Ground", {0, groundY - 60, 0}, {W + 200, 300}, kGround, 1);
 
@@ -203,8 +203,10 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     view->sides[1].shareFrame = f2;
     view->sides[1].share = t2;
     view->blankShare = tb;
-    B.Image(layer, "ArrowToGod1", "icon/arrow_left", {-W / 2 + 172, shareY, 0}, {28, 28}, 3);
-    B.Image(layer, "ArrowToGod2", "icon/arrow_right", {W / 2 - 172, shareY, 0}, {28, 28}, 3);
+    view->sides[0].shareArrow =
+        B.Image(layer, "God1ShareArrow", "icon/arrow_left", {-W / 2 + 172, shareY, 0}, {30, 30}, 3);
+    view->sides[1].shareArrow =
+        B.Image(layer, "God2ShareArrow", "icon/arrow_right", {W / 2 - 172, shareY, 0}, {30, 30}, 3);
 
     // ---- the two gods, their gauges ------------------------------------------------------
     const float spriteX = W / 4;
@@ -213,7 +215,7 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
         BattleScreenView::Side& side = view->sides[static_cast<size_t>(i)];
         const float x = i == 0 ? -spriteX : spriteX;
         const std::string n = i == 0 ? "God1" : "God2";
-        B.Rect(layer, n + "Shadow", {x, groundY - 4, 0}, {150, 16}, {0, 0, 0, 0.28f}, 2);
+        B.Rect(layer, n + "Shadow", {x, groundY - 2, 0}, {120, 8}, {0, 0, 0, 0.18f}, 2);
         side.spriteHome = {x, groundY + 92, 0};
         side.sprite =
             B.Image(layer, n + "Sprite", "sprite/MACEDONIA", side.spriteHome, {200, 200}, 5);

@@ -15,9 +15,17 @@ namespace talvenor::game {
 
 namespace {
 
-void SetLabel(engine::Button* b, const std::string& str) {
-    engine::Node* label = b ? b->node()->FindChild("Label") : nullptr;
-    if (auto* t = label ? label->ShapeAs<engine::TextShape>() : nullptr) t->text = str;
+// The chosen amount sits on the light highlight picture, where light text would vanish.
+void SetLabel(engine::Button* b, const std::string& str, bool chosen) {
+    const engine::Color ink =
+        chosen ? engine::Color::FromRGBA8(52, 38, 28) : engine::Color::FromRGBA8(250, 240, 220);
+    for (const char* part : {"Label", "Size"}) {
+        engine::Node* label = b ? b->node()->FindChild(part) : nullptr;
+        if (auto* t = label ? label->ShapeAs<engine::TextShape>() : nullptr) {
+            if (part[0] == 'L') t->text = str;
+            label->color = ink;
+        }
+    }
 }
 
 }  // namespace
@@ -64,9 +72,10 @@ void BattleScreenDialogs::DrawRetreat() {
     for (size_t i = 0; i < retreatAmountButtons.size(); ++i) {
         engine::Button* b = retreatAmountButtons[i];
         if (b == nullptr) continue;
-        SetLabel(b, *texts[i]);
+        const bool chosen = retreat->chosenButton == letters[i];
+        SetLabel(b, *texts[i], chosen);
         b->interactable = enabled[i];
-        b->forceHighlight = retreat->chosenButton == letters[i];
+        b->forceHighlight = chosen;
     }
     if (retreatBox->okButtonObj)
         if (auto* ok = retreatBox->okButtonObj->GetBehaviour<engine::Button>())

@@ -40,6 +40,18 @@ void BattleScreenView::Start() {
     if (!topBox) topBox = s.FindBehaviour<BattleTopParameterBoxController>();
     if (!timeGauge) timeGauge = s.FindBehaviour<TimeGaugeController>();
     if (timeGauge) timeGauge->gaugeMaxX = gaugeWidth;
+    DrawAfterRoutines();
+}
+
+// Hearts and shares move inside the battle's routines, which run after every LateUpdate; a
+// call made for the next frame runs after them, so the screen never shows last frame's numbers.
+void BattleScreenView::DrawAfterRoutines() {
+    Invoke(
+        [this] {
+            Draw();
+            DrawAfterRoutines();
+        },
+        0);
 }
 
 std::string BattleScreenView::SwordText(int side) const {
@@ -51,6 +63,10 @@ std::string BattleScreenView::SwordText(int side) const {
 }
 
 void BattleScreenView::LateUpdate(float) {
+    Draw();
+}
+
+void BattleScreenView::Draw() {
     if (playerBC == nullptr || gdc == nullptr) return;
     DrawCommands();
     // The last battle's faces stay up while the screen slides away; only a live battle redraws.
@@ -96,6 +112,15 @@ void BattleScreenView::DrawSide(int index) {
         engine::Vec3 p = side.spriteHome;
         if (changing) p.x += ((frame / 3) % 2 == 0 ? 6.0f : -6.0f);
         side.sprite->localPosition = p;
+    }
+    if (side.shareArrow) {
+        // Occupying pulls from the pool towards the side; retreating gives back to the pool.
+        const bool moving = index == 0 ? playerBC->ovalGod1Blinking : playerBC->ovalGod2Blinking;
+        const bool inward = gd->occupyingBlankRegionInBattle;
+        side.shareArrow->SetActive(moving);
+        if (auto* img = side.shareArrow->ShapeAs<engine::ImageShape>())
+            img->image = (index == 0) == inward ? "icon/arrow_left" : "icon/arrow_right";
+        side.shareArrow->color.a = (frame / 15) % 2 == 0 ? 1.0f : 0.35f;
     }
     const bool paralyzed =
         index == 0 ? playerBC->paralyzeMarker1Shown : playerBC->paralyzeMarker2Shown;

@@ -36,6 +36,8 @@ class BattleScreenView : public engine::Behaviour {
         engine::Node* sword = nullptr;
         engine::Node* share = nullptr;
         engine::Node* shareFrame = nullptr;
+        // Between the side's share and the blank pool, pointing the way region is moving.
+        engine::Node* shareArrow = nullptr;
         engine::Node* sprite = nullptr;
         engine::Node* paralyzeMarker = nullptr;
         engine::Node* gaugeFill = nullptr;
@@ -71,11 +73,13 @@ class BattleScreenView : public engine::Behaviour {
 
     void Start() override;
     void LateUpdate(float dt) override;
+    void Draw();
 
     // The sword line of the top box: name, durability and special attack, or "-" unarmed.
     std::string SwordText(int side) const;
 
   private:
+    void DrawAfterRoutines();
     void DrawSide(int index);
     void DrawCommands();
 };

@@ -12,6 +12,7 @@
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleScreenDialogs.h"
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
+#include "game/battle/ChooseRetreatAmountMsgBoxController.h"
 #include "game/ui/MessageBoxController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
@@ -68,8 +69,10 @@ class BattleScreenTest : public MainSceneFixture {
     tg::BattleScreenDialogs* Dialogs() const {
         return h.runtime.activeScene()->FindBehaviour<tg::BattleScreenDialogs>();
     }
-    std::string TextOf(const std::string& name) const {
-        Node* n = h.Find(name);
+    // The text of `name`, or of its child `name` under `parent`.
+    std::string TextOf(const std::string& name, const std::string& parent = "") const {
+        Node* n = parent.empty() ? h.Find(name) : h.Find(parent);
+        if (n && !parent.empty()) n = n->FindChild(name);
         auto* t = n ? n->ShapeAs<talvenor::engine::TextShape>() : nullptr;
         return t ? t->text : std::string("<no text " + name + ">");
     }
@@ -173,7 +176,7 @@ TEST_F(BattleScreenTest, AnInvaderAttacksThroughTheButtonsUntilTheBattleIsOver) 
         }
         ASSERT_LT(++turns, 200);
     }
-    EXPECT_GT(turns, 0);
+    EXPECT_GE(turns, 3) << "a real exchange of blows";
     ASSERT_TRUE(bc->endingBattle);
     for (int i = 0; i < 400 && !parts.battle.battleEndMsgBox->isOpen; ++i) h.Seconds(0.05);
     // Far more than five lines were printed: the window is full and the opening line is gone.
@@ -222,6 +225,76 @@ TEST_F(BattleScreenTest, CeasingAsksFirstAndNoGoesBackToTheCommands) {
     ASSERT_TRUE(h.Press("battleResultOK")) << h.lastError();
     h.Seconds(3);
     EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
+}
+
+}  // namespace
+
+namespace {
+
+class InvadedBattleScreenTest : public BattleScreenTest {
+  protected:
+    // An automatic god that can reach the player starts a battle against it.
+    bool StartInvadedBattle() {
+        bc = parts.battle.playerBC;
+        for (tg::GodData* gd : gdc->GetGodDataList()) {
+            if (gd == p || gd->commandInProgress == tg::COMMAND::DEAD) continue;
+            const bool terr = gd->CanTerritorialBattleWith(p->god);
+            if (!terr && !gd->CanChronicalBattleWith(p->god)) continue;
+            if (terr)
+                gd->CreateTerritorialBattleFieldORCs(p->god);
+            else
+                gd->CreateChronicalBattleFieldORCs(p->god);
+            enemy = gd;
+            gd->gold = gd->heart + 100;
+            bc->StartBattle(gd, p, terr);
+            h.Seconds(3.0);
+            return gdc->currentGameMode == tg::GAME_MODE::BATTLE;
+        }
+        return false;
+    }
+};
+
+TEST_F(InvadedBattleScreenTest, AnInvadedPlayerRetreatsThroughTheDialog) {
+    ASSERT_TRUE(StartInvadedBattle());
+    ASSERT_FALSE(bc->playerInvading);
+    ASSERT_TRUE(WaitForPlayerTurn());
+    // An invaded god cannot occupy or cease; it may retreat while it holds a share.
+    EXPECT_TRUE(Pressable("battleAttack"));
+    EXPECT_TRUE(Pressable("battleEquip"));
+    EXPECT_FALSE(Pressable("battleOccupy"));
+    EXPECT_FALSE(Shown("battleCease"));
+    ASSERT_GT(p->battlingRegionAmount, 3);
+    ASSERT_TRUE(Pressable("battleRetreat"));
+    ExpectScreenFollowsBattle();
+
+    ASSERT_TRUE(h.Press("battleRetreat")) << h.lastError();
+    h.Seconds(1);
+    auto* retreat = parts.battle.retreatDialog;
+    ASSERT_TRUE(retreat->isOpen);
+    const int32_t share = p->battlingRegionAmount;
+    // The three amounts stand on their buttons; OK waits for a choice.
+    EXPECT_EQ(TextOf("Label", "retreatBoxS"), std::to_string(std::max(share / 4, 1)));
+    EXPECT_EQ(TextOf("Label", "retreatBoxM"), std::to_string(std::max(share / 2, 1)));
+    EXPECT_EQ(TextOf("Label", "retreatBoxL"), std::to_string(std::max(share - 1, 1)));
+    EXPECT_FALSE(Pressable("retreatBoxOK"));
+    ASSERT_TRUE(h.Press("retreatBoxM")) << h.lastError();
+    h.Frames(2);
+    EXPECT_TRUE(Pressable("retreatBoxOK"));
+    EXPECT_TRUE(h.Find("retreatBoxM")->GetBehaviour<talvenor::engine::Button>()->forceHighlight);
+    EXPECT_FALSE(h.Find("retreatBoxS")->GetBehaviour<talvenor::engine::Button>()->forceHighlight);
+    const int32_t heart = p->GetHeart();
+    ASSERT_TRUE(h.Press("retreatBoxOK")) << h.lastError();
+    h.Seconds(1);
+    EXPECT_FALSE(retreat->isOpen);
+    EXPECT_FALSE(Shown("retreatBoxOK"));
+    // The share flows into the pool and comes back as heart, on screen as it happens.
+    for (int i = 0; i < 40; ++i) {
+        h.Seconds(0.1);
+        ExpectScreenFollowsBattle();
+    }
+    EXPECT_GT(p->GetHeart(), heart);
+    EXPECT_LT(p->battlingRegionAmount, share);
+    EXPECT_NE(parts.battle.log->shownText.find(" started to retreat.\n"), std::string::npos);
 }
 
 }  // namespace
