@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         runtime.Frame(1 / 60.0f, f / 60.0);
         const Uint64 t0 = SDL_GetPerformanceCounter();
         app.renderer()->Render(runtime);
-        SDL_RenderPresent(app.window().renderer());
+        app.renderer()->Present();
         ms.push_back(double(SDL_GetPerformanceCounter() - t0) * 1000.0 / freq);
     }
     const platform::RenderStats& rs = app.renderer()->stats();

@@ -157,7 +157,7 @@ int SdlApp::Run(engine::Runtime& runtime) {
                 break;
             }
         }
-        SDL_RenderPresent(window_.renderer());
+        renderer_->Present();
         const double work = double(SDL_GetPerformanceCounter() - frameStart) / freq;
         workMs.push_back(work * 1000.0);
         if (config_.maxFrames > 0 && frames >= config_.maxFrames) break;

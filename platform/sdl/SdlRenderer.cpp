@@ -142,6 +142,14 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& text) {
     return s;
 }
 
+int NoteExposed(void* self, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+         e->window.event == SDL_WINDOWEVENT_RESTORED))
+        *static_cast<bool*>(self) = true;
+    return 1;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextLayout& layout,
@@ -150,11 +158,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextLayout& layout,
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
                 std::string(info.name) == "software" && SDL_RenderGetWindow(renderer_);
+    SDL_AddEventWatch(NoteExposed, &exposed_);
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         Log::Errorf("SDL_image has no PNG support: {}", IMG_GetError());
 }
 
 SdlRenderer::~SdlRenderer() {
+    SDL_DelEventWatch(NoteExposed, &exposed_);
     DropStretched(true);
     for (auto& [name, tex] : images_)
         if (tex) SDL_DestroyTexture(tex);
@@ -206,6 +216,7 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     SDL_Surface* surface =
         software_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
     const bool partial = FindDamage(surface);
+    lastPartial_ = partial;
     const Rgba bg = ToRgba(clear_, clear_.a);
     if (!partial) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -342,6 +353,21 @@ void SdlRenderer::Prepare(size_t i) {
     if (ax >= bx || ay >= by) return;
     m.bounds = {ax, ay, bx - ax, by - ay};
     m.hash = d.value();
+}
+
+void SdlRenderer::Present() {
+    SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+    SDL_RendererInfo info{};
+    const bool vsync =
+        SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL_RenderPresent would copy the whole surface to the window, most of it unchanged;
+    // with vsync it also paces the frames, so it stays in charge then.
+    if (!window || !lastPartial_ || exposed_ || vsync || SDL_RenderFlush(renderer_) != 0) {
+        exposed_ = false;
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    if (!damage_.empty()) SDL_UpdateWindowSurfaceRects(window, damage_.data(), int(damage_.size()));
 }
 
 bool SdlRenderer::FindDamage(SDL_Surface* surface) {

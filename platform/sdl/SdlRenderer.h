@@ -43,6 +43,10 @@ class SdlRenderer {
     // textures unused for kTextTtlSeconds of the runtime's real time are dropped.
     void Render(engine::Runtime& runtime);
 
+    // Shows the frame. After a partial redraw on the software renderer without vsync only the
+    // redrawn areas are copied to the window; otherwise this is SDL_RenderPresent.
+    void Present();
+
     void SetClearColor(engine::Color c) { clear_ = c; }
     const RenderStats& stats() const { return stats_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
@@ -155,6 +159,8 @@ class SdlRenderer {
     int lastW_ = 0, lastH_ = 0;
     Rgba8 lastClear_{0, 0, 0, 0};
     bool previousValid_ = false;
+    bool lastPartial_ = false;
+    bool exposed_ = true;  // the window lost its contents: show the whole frame
     std::vector<Stretched> stretched_;
     uint64_t frame_ = 0;
 };

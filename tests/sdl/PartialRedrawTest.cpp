@@ -230,6 +230,7 @@ TEST_F(PartialRedrawTest, ChangesOverSeveralFramesNeverLeaveAStaleArea) {
     for (int step = 0; step < 12; ++step) {
         walker->localPosition.x += 41.3f;
         Draw();
+        renderer->Present();  // shows only the redrawn areas; the surface keeps the frame
         ASSERT_FALSE(renderer->stats().fullRedraw) << "step " << step;
         const std::string diff = DiffersFromScratch();
         ASSERT_EQ(diff, "") << "step " << step;
