@@ -217,6 +217,9 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
         software_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
     const bool partial = FindDamage(surface);
     lastPartial_ = partial;
+    // A frame drawn and never shown leaves its changes off the window: show the next whole.
+    if (!presented_) exposed_ = true;
+    presented_ = false;
     const Rgba bg = ToRgba(clear_, clear_.a);
     if (!partial) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -362,6 +365,7 @@ void SdlRenderer::Present() {
         SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // SDL_RenderPresent would copy the whole surface to the window, most of it unchanged;
     // with vsync it also paces the frames, so it stays in charge then.
+    presented_ = true;
     if (!window || !lastPartial_ || exposed_ || vsync || SDL_RenderFlush(renderer_) != 0) {
         exposed_ = false;
         SDL_RenderPresent(renderer_);

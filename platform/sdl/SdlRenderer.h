@@ -160,7 +160,8 @@ class SdlRenderer {
     Rgba8 lastClear_{0, 0, 0, 0};
     bool previousValid_ = false;
     bool lastPartial_ = false;
-    bool exposed_ = true;  // the window lost its contents: show the whole frame
+    bool exposed_ = true;    // the window lost its contents: show the whole frame
+    bool presented_ = true;  // the last frame has been shown
     std::vector<Stretched> stretched_;
     uint64_t frame_ = 0;
 };
