@@ -46,6 +46,8 @@ const Color kGaugeBack = Color::FromRGBA8(36, 30, 26);
 const Color kGauge = Color::FromRGBA8(96, 176, 226);
 const Color kGaugeFull = Color::FromRGBA8(250, 206, 84);
 const Color kBlank = Color::FromRGBA8(150, 142, 128);
+const Color kInk = Color::FromRGBA8(52, 38, 28);
+const Color kInkMuted = Color::FromRGBA8(122, 96, 70);
 const Color kParalyze = Color::FromRGBA8(250, 230, 90);
 
 // Above the main-mode panels and their arrows, below every dialog.
@@ -253,7 +255,10 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     const float row1 = bottom + 118, row2 = bottom + 44;
     view->turnText = B.Text(layer, "BattleTurnText", "", {0, row1 + 52, 0}, 18, kPanelText);
     view->attackButton = B.Command(layer, "battleAttack", B.L("攻撃", "Attack"), "icon/sword",
-                                   {-bx, row1, 0}, buttonSize, [bc] { bc->OnButtonAttack(); });
+                                   {-bx, row1, 0}, buttonSize, [bc, gdc] {
+                                       if (gdc && bc->ACommandButtonIsShowing()) gdc->PlayOKSound();
+                                       bc->OnButtonAttack();
+                                   });
     view->equipButton = B.Command(layer, "battleEquip", B.L("装備", "Equip"), "icon/battle",
                                   {bx, row1, 0}, buttonSize, [bc, gdc] {
                                       if (gdc) gdc->PlayOKSound();
@@ -305,8 +310,9 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
         amount->disabledImage = "ui/button_disabled";
         amount->highlightColor = {1, 1, 1, 1};
         amount->disabledColor = {0.7f, 0.7f, 0.7f, 1};
-        B.Text(b, "Size", letters[i], {0, 30, 0}, 16, kMuted, TextAlign::Center, true);
-        B.Text(b, "Label", "-", {0, -8, 0}, 30, kPanelText, TextAlign::Center, true);
+        // Dark ink: the buttons stand on the dialog's light paper.
+        B.Text(b, "Size", letters[i], {0, 30, 0}, 16, kInkMuted, TextAlign::Center, true);
+        B.Text(b, "Label", "-", {0, -8, 0}, 30, kInk, TextAlign::Center, true);
         dialogs->retreatAmountButtons[static_cast<size_t>(i)] = amount;
     }
     dialogs->retreatAmountButtons[0]->onClick = [retreat] { retreat->OnButtonS(); };

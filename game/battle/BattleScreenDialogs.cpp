@@ -15,17 +15,9 @@ namespace talvenor::game {
 
 namespace {
 
-// The chosen amount sits on the light highlight picture, where light text would vanish.
-void SetLabel(engine::Button* b, const std::string& str, bool chosen) {
-    const engine::Color ink =
-        chosen ? engine::Color::FromRGBA8(52, 38, 28) : engine::Color::FromRGBA8(250, 240, 220);
-    for (const char* part : {"Label", "Size"}) {
-        engine::Node* label = b ? b->node()->FindChild(part) : nullptr;
-        if (auto* t = label ? label->ShapeAs<engine::TextShape>() : nullptr) {
-            if (part[0] == 'L') t->text = str;
-            label->color = ink;
-        }
-    }
+void SetLabel(engine::Button* b, const std::string& str) {
+    engine::Node* label = b ? b->node()->FindChild("Label") : nullptr;
+    if (auto* t = label ? label->ShapeAs<engine::TextShape>() : nullptr) t->text = str;
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ void BattleScreenDialogs::DrawRetreat() {
         engine::Button* b = retreatAmountButtons[i];
         if (b == nullptr) continue;
         const bool chosen = retreat->chosenButton == letters[i];
-        SetLabel(b, *texts[i], chosen);
+        SetLabel(b, *texts[i]);
         b->interactable = enabled[i];
         b->forceHighlight = chosen;
     }

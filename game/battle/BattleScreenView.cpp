@@ -159,7 +159,7 @@ void BattleScreenView::DrawCommands() {
         std::string hint;
         if (turn)
             hint = gdc->inJapanese ? "あなたのターン" : "Your turn";
-        else if (!playerBC->endingBattle)
+        else if (!playerBC->endingBattle && !playerBC->DialogOpen())
             hint = gdc->inJapanese ? "ゲージがたまるまで待機中…" : "Waiting for your gauge...";
         SetText(turnText, hint);
     }

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleCommandButtonsController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattleDamage.h"
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleScreenDialogs.h"
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
+#include "game/items/ItemList.h"
 #include "game/ui/MessageBoxController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
@@ -147,6 +150,64 @@ TEST_F(BattleScreenTest, TheLayerIsOnScreenOnlyInBattleMode) {
     EXPECT_EQ(ShareShown(invaded == bc->godData1 ? "God1ShareFrame" : "God2ShareFrame"),
               std::to_string(invaded->battlingRegionAmount));
     EXPECT_EQ(ShareShown("BlankShareFrame"), "0");
+}
+
+TEST_F(BattleScreenTest, TheTopBoxShowsTheBattlesOwnKindAndEachSidesSword) {
+    ASSERT_TRUE(StartPlayerBattle()) << h.lastError();
+    tg::GodData* g1 = bc->godData1;
+    tg::GodData* g2 = bc->godData2;
+    // Two kinds of offense that cannot be mistaken for each other.
+    g1->chronicalBattleOffense = g1->territorialBattleOffense + 30;
+    for (const bool chronical : {true, false}) {
+        SCOPED_TRACE(chronical ? "chronological" : "territorial");
+        bc->chronicalBattle = chronical;
+        bc->territorialBattle = !chronical;
+        h.Frames(2);
+        EXPECT_EQ(TextOf("God1Offense"),
+                  std::to_string(tg::BattleDamage::GetBattleOffense(*g1, chronical)));
+        EXPECT_EQ(TextOf("God2Offense"),
+                  std::to_string(tg::BattleDamage::GetBattleOffense(*g2, chronical)));
+        EXPECT_NE(TextOf("God1Offense"),
+                  std::to_string(tg::BattleDamage::GetBattleOffense(*g1, !chronical)));
+    }
+    EXPECT_EQ(TextOf("God1Intellect"), std::to_string(g1->GetIntellect(false)));
+    EXPECT_EQ(TextOf("God2Speed"), std::to_string(g2->GetSpeed(false)));
+
+    // Unarmed reads "-"; a sword reads its name, durability and special attack, and one without
+    // a special attack still closes with its own "-".
+    EXPECT_EQ(TextOf("God1Sword"), "-");
+    tg::ItemData* plain = nullptr;
+    tg::ItemData* special = nullptr;
+    for (const auto& item : gdc->itemList->itemDataList) {
+        if (item->itemType != tg::ITEM_TYPE::WEAPON) continue;
+        if (item->specialAttack == tg::SPECIAL_ATTACK::NONE && !plain) plain = item.get();
+        if (item->specialAttack != tg::SPECIAL_ATTACK::NONE && !special) special = item.get();
+    }
+    ASSERT_TRUE(plain && special);
+    plain->durability = 3;
+    plain->maxDurability = 7;
+    g1->itemDataEquipWeapon = plain;
+    g2->itemDataEquipWeapon = special;
+    h.Frames(2);
+    EXPECT_EQ(TextOf("God1Sword"), plain->GetName() + "\n(3/7) ---");
+    EXPECT_EQ(TextOf("God2Sword"), fmt::format("{}\n({}/{}) -{}-", special->GetName(),
+                                               special->durability, special->maxDurability,
+                                               special->GetSpecialAttackStringShort()));
+    g1->itemDataEquipWeapon = g2->itemDataEquipWeapon = nullptr;
+
+    // Gods without pictures of their own fight as Macedonia.
+    const struct {
+        tg::GOD image;
+        const char* sprite;
+    } pictures[] = {{tg::GOD::ROMAN_REP, "sprite/ROMAN_REP"},
+                    {tg::GOD::NEWGOD_1, "sprite/NEWGOD_1"},
+                    {tg::GOD::NEWGOD_3, "sprite/MACEDONIA"},
+                    {tg::GOD::NORTHER_WEI, "sprite/NORTHER_WEI"}};
+    for (const auto& c : pictures) {
+        g2->imageGod = c.image;
+        h.Frames(2);
+        EXPECT_EQ(h.Find("God2Sprite")->ShapeAs<talvenor::engine::ImageShape>()->image, c.sprite);
+    }
 }
 
 TEST_F(BattleScreenTest, AnInvaderAttacksThroughTheButtonsUntilTheBattleIsOver) {
