@@ -190,9 +190,9 @@ TEST_F(BattleScreenTest, TheTopBoxShowsTheBattlesOwnKindAndEachSidesSword) {
     g2->itemDataEquipWeapon = special;
     h.Frames(2);
     EXPECT_EQ(TextOf("God1Sword"), plain->GetName() + "\n(3/7) ---");
-    EXPECT_EQ(TextOf("God2Sword"), fmt::format("{}\n({}/{}) -{}-", special->GetName(),
-                                               special->durability, special->maxDurability,
-                                               special->GetSpecialAttackStringShort()));
+    EXPECT_EQ(TextOf("God2Sword"),
+              fmt::format("{}\n({}/{}) -{}-", special->GetName(), special->durability,
+                          special->maxDurability, special->GetSpecialAttackStringShort()));
     g1->itemDataEquipWeapon = g2->itemDataEquipWeapon = nullptr;
 
     // Gods without pictures of their own fight as Macedonia.
@@ -356,6 +356,29 @@ TEST_F(InvadedBattleScreenTest, AnInvadedPlayerRetreatsThroughTheDialog) {
     EXPECT_GT(p->GetHeart(), heart);
     EXPECT_LT(p->battlingRegionAmount, share);
     EXPECT_NE(parts.battle.log->shownText.find(" started to retreat.\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The seizure notice comes after the result, on the main screen: it follows the state the
+// result dialog keeps, and its OK clears that state.
+TEST_F(BattleScreenTest, TheSeizureNoticeShowsWhatWasTakenAndCloses) {
+    tg::BattleEndMsgBox* result = parts.battle.battleEndMsgBox;
+    EXPECT_FALSE(Shown("battleSeizureOK"));
+    result->obtainedJPN = "ローマ帝国の持っていた以下を奪いました。\n・金：120\n";
+    result->obtainedENG = "Taken below from Roman Empire.\n・Gold: 120\n";
+    result->obtainedOpen = true;
+    h.Seconds(1);
+    ASSERT_TRUE(Shown("battleSeizureOK"));
+    EXPECT_EQ(Dialogs()->seizureBox->MessageString(), result->obtainedENG);
+    EXPECT_EQ(Dialogs()->seizureBox->TitleString(), "Seizure");
+    ASSERT_TRUE(h.Press("battleSeizureOK")) << h.lastError();
+    EXPECT_FALSE(result->obtainedOpen);
+    h.Seconds(1);
+    EXPECT_FALSE(Shown("battleSeizureOK"));
+    EXPECT_FALSE(Dialogs()->seizureBox->isOpen);
 }
 
 }  // namespace
