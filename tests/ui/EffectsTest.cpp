@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "game/ui/Blinkers.h"
 #include "game/ui/Fader.h"
 #include "game/ui/Faders.h"
 #include "game/ui/ScreenEffects.h"
+#include "game/ui/UtilityEffects.h"
 #include "game/world/GameDataController.h"
 #include "tests/harness/Harness.h"
 
@@ -130,4 +132,33 @@ TEST_F(Effects, TextFaderStopsWhenItLeavesTheRange) {
     t->FadeStart();
     h.Seconds(1.1);
     EXPECT_FLOAT_EQ(t->node()->color.a, 0);
+}
+
+TEST_F(Effects, DemonstrationAndUtilityPanels) {
+    auto* bar = Add<GuiProgressBar>("Bar");
+    bar->bar = bar->node();
+    bar->text = h.scene().CreateNode("Pct", bar->node());
+    bar->text->shape = engine::TextShape{};
+    h.Seconds(0.5);
+    EXPECT_NEAR(bar->size(), 0.5f, 0.02f);
+    h.Seconds(0.6);  // past the top: on its way back down
+    EXPECT_LT(bar->size(), 0.95f);
+    EXPECT_EQ(bar->text->ShapeAs<engine::TextShape>()->text,
+              std::to_string(static_cast<int>(bar->size() * 100)));
+
+    engine::LogCapture log;
+    UiRadio empty;
+    empty.Select(0);
+    EXPECT_TRUE(log.Contains("WTF?"));
+    UiButtonList list;
+    EXPECT_EQ(list.Get(3), nullptr);
+    EXPECT_TRUE(log.Contains("out of max"));
+    int x = 1;
+    ToolDataIntegrity::Check(nullptr, "x");
+    ToolDataIntegrity::Check(nullptr, "x", true, "while loading");
+    ToolDataIntegrity::Check(&x, "gdc");
+    const auto lines = log.Lines();
+    EXPECT_EQ(lines[lines.size() - 3], "NullReferenceException");
+    EXPECT_EQ(lines[lines.size() - 2], "ArgumentNullException while loading");
+    EXPECT_EQ(lines[lines.size() - 1], "gdc is not null");
 }

@@ -1,0 +1,101 @@
+#include "game/ui/UtilityEffects.h"
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+
+namespace talvenor::game {
+
+bool IsDevelopmentBuild() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+void SetSortingLayer::Start() {
+    node()->layer = kChronologyTableMarks;
+}
+
+void DeleteIfNotEditor::Awake() {
+    if (!IsDevelopmentBuild()) scene()->Destroy(node());
+}
+
+void DisableIfNotEditor::Start() {
+    if (!IsDevelopmentBuild()) node()->SetActive(false);
+}
+
+void GuiProgressBar::Update(float dt) {
+    size_ += speed * dt * factor_;
+    if (size_ >= 1) {
+        size_ = 1;
+        factor_ = -1;
+    } else if (size_ <= 0) {
+        size_ = 0;
+        factor_ = 1;
+    }
+    if (bar) bar->localScale.x = size_;
+    if (text)
+        if (auto* t = text->ShapeAs<engine::TextShape>())
+            t->text = fmt::format("{}", static_cast<int>(size_ * 100));
+}
+
+void GuiPanelConvert::Start() {
+    if (!slider) return;
+    slider->minValue = -100;
+    slider->maxValue = 100;
+    slider->wholeNumbers = true;
+    slider->SetValue(0, false);
+    slider->onValueChanged = [this](float v) { Refresh(v); };
+    Refresh(0);
+}
+
+void GuiPanelConvert::Refresh(float value) {
+    const int v = static_cast<int>(value);
+    if (leftText)
+        if (auto* t = leftText->ShapeAs<engine::TextShape>()) t->text = fmt::format("{}", -v);
+    if (rightText)
+        if (auto* t = rightText->ShapeAs<engine::TextShape>()) t->text = fmt::format("{}", v);
+}
+
+void UiRadio::Select(size_t index) {
+    if (buttons.empty()) {
+        engine::Log::Info("WTF?");
+        return;
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->interactable = i != index;
+}
+
+engine::Button* UiButtonList::Get(size_t index) const {
+    if (index >= buttons.size()) {
+        engine::Log::Info("out of max");
+        return nullptr;
+    }
+    return buttons[index];
+}
+
+void GuiPanelCampaign::Start() {
+    for (size_t i = buttons.size() / 2; i < buttons.size(); ++i) buttons[i]->interactable = false;
+}
+
+void GuiPanelGameMenu::Start() {
+    if (optionsButton) optionsButton->interactable = false;
+}
+
+void ToolDataIntegrity::Check(const void* value, const std::string& valueText, bool argument,
+                              const std::string& extra) {
+    std::string line;
+    if (value == nullptr)
+        line = argument ? "ArgumentNullException" : "NullReferenceException";
+    else
+        line = valueText + " is not null";
+    if (!extra.empty()) line += " " + extra;
+    engine::Log::Info(line);
+}
+
+}  // namespace talvenor::game
