@@ -100,6 +100,40 @@ class ChronicleFeed : public engine::Behaviour {
     std::deque<std::string> entries_;
 };
 
+// The battle dialog of the spectator: the announcement, then the result, each shown for a
+// moment of real time. It is made after the scene has started, so the dialog registry does not
+// hold it and the world keeps playing underneath. At the highest speed battles come too fast to
+// read, and only the chronicle tells them.
+class BattleNews : public engine::Behaviour {
+  public:
+    bool inJapanese = false;
+    float showSeconds = 1.6f;
+
+    void Show(const std::string& titleJPN, const std::string& titleENG, const std::string& msgJPN,
+              const std::string& msgENG) {
+        if (runtime().timeScale > 4) return;
+        if (!box_) {
+            game::MessageBoxLook look;
+            look.size = {480, 260};
+            box_ = game::MakeMessageBox(*scene(), &scene()->canvas(), "mbBattleNews", look);
+            box_->okButtonObj->GetBehaviour<engine::Button>()->onClick = [this] { box_->Close(); };
+        }
+        box_->Open(titleJPN, titleENG, msgJPN, msgENG);
+        box_->node()->localPosition.y = 150;
+        shownAt_ = time().realtimeSinceStartup;
+    }
+
+    void Update(float) override {
+        if (box_ && box_->isOpen && !box_->closing &&
+            time().realtimeSinceStartup - shownAt_ > showSeconds)
+            box_->Close();
+    }
+
+  private:
+    game::MessageBoxController* box_ = nullptr;
+    double shownAt_ = 0;
+};
+
 void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJapanese,
                     uint64_t seed) {
     (void)seed;
@@ -158,19 +192,27 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
         feed->lines.push_back(line);
     }
     feed->Add(inJapanese ? "歴史が動き出す…" : "History begins to move…");
-    host->onBattleAnnounced = [feed, se, inJapanese](const game::BattleStartedMsgBoxController& a) {
+    auto* news = s.AddBehaviour<BattleNews>(s.CreateNode("BattleNews"));
+    news->inJapanese = inJapanese;
+    host->onBattleAnnounced = [feed, se, news,
+                               inJapanese](const game::BattleStartedMsgBoxController& a) {
         std::string msg = inJapanese ? a.msgJPN : a.msgENG;
         std::replace(msg.begin(), msg.end(), '\n', ' ');
         feed->Add(msg);
+        news->Show("侵攻", "INVASION", a.msgJPN, a.msgENG);
         se->PlayInvadingSound();
     };
-    host->onBattleResult = [feed, inJapanese](const game::BattleController& bc, bool invaderWon) {
+    host->onBattleResult = [feed, news, se](const game::BattleController& bc, bool invaderWon) {
         if (!bc.invadingGD || !bc.invadedGD) return;
         const game::GodData* winner = invaderWon ? bc.invadingGD : bc.invadedGD;
         const game::GodData* loser = invaderWon ? bc.invadedGD : bc.invadingGD;
-        feed->Add(inJapanese
-                      ? fmt::format("{}が{}に勝利", winner->GetNameText(), loser->GetNameText())
-                      : fmt::format("{} defeats {}", winner->GetNameText(), loser->GetNameText()));
+        const std::string ja =
+            fmt::format("{}が{}に勝利", winner->nameJapanese, loser->nameJapanese);
+        const std::string en =
+            fmt::format("{} defeats {}", winner->nameEnglish, loser->nameEnglish);
+        feed->Add(news->inJapanese ? ja : en);
+        news->Show("戦闘結果", "BATTLE RESULT", ja, en);
+        se->PlayNotificationSound();
     };
 
     // The notice a tap on a territory opens.
