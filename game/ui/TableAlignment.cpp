@@ -100,7 +100,9 @@ void RegionNameMTextController::LateUpdate(float) {
         t->fontSize = scaleNow > 1.5f ? initialCharSize * 1.5f / scaleNow : initialCharSize;
         // Too small to read while zoomed out: better not drawn at all.
         const float pixels = t->fontSize * scaleNow * runtime().camera().PixelsPerUnit();
-        node()->color.a = pixels >= 9 ? baseAlpha : 0;
+        // A word wider than its column would be broken letter by letter: not drawn either.
+        const bool fits = t->box.x <= 0 || NeededWidth(t->text, t->fontSize) <= t->box.x;
+        node()->color.a = pixels >= 9 && fits ? baseAlpha : 0;
     }
 }
 
