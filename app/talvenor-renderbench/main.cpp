@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     std::string size = "1080x1920";
     int frames = 300;
     bool software = false;
+    int growing = -1;
     SceneShape shape;
     cli.add_option("--size", size, "Window size")
         ->type_name("WxH")
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     cli.add_option("--colours", shape.colours, "Distinct rectangle colours")
         ->check(CLI::Range(1, 1000));
     cli.add_flag("--software", software, "Use SDL's software renderer");
+    cli.add_option("--growing", growing,
+                   "Keep the camera still and recolour this many rectangles a frame, as the "
+                   "table does while the world plays itself (default: pan the camera)")
+        ->check(CLI::Range(0, 1000000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -107,8 +112,19 @@ int main(int argc, char** argv) {
 
     std::vector<double> ms;
     const double freq = double(SDL_GetPerformanceFrequency());
+    std::vector<Node*> cells;
+    if (Scene* s = runtime.activeScene(); s && growing > 0)
+        if (Node* table = s->Find("Table"))
+            for (const auto& c : table->children()) cells.push_back(c.get());
     for (int f = 0; f < frames; ++f) {
-        runtime.camera().position = {float(f % 120) * 0.05f - 3, 0};  // pan: every rect moves
+        if (growing < 0) {
+            runtime.camera().position = {float(f % 120) * 0.05f - 3, 0};  // pan: every rect moves
+        } else {
+            for (int k = 0; k < growing && !cells.empty(); ++k) {
+                Node* n = cells[size_t(f * 7919 + k * 104729) % cells.size()];
+                n->color.r = float((f + k) % 7) / 6.0f;
+            }
+        }
         runtime.Frame(1 / 60.0f, f / 60.0);
         const Uint64 t0 = SDL_GetPerformanceCounter();
         app.renderer()->Render(runtime);
@@ -122,7 +138,10 @@ int main(int argc, char** argv) {
         "frame\n",
         app.window().rendererName().c_str(), app.window().DrawableSize().width,
         app.window().DrawableSize().height, shape.rects, shape.texts, s.medianMs, s.p99Ms, s.maxMs);
-    std::printf("last frame: %d drawn, %d culled, %d rectangle batches, %zu text textures\n",
-                rs.itemsDrawn, rs.itemsCulled, rs.rectBatches, rs.textTextures);
+    std::printf(
+        "last frame: %d drawn, %d culled, %d rectangle batches, %zu text textures, "
+        "%.1f%% of the screen redrawn in %d areas\n",
+        rs.itemsDrawn, rs.itemsCulled, rs.rectBatches, rs.textTextures, rs.redrawnFraction * 100,
+        rs.redrawRects);
     return 0;
 }

@@ -19,6 +19,7 @@ class CanvasSpace;
 
 namespace talvenor::platform {
 
+// Counts are summed over the areas redrawn in the frame.
 struct RenderStats {
     int itemsDrawn = 0;
     int itemsCulled = 0;
