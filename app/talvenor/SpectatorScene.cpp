@@ -17,6 +17,7 @@
 #include "game/ui/MessageBoxesController.h"
 #include "game/ui/PinchInOut.h"
 #include "game/ui/SoundEffectsController.h"
+#include "game/ui/TableAlignment.h"
 #include "game/ui/TableView.h"
 #include "game/ui/TouchDetector.h"
 #include "game/world/ContentLoader.h"
@@ -184,6 +185,13 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
     bottom->color = kPanel;
     bottom->raycastTarget = true;
     auto* feed = s.AddBehaviour<ChronicleFeed>(bottom);
+    // Both panels keep clear of notches and system bars.
+    for (auto [panelNode, side] : {std::pair{top, game::BOUNDARY_TYPE::TOP},
+                                   std::pair{bottom, game::BOUNDARY_TYPE::BOTTOM}}) {
+        auto* adjuster = s.AddBehaviour<game::SafeAreaBoundAdjuster>(s.CreateNode("SafeArea"));
+        adjuster->boudaryType = side;
+        adjuster->panel = panelNode;
+    }
     // Two entries, each with room for two lines.
     for (int i = 0; i < 2; ++i) {
         Node* line = Text(s, bottom, "", {0, 28.f - 56.f * i, 0}, i == 0 ? 20.f : 18.f,
