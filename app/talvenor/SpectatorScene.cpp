@@ -77,9 +77,6 @@ class SpectatorPanel : public engine::Behaviour {
             t->text =
                 inJapanese ? fmt::format("存続する神 {}", n) : fmt::format("Gods alive {}", n);
         }
-        const auto& in = input();
-        if (in.keyRight || in.keyLeft) {
-        }
     }
 };
 

@@ -37,7 +37,7 @@ void TextInput::Type(const std::string& utf8) {
     const std::string before = text_;
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        const size_t len = Utf8CharLength(c);
         std::string ch = utf8.substr(i, len);
         i += len;
         if (Accepts(ch)) text_ += ch;

@@ -13,6 +13,23 @@ inline bool IsUnder(const Node* n, const Node* ancestor) {
     return false;
 }
 
+// Bytes in the UTF-8 character that starts with `lead`.
+inline size_t Utf8CharLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+}
+
+// One character a line: how Japanese stands in a narrow column.
+inline std::string StackCharacters(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = Utf8CharLength(static_cast<unsigned char>(s[i]));
+        if (!out.empty()) out += '\n';
+        out += s.substr(i, len);
+        i += len;
+    }
+    return out;
+}
+
 // Removes the last UTF-8 character of s.
 inline void PopUtf8(std::string& s) {
     if (s.empty()) return;

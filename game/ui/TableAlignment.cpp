@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/services/IDeviceInfo.h"
+#include "engine/ui/WidgetUtil.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -55,7 +56,7 @@ float NeededWidth(const std::string& text, float fontSize) {
     bool wide = false;
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        const size_t len = engine::Utf8CharLength(c);
         wide |= len >= 3;
         ++chars;
         word = c == ' ' ? 0 : word + 1;

@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "engine/ui/WidgetUtil.h"
 #include "game/ui/FlickMove.h"
 #include "game/ui/ForceMove.h"
 #include "game/ui/PinchInOut.h"
@@ -53,18 +54,6 @@ Node* Marker(engine::Scene& s, const char* name, Node* parent, float x, float y)
     Node* n = s.CreateNode(name, parent);
     n->localPosition = {x, y, 0};
     return n;
-}
-
-std::string Stacked(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-        if (!out.empty()) out += '\n';
-        out += s.substr(i, len);
-        i += len;
-    }
-    return out;
 }
 
 Color LargeAreaTint(REGION l) {
@@ -125,7 +114,7 @@ TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world,
         Node* name = scene.CreateNode("RegionNameM", content);
         name->localPosition = {x + w / 2, -kTableHeight / 2, 0};
         engine::TextShape t;
-        t.text = inJapanese ? Stacked(m) : m;
+        t.text = inJapanese ? engine::StackCharacters(m) : m;
         t.fontSize = 0.1f;
         t.box = {inJapanese ? 0 : w * 0.9f, 0};
         name->shape = t;

@@ -4,6 +4,7 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/ui/WidgetUtil.h"
 #include "game/gods/GodData.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/OccupiedRegionController.h"
@@ -11,20 +12,6 @@
 namespace talvenor::game {
 
 namespace {
-
-// Japanese reads well stacked in a narrow column; English keeps its words.
-std::string StackForColumn(const std::string& s, bool japanese) {
-    if (!japanese) return s;
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-        if (!out.empty()) out += '\n';
-        out += s.substr(i, len);
-        i += len;
-    }
-    return out;
-}
 
 // Letter sizes in world units: below the minimum a name cannot be read on a phone.
 constexpr float kMinFont = 0.1f;
@@ -51,7 +38,7 @@ void TerritoryLabels::Refresh() {
         size_t lines = 1;
         if (inJapanese) {
             // Stacked one character a line, as wide as the column allows.
-            t.text = StackForColumn(name, true);
+            t.text = engine::StackCharacters(name);
             lines = static_cast<size_t>(std::count(t.text.begin(), t.text.end(), '\n')) + 1;
             t.fontSize = std::min(r.size.x * 0.7f, kMaxFont * std::max(zoom, 1.0f));
         } else {

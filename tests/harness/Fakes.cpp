@@ -1,5 +1,7 @@
 #include "tests/harness/Fakes.h"
 
+#include "engine/ui/WidgetUtil.h"
+
 #include <algorithm>
 
 namespace talvenor::testing {
@@ -42,7 +44,7 @@ engine::TextMetrics FakeTextLayout::Measure(const std::string& utf8, float fontS
     int lines = 1;
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        const size_t len = engine::Utf8CharLength(c);
         i += len;
         if (c == '\n') {
             m.width = std::max(m.width, lineWidth);
