@@ -1,0 +1,85 @@
+#include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "tests/mainscene/MainSceneFixture.h"
+
+namespace mainscene {
+namespace {
+
+using tg::COMMAND;
+
+// The countdown to the next founded god runs only while the player's god is busy and the world's
+// time flows; when it runs out the founding hook is asked for a god, the dialog announces it and
+// the next wait is drawn.
+class NewGodCountdown : public MainSceneFixture {
+  protected:
+    int founded = 0;
+    tg::GodData* toFound = nullptr;
+
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        toFound = gdc->GetGodData(tg::GOD::ATHENS);
+        msc->createNewGod = [this]() -> tg::GodData* {
+            ++founded;
+            return toFound;
+        };
+    }
+
+    void StartResting() {
+        ASSERT_TRUE(h.Press("cmdArrowRight")) << h.lastError();
+        h.Seconds(0.5);
+        ASSERT_TRUE(h.Press("cmdRest")) << h.lastError();
+        Settle();
+        ASSERT_EQ(p->commandInProgress, COMMAND::REST);
+    }
+};
+
+TEST_F(NewGodCountdown, StandsStillWhileThePlayerIsIdle) {
+    gdc->secsUntilNewGodAppearance = 0.5f;
+    h.Seconds(2.0);
+    EXPECT_EQ(p->commandInProgress, COMMAND::NONE);
+    EXPECT_FLOAT_EQ(gdc->secsUntilNewGodAppearance, 0.5f);
+    EXPECT_EQ(founded, 0);
+}
+
+TEST_F(NewGodCountdown, RunsOutWhileBusyThenAnnouncesAndDrawsTheNextWait) {
+    StartResting();
+    gdc->secsUntilNewGodAppearance = 1.0f;
+    h.Seconds(0.5);
+    EXPECT_NEAR(gdc->secsUntilNewGodAppearance, 0.5f, 0.05f);
+    EXPECT_EQ(founded, 0);
+
+    h.random.PushInt(42);
+    h.Seconds(1.0);
+    EXPECT_EQ(founded, 1);
+    ASSERT_NE(parts.newGod, nullptr);
+    EXPECT_EQ(parts.newGod->newGod, toFound);
+    EXPECT_TRUE(DialogOpen(parts.newGod->mbc));
+    // The dialog holds the world's time, so the fresh wait is untouched while it is up.
+    EXPECT_FLOAT_EQ(gdc->secsUntilNewGodAppearance, 42.f);
+}
+
+TEST_F(NewGodCountdown, ANullFoundingStillDrawsTheNextWaitWithoutADialog) {
+    msc->createNewGod = [this]() -> tg::GodData* {
+        ++founded;
+        return nullptr;
+    };
+    StartResting();
+    gdc->secsUntilNewGodAppearance = 0.1f;
+    h.random.PushInt(15);
+    h.Seconds(0.5);
+    EXPECT_EQ(founded, 1);
+    EXPECT_FALSE(DialogOpen(parts.newGod->mbc));
+    EXPECT_GT(gdc->secsUntilNewGodAppearance, 14.f);
+    EXPECT_LE(gdc->secsUntilNewGodAppearance, 15.f);
+}
+
+TEST_F(NewGodCountdown, AFullTableFoundsNoMoreGods) {
+    StartResting();
+    parts.world.ctc->allRegionsOccupied = true;
+    gdc->secsUntilNewGodAppearance = 0.1f;
+    h.Seconds(1.0);
+    EXPECT_EQ(founded, 0);
+    EXPECT_FLOAT_EQ(gdc->secsUntilNewGodAppearance, 0.1f);
+}
+
+}  // namespace
+}  // namespace mainscene
