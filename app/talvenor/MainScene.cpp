@@ -15,6 +15,12 @@ namespace talvenor::app {
 
 namespace {
 
+// How the next load of the scene opens; one game runs at a time, so one value serves.
+MainScene::QuickStart& NextStart() {
+    static MainScene::QuickStart next;
+    return next;
+}
+
 // Deals the quick-start game once every object of the scene has started.
 class QuickStarter : public engine::Behaviour {
   public:
@@ -55,7 +61,9 @@ void MainScene::Register(engine::Runtime& runtime, const game::GameContent& cont
         random = std::make_unique<engine::SeededRandom>(seed);
         runtime.Provide<engine::IRandom>(random.get());
     }
-    runtime.RegisterScene(kSceneName, [&content, inJapanese, quickStart](engine::Scene& s) {
+    NextStart() = quickStart;
+    runtime.RegisterScene(kSceneName, [&content, inJapanese](engine::Scene& s) {
+        const QuickStart quickStart = NextStart();
         game::PlayableSceneParts parts = game::BuildPlayableMainScene(s, content, inJapanese);
         // Going back to the title from the main scene lands on the game's title screen.
         parts.msc->loadScene = [&s](const std::string& name) {
@@ -67,6 +75,11 @@ void MainScene::Register(engine::Runtime& runtime, const game::GameContent& cont
             starter->quick = quickStart;
         }
     });
+}
+
+void MainScene::Start(engine::Runtime& runtime, QuickStart start) {
+    NextStart() = start;
+    runtime.LoadScene(kSceneName);
 }
 
 }  // namespace talvenor::app

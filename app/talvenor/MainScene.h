@@ -24,9 +24,12 @@ class MainScene {
         bool resume = false;  // load the last automatically saved game instead
     };
 
-    // Provides the world's random source (seeded) when the runtime has none yet.
+    // Provides the world's random source (seeded) when the runtime has none yet. `quickStart`
+    // is how the scene opens the first time it loads.
     static void Register(engine::Runtime& runtime, const game::GameContent& content,
                          bool inJapanese, uint64_t seed, QuickStart quickStart);
+    // Loads the scene at the end of the frame, opening it as `start` says (the title's buttons).
+    static void Start(engine::Runtime& runtime, QuickStart start);
 };
 
 }  // namespace talvenor::app

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/talvenor/MainScene.h"
@@ -14,12 +15,12 @@
 #include "app/talvenor/SpectatorScene.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/persistence/SettingsFile.h"
-#include "game/world/GameDataController.h"
-#include "platform/store/SqliteDeviceStore.h"
 #include "engine/Runtime.h"
+#include "game/persistence/SettingsFile.h"
 #include "game/world/ContentLoader.h"
+#include "game/world/GameDataController.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/store/SqliteDeviceStore.h"
 
 namespace fs = std::filesystem;
 using talvenor::engine::Log;
@@ -42,6 +43,25 @@ fs::path DefaultAssetDir(const char* argv0) {
     // An installed game keeps its assets next to the binary's folder.
     fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
     return exe.parent_path().parent_path() / "assets";
+}
+
+// The god whose automatically saved game can be resumed, if there is one.
+std::optional<talvenor::game::GOD> ResumableGod(talvenor::engine::IDeviceStore& store) {
+    const auto last = store.LoadEnum<talvenor::game::GOD>(
+        talvenor::game::SettingsFile::kFileName, talvenor::game::SettingsFile::kLastAutoSavedGod);
+    if (!last || *last == talvenor::game::GOD::NONE ||
+        !store.FileExists(talvenor::game::GameDataController::GetSavedDataFileName(*last)))
+        return std::nullopt;
+    return last;
+}
+
+std::string ResumableGodName(talvenor::engine::IDeviceStore& store,
+                             const talvenor::game::GameContent& content, bool ja) {
+    const auto god = ResumableGod(store);
+    if (!god) return {};
+    for (const auto& g : content.gods)
+        if (g.god == *god) return ja ? g.nameJapanese : g.nameEnglish;
+    return talvenor::game::ToName(*god);
 }
 
 int Fail(const std::string& message) {
@@ -149,13 +169,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<talvenor::platform::SqliteDeviceStore> store =
         talvenor::platform::SqliteDeviceStore::Open(data / "store.db", storeStatus);
     if (!store) return Fail("cannot open the saved games: " + storeStatus.message);
-    if (resume) {
-        const auto last = store->LoadEnum<talvenor::game::GOD>(
-            talvenor::game::SettingsFile::kFileName, "lastAutoSavedGod");
-        if (!last || *last == talvenor::game::GOD::NONE ||
-            !store->FileExists(talvenor::game::GameDataController::GetSavedDataFileName(*last)))
-            return Fail("nothing to resume: no automatically saved game found");
-    }
+    if (resume && !ResumableGod(*store))
+        return Fail("nothing to resume: no automatically saved game found");
 
     // Content is checked before any window opens: a typo in a content file names its file and
     // entry and stops here.
@@ -196,7 +211,6 @@ int main(int argc, char** argv) {
     // The spectator's world is nobody's game: it never touches the saved games.
     if (!spectate) runtime.Provide<talvenor::engine::IDeviceStore>(store.get());
     app.Attach(runtime);
-    talvenor::app::PlaceholderTitle::Register(runtime, inJapanese);
     talvenor::app::SpectatorScene::Register(runtime, content, inJapanese, seed);
     talvenor::app::MainScene::QuickStart quickStart;
     if (!newGameGod.empty()) {
@@ -204,10 +218,31 @@ int main(int argc, char** argv) {
         quickStart.level = *talvenor::game::EnumFromName<talvenor::game::GAME_LEVEL>(level);
     }
     quickStart.resume = resume;
+    // The title's new game is the command line's god and level, else the Roman Republic.
+    talvenor::app::MainScene::QuickStart titleNewGame = quickStart;
+    titleNewGame.resume = false;
+    if (titleNewGame.god == talvenor::game::GOD::NONE)
+        titleNewGame.god = talvenor::game::GOD::ROMAN_REP;
+    talvenor::app::PlaceholderTitle::Actions titleActions;
+    if (!spectate) {
+        titleActions.resumableGodName = [&store, &content, inJapanese] {
+            return ResumableGodName(*store, content, inJapanese);
+        };
+        titleActions.resume = [&runtime] {
+            talvenor::app::MainScene::QuickStart start;
+            start.resume = true;
+            talvenor::app::MainScene::Start(runtime, start);
+        };
+        titleActions.newGame = [&runtime, titleNewGame] {
+            talvenor::app::MainScene::Start(runtime, titleNewGame);
+        };
+    }
+    talvenor::app::PlaceholderTitle::Register(runtime, inJapanese, std::move(titleActions));
     talvenor::app::MainScene::Register(runtime, content, inJapanese, seed, quickStart);
-    runtime.LoadScene(spectate                        ? talvenor::app::SpectatorScene::kSceneName
-                      : !newGameGod.empty() || resume ? talvenor::app::MainScene::kSceneName
-                                                      : talvenor::app::PlaceholderTitle::kSceneName);
+    runtime.LoadScene(spectate ? talvenor::app::SpectatorScene::kSceneName
+                      : !newGameGod.empty() || resume
+                          ? talvenor::app::MainScene::kSceneName
+                          : talvenor::app::PlaceholderTitle::kSceneName);
     const int code = app.Run(runtime);
     Log::Infof("Talvenor exiting with code {}", code);
     return code;

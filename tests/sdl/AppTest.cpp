@@ -78,16 +78,21 @@ TEST_F(TalvenorBinaryTest, ScreenshotRunWritesTheTitleScreenAndItsLog) {
         ASSERT_NE(img, nullptr) << IMG_GetError();
         EXPECT_EQ(img->w, 540);
         EXPECT_EQ(img->h, 960);
-        // Paper in the corners, dark ink for the title in the middle band only.
+        // Paper in the corners, dark ink for the title in the middle band and the labels of the
+        // buttons below it only.
         const int paper = CountPixels(img, [](Uint8 r, Uint8 g, Uint8 b, int x, int y) {
             return (x < 10 || x > 529) && (y < 10 || y > 949) && r > 220 && g > 210 && b > 190;
         });
         const int inkTitle = CountPixels(
             img, [](Uint8 r, Uint8, Uint8, int, int y) { return y > 330 && y < 460 && r < 100; });
-        const int inkElsewhere = CountPixels(
-            img, [](Uint8 r, Uint8, Uint8, int, int y) { return (y < 300 || y > 600) && r < 100; });
+        const int inkButtons = CountPixels(
+            img, [](Uint8 r, Uint8, Uint8, int, int y) { return y > 640 && y < 860 && r < 100; });
+        const int inkElsewhere = CountPixels(img, [](Uint8 r, Uint8, Uint8, int, int y) {
+            return (y < 300 || (y > 600 && y < 640) || y > 860) && r < 100;
+        });
         EXPECT_EQ(paper, 4 * 100) << lang;
         EXPECT_GT(inkTitle, 2000) << lang;
+        EXPECT_GT(inkButtons, 300) << lang;
         EXPECT_EQ(inkElsewhere, 0) << lang;
         SDL_FreeSurface(img);
     }
