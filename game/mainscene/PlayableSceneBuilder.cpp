@@ -32,6 +32,7 @@
 #include "game/mainscene/TopBottomMessageWindowController.h"
 #include "game/mainscene/TopBottomWindowController.h"
 #include "game/mainscene/TopParameterBoxController.h"
+#include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/Blinkers.h"
 #include "game/ui/Fader.h"
@@ -694,6 +695,18 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
             msc->OnEnhanceWeaponOK(c, id, gold);
         };
     }
+
+    // The slot dialog of the data menu, above the menu it opens from.
+    const SaveLoadDialogs saveLoad =
+        BuildSaveLoadDialogs(scene, B.canvas, gdc, out.dialogs, inJapanese);
+    msc->openSaveLoad = [slots = saveLoad.slots, gdc](DATA_MODE mode) {
+        gdc->PlayOKSound();
+        slots->Initialize(mode);
+        slots->Open(mode);
+    };
+    out.saveLoad = saveLoad.slots;
+    out.saveLoadProceed = saveLoad.proceed;
+    out.saveLoadNotice = saveLoad.notice;
 
     ForceMove* forceMove = out.view.forceMove;
     msc->forceMoveTo = [forceMove, gdc](Vec2 p) {

@@ -28,6 +28,8 @@ class GodDeadMsgBoxController;
 class NewGodAppearanceMsgBoxController;
 class MainCommandButtonsEnableDisable;
 class Fader;
+class SaveLoadMsgBoxController;
+class ProceedSaveLoadMsgBoxController;
 
 // Everything a playable main scene is made of, for the app and for tests that play it.
 struct PlayableSceneParts {
@@ -53,6 +55,9 @@ struct PlayableSceneParts {
     ChooseAndProceedBoxController* chooseBoxColonize = nullptr;
     ChooseAndProceedBoxController* chooseBoxIncreaseHeart = nullptr;
     MessageBoxController* enhanceMenu = nullptr;
+    SaveLoadMsgBoxController* saveLoad = nullptr;
+    ProceedSaveLoadMsgBoxController* saveLoadProceed = nullptr;
+    MessageBoxController* saveLoadNotice = nullptr;
 };
 
 // Builds the main scene the player plays in: the world and its table view, both battle
