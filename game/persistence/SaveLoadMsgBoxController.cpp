@@ -293,6 +293,7 @@ engine::Routine ProceedSaveLoadMsgBoxController::LoadRoutine(int32_t index) {
         gdc->LoadGameData(index);
         gdc->HideLoadingText();
     }
+    if (onLoaded) onLoaded();
     if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
     loading_ = false;
 }

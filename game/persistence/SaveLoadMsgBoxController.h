@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -97,6 +98,9 @@ class ProceedSaveLoadMsgBoxController : public engine::Behaviour {
     MessageBoxController* noticeBox = nullptr;
     DATA_MODE dataMode = DATA_MODE::NONE;
     int32_t indexNumber = 0;
+    // A slot load keeps the current mode, so what main mode would redraw for a new player's god
+    // is redrawn here.
+    std::function<void()> onLoaded;
 
     // Sets the texts for a tapped slot and opens.
     void Prepare(DATA_MODE data_mode, int32_t index, bool slot_has_data);

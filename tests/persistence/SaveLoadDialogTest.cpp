@@ -10,6 +10,7 @@
 #include "game/gods/GodData.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
+#include "game/mainscene/TopParameterBoxController.h"
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/ui/MessageBoxController.h"
@@ -240,6 +241,25 @@ TEST_F(SaveLoadDialogTest, ASavedSlotBringsTheGameBackThroughTheButtons) {
     EXPECT_FALSE(gdc->loadingTextObj->ActiveInHierarchy());
     // Play goes on in main mode with the loaded game.
     EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
+}
+
+TEST_F(SaveLoadDialogTest, ASlotOfAnotherGodMakesItThePlayersGodOnScreenToo) {
+    tg::GodData* han = gdc->GetGodData(GOD::HAN);
+    gdc->playerGod = GOD::HAN;
+    gdc->playerGodData = han;
+    ASSERT_TRUE(gdc->SaveGameData(3));
+    gdc->playerGod = GOD::ROMAN_REP;
+    gdc->playerGodData = p;
+
+    OpenSlots(tg::DATA_MODE::LOAD);
+    EXPECT_EQ(TextOf(Box(3).nameText), han->nameEnglish);
+    Tap("saveSlot3");
+    Tap("saveLoadProceedOK");
+    EXPECT_EQ(gdc->playerGod, GOD::HAN);
+    EXPECT_EQ(gdc->playerGodData, han);
+    EXPECT_EQ(TextOf(parts.topBox->nameText), han->nameEnglish);
+    EXPECT_EQ(parts.topBox->frameObj->color,
+              (te::Color{han->color.r, han->color.g, han->color.b, 1}));
 }
 
 TEST_F(SaveLoadDialogTest, MissingValuesLeaveTheirTextsEmpty) {
