@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/battle/BattleAnnouncementScreen.h"
 #include "game/battle/BattleScreenBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/items/EnhanceMenuController.h"
@@ -718,6 +719,9 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         const Vec2 cam = forceMove->runtime().camera().position;
         forceMove->ForceMoveTo(o.x + p.x * s.x - cam.x, o.y + p.y * s.y - cam.y);
     };
+
+    // An automatic god's battle is announced over every screen above, and its OK takes the tap.
+    BuildBattleAnnouncement(scene, B.canvas, *out.battle.announcement);
 
     Node* faderNode = B.Rect(B.canvas, "Fader", {0, 0, 0}, {W + 400, H + 400}, {0, 0, 0, 0}, 0);
     faderNode->layer = 50;

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+namespace talvenor::engine {
+class Scene;
+class Node;
+}  // namespace talvenor::engine
+
+namespace talvenor::game {
+
+class BattleStartedMsgBoxController;
+class CharacterImagesController;
+class MessageBoxController;
+
+// The parts of the announcement that are not the dialog's own: the dimmed screen behind it and
+// the name plates that ride on the two sliding gods.
+class BattleAnnouncementView : public engine::Behaviour {
+  public:
+    BattleStartedMsgBoxController* announcement = nullptr;
+    engine::Node* backdrop = nullptr;
+    engine::Node* god1Name = nullptr;
+    engine::Node* god2Name = nullptr;
+    float backdropAlpha = 0.5f;
+    float backdropSecs = 0.25f;
+
+    void Start() override;
+    void LateUpdate(float dt) override;
+};
+
+struct BattleAnnouncementParts {
+    engine::Node* layer = nullptr;
+    MessageBoxController* dialog = nullptr;
+    CharacterImagesController* images = nullptr;
+    BattleAnnouncementView* view = nullptr;
+};
+
+// Draws `announcement` on `canvas`: the dialog "battleStarted" with its button "battleStartedOK",
+// the holders the two gods' full-length pictures slide in and out with, and the arrow that runs
+// from the invader to the invaded god. Build it after everything it must cover and catch taps
+// over (the battle screen, the information screens).
+BattleAnnouncementParts BuildBattleAnnouncement(engine::Scene& scene, engine::Node* canvas,
+                                                BattleStartedMsgBoxController& announcement);
+
+}  // namespace talvenor::game
