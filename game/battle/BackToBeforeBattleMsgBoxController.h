@@ -4,15 +4,18 @@
 namespace talvenor::game {
 
 class GameDataController;
+class MessageBoxController;
 
 // The confirmation before the battle is thrown away and the game goes back to before it.
 class BackToBeforeBattleMsgBoxController : public engine::Behaviour {
   public:
     GameDataController* gdc = nullptr;
+    // The drawn dialog; optional.
+    MessageBoxController* mbc = nullptr;
     bool isOpen = false;
 
-    void Open() { isOpen = true; }
-    void Close() { isOpen = false; }
+    void Open();
+    void Close();
     void BackToBeforeBattle();
 };
 

@@ -63,9 +63,12 @@ void BattleEndMsgBox::OnButtonBattleResultOK() {
     if (pillaged) {
         invd->SetToDead();
         godDeadShown = true;
+        if (openGodDeadMsgBox) openGodDeadMsgBox(bc);
     }
     if (!bc->playerBattle) return;
     if (bc->CheckGameEnded()) return;
+    // The disappearance notice opens the seizure notice when it closes.
+    if (pillaged && openGodDeadMsgBox) return;
     OpenBattlePillageMsgBox();
 }
 

@@ -36,6 +36,9 @@ class BattleEndMsgBox : public engine::Behaviour {
     std::function<void(const std::string&, const std::string&, const std::string&,
                        const std::string&)>
         openMessageBox;
+    // Shows the disappearance notice of a pillaged god; on a player battle its close opens the
+    // seizure notice.
+    std::function<void(BattleController*)> openGodDeadMsgBox;
 
     void Start() override;
 

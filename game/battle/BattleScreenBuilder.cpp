@@ -11,6 +11,7 @@
 #include "game/battle/BattleCommandButtonsEnableDisable.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
+#include "game/battle/BattleOthersMsgBoxController.h"
 #include "game/battle/BattleSceneBuilder.h"
 #include "game/battle/BattleScreenDialogs.h"
 #include "game/battle/BattleScreenView.h"
@@ -362,6 +363,9 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
         result->CloseObtainedMsgBox();
     };
     dialogs->seizureBox = seizureBox;
+
+    // Help and the way back to before the battle, from the top box's corner.
+    BuildBattleOthers(scene, canvas, layer, {W / 2 - 64, top - 22, 0}, inJapanese);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
+#include "game/battle/CharacterImagesController.h"
 #include "game/gods/GodData.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
@@ -38,7 +39,8 @@ void GodDeadMsgBoxController::Open(BattleController* battle) {
     face_ = nullptr;
     if (faceHolder) {
         face_ = scene()->CreateNode("DeadGodFace", faceHolder);
-        face_->shape = engine::ImageShape{"face/" + ToName(dead->imageGod), {faceSize, faceSize}};
+        face_->shape = engine::ImageShape{CharacterImagesController::FaceImageName(dead->imageGod),
+                                          {faceSize, faceSize}};
         face_->order = 6;
         face_->layer = faceHolder->layer;
     }

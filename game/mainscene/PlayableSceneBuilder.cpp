@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/battle/BattleAnnouncementScreen.h"
+#include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleScreenBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/items/EnhanceMenuController.h"
@@ -626,6 +627,8 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     godDead->backdrop = backdrop;
     deadMb->okButtonObj->GetBehaviour<Button>()->onClick = [godDead] { godDead->Close(); };
     out.godDead = godDead;
+    if (BattleEndMsgBox* result = out.battle.battleEndMsgBox)
+        result->openGodDeadMsgBox = [godDead](BattleController* bc) { godDead->Open(bc); };
 
     // ---- table taps and moves -------------------------------------------------------------
     TouchDetector* touch = out.view.touch;

@@ -13,6 +13,7 @@
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
 #include "game/battle/CharacterImagesController.h"
+#include "game/battle/SavedGameRestorer.h"
 #include "game/ui/Blinkers.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
@@ -347,6 +348,114 @@ TEST_F(AnnouncementTest, ImagesKeepTheirShapeOrTakeTheSizeAskedFor) {
     c->facingRight = false;
     c->FaceRight();
     EXPECT_EQ(c->node()->localScale.x, -1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Stands in for the saved-game flow: counts the restores it is asked for.
+struct RecordingRestorer : tg::SavedGameRestorer {
+    bool hasSave = true;
+    int restores = 0;
+    bool HasAutoSave() const override { return hasSave; }
+    void OnButtonRecoverGame() override { ++restores; }
+};
+
+class BattleOthersTest : public AnnouncementTest {
+  protected:
+    tg::BattleController* bc = nullptr;
+    tg::GodData* invader = nullptr;
+
+    // An automatic god invades the player; returns once the battle screen is up and nothing
+    // covers it.
+    bool InvadePlayer() {
+        bc = parts.battle.playerBC;
+        auto [inv, invd] = Pair(true);
+        if (!inv || invd != p || !Announce(inv, p)) return false;
+        invader = inv;
+        h.Seconds(1.0);
+        if (!h.Press("battleStartedOK")) return false;
+        h.Seconds(3.0);
+        for (const char* ok : {"swordListOK", "noSwordOK", "swordListClose"})
+            if (Pressable(ok)) {
+                h.Press(ok);
+                h.Seconds(1.0);
+            }
+        return gdc->currentGameMode == tg::GAME_MODE::BATTLE && Pressable("battleOthers");
+    }
+    bool Open(const std::string& button) {
+        if (!h.Press(button)) return false;
+        h.Seconds(1.0);
+        return true;
+    }
+};
+
+TEST_F(BattleOthersTest, HowToPlayExplainsTheCommandsAndTheBattleGoesOn) {
+    ASSERT_TRUE(InvadePlayer()) << h.lastError();
+    ASSERT_TRUE(Open("battleOthers")) << h.lastError();
+    EXPECT_TRUE(Pressable("battleHowToPlay"));
+    EXPECT_TRUE(Pressable("battleBackToBefore"));
+    ASSERT_TRUE(Open("battleHowToPlay")) << h.lastError();
+    Node* help = h.Find("battleHelp");
+    auto* helpBox = help ? help->GetBehaviour<tg::MessageBoxController>() : nullptr;
+    ASSERT_NE(helpBox, nullptr);
+    EXPECT_TRUE(helpBox->isOpen);
+    for (const char* word : {"Attack", "Equip", "Occupy", "Retreat", "Cease"})
+        EXPECT_NE(helpBox->MessageString().find(word), std::string::npos) << word;
+    EXPECT_FALSE(Pressable("battleHowToPlay")) << "the menu closed behind the page";
+    ASSERT_TRUE(Open("battleHelpOK")) << h.lastError();
+    EXPECT_FALSE(helpBox->isOpen);
+    EXPECT_TRUE(bc->battling);
+    EXPECT_FALSE(bc->endingBattle);
+    EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::BATTLE);
+}
+
+TEST_F(BattleOthersTest, GoingBackToBeforeTheBattleEndsItByTheForcedEnd) {
+    RecordingRestorer restorer;
+    ASSERT_TRUE(InvadePlayer()) << h.lastError();
+    bc->gameStartMBC = &restorer;
+    ASSERT_TRUE(Open("battleOthers")) << h.lastError();
+    ASSERT_TRUE(Open("battleBackToBefore")) << h.lastError();
+    auto* confirm = h.Find("backToBefore")->GetBehaviour<tg::MessageBoxController>();
+    EXPECT_TRUE(confirm->isOpen);
+    EXPECT_NE(confirm->MessageString().find("last automatic save"), std::string::npos);
+
+    // Cancel changes nothing.
+    ASSERT_TRUE(Open("backToBeforeCancel")) << h.lastError();
+    EXPECT_FALSE(confirm->isOpen);
+    EXPECT_TRUE(bc->battling);
+    EXPECT_FALSE(bc->endingBattle);
+
+    ASSERT_TRUE(Open("battleOthers")) << h.lastError();
+    ASSERT_TRUE(Open("battleBackToBefore")) << h.lastError();
+    ASSERT_TRUE(h.Press("backToBeforeOK")) << h.lastError();
+    EXPECT_TRUE(bc->endingBattle);
+    h.Seconds(3.0);
+    EXPECT_EQ(bc->lastEndType, tg::BATTLE_END_TYPE::FORCE_END);
+    EXPECT_EQ(restorer.restores, 1);
+    EXPECT_FALSE(bc->battling);
+    EXPECT_TRUE(invader->GetBattlingORCs().empty()) << "the field is gone";
+    EXPECT_FALSE(parts.battle.battleEndMsgBox->isOpen) << "a battle never fought has no result";
+    bc->gameStartMBC = nullptr;
+}
+
+TEST_F(BattleOthersTest, WithoutASaveTheBattleIsCalledOffAndSaysSo) {
+    ASSERT_TRUE(InvadePlayer()) << h.lastError();
+    const int32_t invadedRegion = p->GetRegionAmount();
+    ASSERT_TRUE(Open("battleOthers")) << h.lastError();
+    ASSERT_TRUE(Open("battleBackToBefore")) << h.lastError();
+    auto* confirm = h.Find("backToBefore")->GetBehaviour<tg::MessageBoxController>();
+    EXPECT_EQ(confirm->MessageString().find("automatic save"), std::string::npos);
+    ASSERT_TRUE(h.Press("backToBeforeOK")) << h.lastError();
+    EXPECT_TRUE(bc->endingBattle);
+    EXPECT_EQ(invader->battlingRegionAmount, 0);
+    for (int i = 0; i < 300 && !Pressable("battleResultOK"); ++i) h.Seconds(0.1);
+    ASSERT_TRUE(h.Press("battleResultOK")) << h.lastError();
+    h.Seconds(3.0);
+    EXPECT_FALSE(bc->battling);
+    EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
+    EXPECT_EQ(p->GetRegionAmount(), invadedRegion);
 }
 
 }  // namespace
