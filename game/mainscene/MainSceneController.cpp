@@ -106,7 +106,11 @@ void MainSceneController::OpenMessageBox(const std::string& titleJPN, const std:
 }
 
 void MainSceneController::SaveGame() {
-    if (saveGameData) saveGameData();
+    if (saveGameData) {
+        saveGameData();
+        return;
+    }
+    if (gdc) gdc->SaveGameData();
 }
 
 void MainSceneController::LoadSceneLater(const std::string& name) {
@@ -169,7 +173,7 @@ void MainSceneController::OnPlayerTurnEnd(GodData&, COMMAND finished) {
         if (finished == COMMAND::INCREASE_HEART) offerTutorial(TUTORIAL::HEART_ICR_DONE);
     }
     if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextChooseCommand();
-    SaveGame();
+    // No save here: the god saves right after this, once the turn end has settled everything.
 }
 
 void MainSceneController::ForceMoveTo(engine::Vec2 pos) {

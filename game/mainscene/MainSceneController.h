@@ -77,7 +77,7 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     std::function<void()> openGodsList;
     std::function<void()> openEnhanceMenu;
     std::function<void(DATA_MODE)> openSaveLoad;
-    std::function<void()> saveGameData;  // the automatic save of the player's god
+    std::function<void()> saveGameData;  // replaces the automatic save of the player's god
     std::function<GodData*()> createNewGod;
     std::function<void(TUTORIAL)> offerTutorial;
     std::function<void(const std::string&)> loadScene;  // defaults to the runtime's scene load
