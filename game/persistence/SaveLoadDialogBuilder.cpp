@@ -163,6 +163,10 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
     proceedMb->node()->layer = kProceedLayer;
     proceedMb->messageText->localPosition.y = 30;
     auto* proceed = scene.AddBehaviour<ProceedSaveLoadMsgBoxController>(proceedMb->node());
+    // Drawn under the question and catching no tap: the cards below ignore taps while it is open.
+    proceed->backdrop = Rect(scene, proceedMb->node(), "Backdrop", {0, 0, 0}, {1600, 2600},
+                             {0.08f, 0.05f, 0.03f, 0.45f}, -1);
+    proceed->backdrop->SetActive(false);
     proceed->gdc = gdc;
     proceed->msgBoxCtr = proceedMb;
     proceed->mBoxesCtr = dialogs;

@@ -251,6 +251,11 @@ void ProceedSaveLoadMsgBoxController::Prepare(DATA_MODE data_mode, int32_t index
     msgBoxCtr->Open(t.titleJPN, t.titleENG, t.msgJPN, t.msgENG);
 }
 
+void ProceedSaveLoadMsgBoxController::Update(float) {
+    const bool show = msgBoxCtr && msgBoxCtr->isOpen;
+    if (backdrop && backdrop->activeSelf() != show) backdrop->SetActive(show);
+}
+
 void ProceedSaveLoadMsgBoxController::OnButtonOK() {
     if (loading_ || !msgBoxCtr || !msgBoxCtr->isOpen || msgBoxCtr->closing) return;
     Log::Info(fmt::format("{}:  Data slot {}", ToName(dataMode), indexNumber));

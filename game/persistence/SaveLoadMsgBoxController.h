@@ -101,6 +101,10 @@ class ProceedSaveLoadMsgBoxController : public engine::Behaviour {
     // A slot load keeps the current mode, so what main mode would redraw for a new player's god
     // is redrawn here.
     std::function<void()> onLoaded;
+    // Dims the slot cards while the question is asked.
+    engine::Node* backdrop = nullptr;
+
+    void Update(float dt) override;
 
     // Sets the texts for a tapped slot and opens.
     void Prepare(DATA_MODE data_mode, int32_t index, bool slot_has_data);
