@@ -44,6 +44,10 @@ const PictureSpec kInterface[] = {
     {"table_paper", 512, 512},    {"logo_ja", 1024, 320},     {"logo_en", 1024, 320},
     {"maker_logo", 512, 256},     {"ending_paper", 1024, 768}};
 
+// Battle effects: the sword hit's burst and slash, recovery particles, the paralysis spark.
+const PictureSpec kEffects[] = {{"slash", 256, 256}, {"hit", 256, 256},   {"heart", 64, 64},
+                                {"sparkle", 64, 64}, {"bolt", 64, 64}};
+
 const int kAppIconSizes[] = {16, 32, 48, 64, 128, 256, 512};
 
 }  // namespace
@@ -90,6 +94,7 @@ AssetCatalog::AssetCatalog(std::filesystem::path directory) : directory_(std::mo
   }
   for (const auto& p : kIcons) picture(std::string("icon/") + p.name, std::string("icon/") + p.name + ".png", p.width, p.height);
   for (const auto& p : kInterface) picture(std::string("ui/") + p.name, std::string("ui/") + p.name + ".png", p.width, p.height);
+  for (const auto& p : kEffects) picture(std::string("fx/") + p.name, std::string("fx/") + p.name + ".png", p.width, p.height);
   for (int size : kAppIconSizes) {
     const std::string stem = "talvenor_" + std::to_string(size);
     picture("app/" + stem, "app/" + stem + ".png", size, size);

@@ -11,6 +11,8 @@
 #include "engine/Scene.h"
 #include "engine/services/ITextLayout.h"
 #include "game/battle/BattleController.h"
+#include "game/gods/GodData.h"
+#include "game/items/ItemData.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/world/DialogRegistry.h"
 #include "game/world/GameDataController.h"
@@ -195,7 +197,11 @@ void BattleBottomMsgWindowController::ProcessDamage(const std::string& str) {
         else
             sfx->PlayPunchSound(0.2f);
     }
+    const GodData* striker = playerBC->GodOfSide(side == 1 ? 2 : 1);
+    if (striker && striker->itemDataEquipWeapon) playerBC->ProcessSwordDamageEffect(side);
+    playerBC->ShakeSprite(side, 0.2f);
     playerBC->AddGDHeart(playerBC->GodOfSide(side), -amount, 0.4f);
+    playerBC->StartNumberEffect(side, amount, NUMBER_EFFECT::DAMAGE, 0.2f);
 }
 
 void BattleBottomMsgWindowController::ProcessSpecialAttack(const std::string& str) {
@@ -210,6 +216,8 @@ void BattleBottomMsgWindowController::ProcessSpecialAttack(const std::string& st
     } else if (letter == 'A') {
         if (sfx) sfx->PlayAbsorbSound();
         playerBC->AddGDHeart(playerBC->GodOfSide(side), amount, 0.5f);
+        playerBC->PlayLifeRecoverEffect(side, 0);
+        playerBC->StartNumberEffect(side, amount, NUMBER_EFFECT::RECOVERY, 0.4f);
     }
 }
 

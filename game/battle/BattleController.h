@@ -28,6 +28,7 @@ class BattleEndMsgBox;
 class ChooseRetreatAmountMsgBoxController;
 class CeaseBattleYesNoMsgBox;
 class SavedGameRestorer;
+class BattleEffectsPlayer;
 
 // Runs one battle at a time. The scene holds two: `playerBC` fights the player's battles on the
 // battle screen in real time, paced by its log; `nonPlayerBC` resolves a battle between two
@@ -86,6 +87,8 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     BATTLE_END_TYPE lastEndType = BATTLE_END_TYPE::NONE;
     // What the command progress bar reads while an invading player's after-battle command runs.
     std::string commandProgressText;
+    // The screen's sword hits, shakes, numbers and recovery particles; none headless.
+    BattleEffectsPlayer* battleEffects = nullptr;
 
     static constexpr float kSwitchToBattleModeSecs = 1.25f;
     static constexpr float kFadeInAfterSecs = 1.5f;
@@ -121,6 +124,27 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     void ProcessDurabilityDecrease(GodData* gd);
     void Paralyze(int32_t targetGodNumber, float para_count);
     void AddGDHeart(GodData* target_gd, int32_t amount, float wait_sec);
+
+    // --- Effects (forwarded to battleEffects when a screen shows the battle) -----------------
+    void ProcessSwordDamage1Effect();
+    void ProcessSwordDamage2Effect();
+    void ShowSwordDamage1Effect();
+    void ShowSwordDamage2Effect();
+    void HideSwordDamageEffect1();
+    void HideSwordDamageEffect2();
+    void PlayLifeRecoverEffectGod1(float sec);
+    void PlayLifeRecoverEffectGod2(float sec);
+    void StartLifeRecoveryEffectGod1();
+    void StartLifeRecoveryEffectGod2();
+    void StopLifeRecoveryEffectGod1();
+    void StopLifeRecoveryEffectGod2();
+    // By side number, as the log's markers name sides.
+    void ProcessSwordDamageEffect(int32_t side);
+    void ShakeSprite(int32_t side, float wait_sec);
+    void StartNumberEffect(int32_t side, int32_t number, NUMBER_EFFECT num_effect, float wait_sec);
+    void PlayLifeRecoverEffect(int32_t side, float sec);
+    void StartLifeRecoveryEffect(int32_t side);
+    void StopLifeRecoveryEffect(int32_t side);
 
     // --- Automatic player -------------------------------------------------------------------
     float ProcessComputerTurn(GodData* actionGD, GodData* counterGD);

@@ -143,6 +143,7 @@ void BattleController::RetreatAndRecover(GodData* gd, int32_t recover_amount,
 engine::Routine BattleController::RecoverLife(GodData* gd, int32_t recover_amount) {
     const int32_t total = recover_amount;
     (gd == godData1 ? ovalGod1Blinking : ovalGod2Blinking) = true;
+    StartLifeRecoveryEffect(SideOf(gd));
     timeGaugeHalted = true;
     const std::string name = LogName(gd);
     const std::string line = Txt(fmt::format("{}のハートが{}回復した！\n", name, total),
@@ -166,6 +167,9 @@ engine::Routine BattleController::RecoverLife(GodData* gd, int32_t recover_amoun
     }
     timeGaugeHalted = false;
     ovalGod1Blinking = ovalGod2Blinking = false;
+    StopLifeRecoveryEffectGod1();
+    StopLifeRecoveryEffectGod2();
+    StartNumberEffect(SideOf(gd), total, NUMBER_EFFECT::RECOVERY, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

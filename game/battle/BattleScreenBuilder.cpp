@@ -10,6 +10,7 @@
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleCommandButtonsEnableDisable.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleOthersMsgBoxController.h"
 #include "game/battle/BattleSceneBuilder.h"
@@ -18,6 +19,7 @@
 #include "game/battle/BattleTopParameterBoxController.h"
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
+#include "game/battle/ParalyzeEffectController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/ScreenEffects.h"
@@ -220,12 +222,14 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
         const std::string n = i == 0 ? "God1" : "God2";
         B.Rect(layer, n + "Shadow", {x, groundY - 2, 0}, {120, 8}, {0, 0, 0, 0.18f}, 2);
         side.spriteHome = {x, groundY + 92, 0};
-        side.sprite =
-            B.Image(layer, n + "Sprite", "sprite/MACEDONIA", side.spriteHome, {200, 200}, 5);
-        side.paralyzeMarker = B.Text(layer, n + "Paralyzed", B.L("マヒ", "PARALYZED"),
-                                     {x, groundY + 206, 0}, 22, kParalyze, TextAlign::Center, true);
-        if (auto* t = side.paralyzeMarker->ShapeAs<engine::TextShape>()) t->outline = 2;
-        side.paralyzeMarker->SetActive(false);
+        // The picture itself is made by the view for the god that fights here.
+        side.spriteHolder = scene.CreateNode(n + "SpriteHolder", layer);
+        side.spriteHolder->localPosition = side.spriteHome;
+        side.spriteHolder->order = 5;
+        side.paralyzeMarker = ParalyzeEffectController::Build(scene, layer, n + "Paralyzed",
+                                                              side.spriteHome,
+                                                              B.L("マヒ", "PARALYZED"), kParalyze)
+                                  ->node();
 
         Node* back =
             B.Rect(layer, n + "Gauge", {x, gaugeY, 0}, {view->gaugeWidth + 8, 22}, kGaugeBack, 3);
@@ -273,6 +277,7 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     view->ceaseButton = B.Command(layer, "battleCease", B.L("戦闘停止", "Cease"), "icon/arrow_down",
                                   {bx, row2, 0}, buttonSize, [bc] { bc->OnButtonCeaseBattle(); });
     view->ceaseButton->node()->SetActive(false);
+    BuildBattleEffects(scene, layer, view, bc);
     PropagateLayer(*layer, kBattleLayer);
 
     // ---- dialogs -------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/assets/AssetCatalog.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleCommandButtonsController.h"
@@ -15,6 +14,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleDamage.h"
 #include "game/battle/BattleTopParameterBoxController.h"
+#include "game/battle/CharacterSpritesController.h"
 #include "game/battle/TimeGaugeController.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
@@ -100,19 +100,7 @@ void BattleScreenView::DrawSide(int index) {
     const int64_t frame = runtime().time().frameCount;
     if (side.heart)
         side.heart->color = changing && (frame / 4) % 2 == 0 ? heartChangingColor : heartColor;
-    if (side.sprite) {
-        const std::string image =
-            "sprite/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(gd->imageGod));
-        if (auto* img = side.sprite->ShapeAs<engine::ImageShape>()) {
-            img->image = image;
-            // The art faces right; the right-hand god turns to face its enemy.
-            img->flipX = index == 1;
-        }
-        // A god whose heart is changing reels from the blow (or the relief) where it stands.
-        engine::Vec3 p = side.spriteHome;
-        if (changing) p.x += ((frame / 3) % 2 == 0 ? 6.0f : -6.0f);
-        side.sprite->localPosition = p;
-    }
+    DrawSprite(index, *gd);
     if (side.shareArrow) {
         // Occupying pulls from the pool towards the side; retreating gives back to the pool.
         const bool moving = index == 0 ? playerBC->ovalGod1Blinking : playerBC->ovalGod2Blinking;
@@ -136,6 +124,25 @@ void BattleScreenView::DrawSide(int index) {
         side.gaugeFill->color = full ? gaugeFullColor : gaugeColor;
         if (side.gaugeFull) side.gaugeFull->SetActive(full);
     }
+}
+
+void BattleScreenView::DrawSprite(int index, const GodData& gd) {
+    Side& side = sides[static_cast<size_t>(index)];
+    if (side.spriteHolder == nullptr || sprites == nullptr) return;
+    if (side.spriteCtr && side.spriteCtr->god == gd.imageGod) return;
+    const std::string name = index == 0 ? "God1Sprite" : "God2Sprite";
+    if (side.sprite) {
+        side.sprite->SetName(name + "Old");
+        scene()->Destroy(side.sprite);
+    }
+    side.spriteCtr = sprites->InstantiateSpriteObj(gd.imageGod, side.spriteHolder);
+    side.sprite = side.spriteCtr->node();
+    side.sprite->SetName(name);
+    // The gods face each other.
+    if (index == 0)
+        side.spriteCtr->FaceRight();
+    else
+        side.spriteCtr->FaceLeft();
 }
 
 void BattleScreenView::DrawCommands() {

@@ -14,11 +14,14 @@ namespace talvenor::game {
 
 class GameDataController;
 class BattleController;
+class GodData;
 class BattleBottomMsgWindowController;
 class BattleCommandButtonsController;
 class BattleCommandButtonsEnableDisable;
 class BattleTopParameterBoxController;
 class TimeGaugeController;
+class CharacterSpriteController;
+class CharacterSpritesController;
 
 // The battle layer's drawing: the battle logic keeps its state on plain fields so that it runs
 // headless, and this copies that state onto the nodes once a frame, after the logic has moved.
@@ -38,7 +41,11 @@ class BattleScreenView : public engine::Behaviour {
         engine::Node* shareFrame = nullptr;
         // Between the side's share and the blank pool, pointing the way region is moving.
         engine::Node* shareArrow = nullptr;
+        // The god's picture (made again when the god's image changes) under its holder, which
+        // stands at spriteHome; shakes move the picture, never the holder.
         engine::Node* sprite = nullptr;
+        engine::Node* spriteHolder = nullptr;
+        CharacterSpriteController* spriteCtr = nullptr;
         engine::Node* paralyzeMarker = nullptr;
         engine::Node* gaugeFill = nullptr;
         engine::Node* gaugeFull = nullptr;
@@ -52,6 +59,7 @@ class BattleScreenView : public engine::Behaviour {
     BattleCommandButtonsEnableDisable* enableDisable = nullptr;
     BattleTopParameterBoxController* topBox = nullptr;
     TimeGaugeController* timeGauge = nullptr;
+    CharacterSpritesController* sprites = nullptr;
 
     engine::Node* titleText = nullptr;
     engine::Node* blankShare = nullptr;
@@ -81,6 +89,7 @@ class BattleScreenView : public engine::Behaviour {
   private:
     void DrawAfterRoutines();
     void DrawSide(int index);
+    void DrawSprite(int index, const GodData& gd);
     void DrawCommands();
 };
 
