@@ -10,7 +10,9 @@
 // How to run (Release figures only mean something):
 //   cmake -S . -B build/framebench-rel -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/framebench-rel --target bench_command_frames
-//   build/framebench-rel/bench/bench_command_frames [--rounds N]
+//   build/framebench-rel/bench/bench_command_frames [--rounds N] [--verbose]
+// Each round plays the five commands once, so N rounds give 5 N turn ends (default 8: 40);
+// --verbose lists every turn end.
 // It exits with 1 when a command does not start in the frame of its OK or a turn end does not
 // save exactly once; the times are for reading, since a busy machine can slow any frame.
 #include <algorithm>
@@ -97,7 +99,6 @@ class TimedGame {
         // Every real save writes log lines; the sink both drops them (a terminal would dominate
         // the figures) and marks the frame in which a save began.
         sink_ = te::Log::AddSink([this](const std::string& line) {
-            if (std::getenv("FB_DEBUG")) std::fprintf(stderr, "log: %s\n", line.c_str());
             if (line.find("【SAVE】") != std::string::npos && !frames_.empty()) {
                 ++frames_.back().saves;
                 saveBegan_ = Clock::now();
@@ -263,7 +264,7 @@ struct CommandResult {
 
 class Bench {
   public:
-    explicit Bench(int rounds) : rounds_(rounds) {}
+    Bench(int rounds, bool verbose) : rounds_(rounds), verbose_(verbose) {}
 
     int Run() {
         CommandResult develop{"develop", {}}, heart{"heart", {}}, search{"search", {}},
@@ -347,12 +348,6 @@ class Bench {
             auto* orc = child->GetBehaviour<tg::OccupiedRegionController>();
             if (!orc || !orc->chooseObject) continue;
             const te::Vec2 at = g_.h().ScreenPointOf(*child);
-            if (std::getenv("FB_DEBUG"))
-                for (auto* m : g_.parts().dialogs->mbcArray)
-                    if (m->isOpen) std::fprintf(stderr, "open: %s\n", m->node()->name().c_str());
-            if (std::getenv("FB_DEBUG"))
-                std::fprintf(stderr, "strip at %.1f %.1f dialogs %d sliding %d\n", at.x, at.y,
-                             g_.AnyDialogOpen(), g_.parts().commandButtons->ButtonsMoving());
             if (at.x < 40 || at.x > 500 || at.y < 200 || at.y > 760) continue;
             g_.TapScreen(at);
             g_.Frames(2);
@@ -433,9 +428,9 @@ class Bench {
             const FrameRecord& fr = g_.frames()[static_cast<size_t>(saveFrame)];
             saveFrames_.push_back(fr.ms);
             saveParts_.push_back(fr.fromSaveMs);
-            if (std::getenv("FB_DEBUG"))
-                std::fprintf(stderr, "turn end %s: frame %.3f ms, from save on %.3f ms\n",
-                             out.name.c_str(), fr.ms, fr.fromSaveMs);
+            if (verbose_)
+                std::printf("turn end %s: frame %.3f ms, from save on %.3f ms\n", out.name.c_str(),
+                            fr.ms, fr.fromSaveMs);
             // The frame after a save shows whether its cost spills over.
             if (static_cast<size_t>(saveFrame) + 1 < to)
                 afterSave_.push_back(g_.frames()[static_cast<size_t>(saveFrame) + 1].ms);
@@ -484,6 +479,12 @@ class Bench {
                     part.median, part.p99, part.max);
         std::printf("  %-22s %8zu %8.3f %8.3f %8.3f\n", "frame after it", after.n, after.median,
                     after.p99, after.max);
+        const auto over = [&](double ms) {
+            return std::count_if(saveFrames_.begin(), saveFrames_.end(),
+                                 [ms](double f) { return f > ms; });
+        };
+        std::printf("  turn-end frames over 8 ms: %td, over %.1f ms: %td\n", over(8.0),
+                    kFrameBudgetMs, over(kFrameBudgetMs));
         std::printf("\nBudget %.1f ms: save frame max %s, OK frames %s\n", kFrameBudgetMs,
                     save.max < kFrameBudgetMs ? "within" : "OVER", OkWithin(results));
         if (!ok_)
@@ -501,6 +502,7 @@ class Bench {
     }
 
     int rounds_;
+    bool verbose_;
     TimedGame g_;
     int speed_ = -1, intellect_ = -1;
     std::vector<double> ordinary_, saveFrames_, saveParts_, afterSave_;
@@ -511,12 +513,16 @@ class Bench {
 
 int main(int argc, char** argv) {
     int rounds = 8;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc) {
             rounds = std::atoi(argv[++i]);
+        } else if (a == "--verbose") {
+            verbose = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N]   (N >= 1, default 8)\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--verbose]   (N >= 1, default 8)\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -524,6 +530,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--rounds needs a whole number of at least 1\n");
         return 2;
     }
-    Bench bench(rounds);
+    Bench bench(rounds, verbose);
     return bench.Run();
 }

@@ -489,8 +489,11 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
                       fmt::format("cannot use a write-ahead log ({})", mode ? *mode : error));
         return nullptr;
     }
-    // FULL syncs the log on every commit: a finished save survives a power cut.
-    if (!store->Exec("PRAGMA synchronous=FULL")) {
+    // NORMAL: a commit goes to the log without waiting for the disk, which syncs at checkpoints
+    // (and when the store closes). The automatic save commits on the frame a turn ends, and a
+    // sync per commit stalled that frame by tens of milliseconds on a busy disk. A crash of the
+    // program loses nothing; a power cut can at worst take back the last saves, never tear one.
+    if (!store->Exec("PRAGMA synchronous=NORMAL")) {
         status = Fail(StoreStatusCode::Io, path, "cannot set durable commits");
         return nullptr;
     }
