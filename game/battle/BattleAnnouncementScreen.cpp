@@ -33,8 +33,8 @@ constexpr int kDialogLayer = 12;
 
 // Below the middle, so the gods have room to stand over the dialog's top edge.
 constexpr float kLayerY = -130;
-constexpr Vec2 kDialogSize{480, 250};
-constexpr Vec2 kImageSize{170, 340};
+constexpr Vec2 kDialogSize{480, 290};
+constexpr Vec2 kImageSize{160, 320};
 // The gods' feet hide behind the dialog's top edge.
 constexpr float kImageY = kDialogSize.y / 2 + kImageSize.y / 2 - 30;
 constexpr int kArrowCount = 3;
@@ -51,7 +51,7 @@ void SetText(Node* n, const std::string& str) {
 
 Node* NamePlate(engine::Scene& s, Node* parent, const char* name) {
     Node* n = s.CreateNode(name, parent);
-    n->localPosition = {0, kImageSize.y / 2 + 18, 0};
+    n->localPosition = {0, kImageSize.y / 2 + 14, 0};
     engine::TextShape t;
     t.fontSize = 24;
     t.bold = true;
@@ -66,10 +66,7 @@ Node* NamePlate(engine::Scene& s, Node* parent, const char* name) {
 }  // namespace
 
 void BattleAnnouncementView::Start() {
-    if (backdrop) {
-        backdrop->color.a = 0;
-        backdrop->SetActive(false);
-    }
+    if (backdrop) backdrop->color.a = 0;
 }
 
 void BattleAnnouncementView::LateUpdate(float dt) {
@@ -80,9 +77,8 @@ void BattleAnnouncementView::LateUpdate(float dt) {
         const float target = dialogUp ? backdropAlpha : 0.0f;
         const float step = backdropAlpha * dt / backdropSecs;
         float& a = backdrop->color.a;
-        if (target > 0) backdrop->SetActive(true);
+        // Fully clear, it neither draws nor catches taps.
         a = a < target ? std::min(target, a + step) : std::max(target, a - step);
-        if (a <= 0 && target <= 0) backdrop->SetActive(false);
     }
     if (announcement->leftGD) SetText(god1Name, announcement->leftGD->GetNameText());
     if (announcement->rightGD) SetText(god2Name, announcement->rightGD->GetNameText());
@@ -168,7 +164,7 @@ BattleAnnouncementParts BuildBattleAnnouncement(engine::Scene& scene, Node* canv
     MessageBoxController* box = MakeMessageBox(scene, stage, "battleStarted", look);
     box->node()->layer = kDialogLayer;
     box->titleText->localPosition.y = kDialogSize.y / 2 - 36;
-    box->messageText->localPosition.y = 14;
+    box->messageText->localPosition.y = 22;
     if (auto* b = box->okButtonObj->GetBehaviour<engine::Button>())
         b->onClick = [&announcement, gdc] {
             if (!announcement.isOpen) return;

@@ -134,6 +134,9 @@ TEST_P(AnnouncementLanguageTest, TwoAutomaticGodsAreAnnouncedFoughtAndConfirmed)
                                        invd->nameEnglish + "!";
     EXPECT_EQ(announce->mBoxCtr->MessageString(), text);
     EXPECT_TRUE(Pressable("battleStartedOK"));
+    Node* backdrop = h.Find("BattleAnnouncementBackdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_GT(backdrop->color.a, 0.3f) << "the table is dimmed under the announcement";
 
     // The god further left stands on the left; the arrow runs from the invader.
     const bool invaderLeft = inv->GetCenterPos().x < invd->GetCenterPos().x;
@@ -171,6 +174,7 @@ TEST_P(AnnouncementLanguageTest, TwoAutomaticGodsAreAnnouncedFoughtAndConfirmed)
     EXPECT_EQ(announce->god2FullImageCtr, nullptr);
     EXPECT_EQ(h.Find("FullImage"), nullptr);
     EXPECT_FALSE(announce->mBoxCtr->isOpen);
+    EXPECT_EQ(backdrop->color.a, 0.0f);
     EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
 
     // The result, confirmed by the player; only then does time flow.
