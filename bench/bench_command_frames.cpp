@@ -195,7 +195,7 @@ class TimedGame {
             if (original) original();
         };
         TapScreen(h_->ScreenPointOf(*n));
-        // The click may have destroyed nothing but replaced the handler; only restore ours.
+        // The scene keeps its own handler.
         b->onClick = original;
         return clicked;
     }
