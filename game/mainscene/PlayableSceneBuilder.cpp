@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/battle/BattleAnnouncementScreen.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleScreenBuilder.h"
 #include "game/gods/GodData.h"
@@ -34,9 +35,11 @@
 #include "game/mainscene/TopBottomMessageWindowController.h"
 #include "game/mainscene/TopBottomWindowController.h"
 #include "game/mainscene/TopParameterBoxController.h"
+#include "game/persistence/AutoSaveRestorer.h"
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/Blinkers.h"
+#include "game/ui/DialogLooks.h"
 #include "game/ui/Fader.h"
 #include "game/ui/ForceMove.h"
 #include "game/ui/MessageBoxController.h"
@@ -129,8 +132,15 @@ struct Builder {
         button->highlightColor = {1, 1, 1, 1};
         button->disabledColor = {0.75f, 0.75f, 0.75f, 1};
         button->onClick = std::move(onClick);
-        Text(b, "Label", label, {0, 0, 0}, font, kPanelText, engine::TextAlign::Center, true);
+        Ink(button,
+            Text(b, "Label", label, {0, 0, 0}, font, kInk, engine::TextAlign::Center, true));
         return button;
+    }
+    // The skin's button pictures are light paper and, disabled, dark: the label follows.
+    void Ink(Button* button, Node* label) {
+        auto* ink = s.AddBehaviour<ButtonLabelInk>(button->node());
+        ink->button = button;
+        ink->label = label;
     }
     // A dialog whose OK and cancel buttons already do something.
     MessageBoxController* Dialog(const std::string& name, MessageBoxLook look,
@@ -181,6 +191,10 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     layout.bottomPanelHeight = 196;
     out.view = BuildTableView(scene, out.world, inJapanese, layout);
     out.battle = BuildBattleObjects(scene);
+    // Calling a battle off goes back to the last automatic save, as the game-start dialog does.
+    auto* restorer = scene.AddBehaviour<AutoSaveRestorer>(scene.CreateNode("AutoSaveRestorer"));
+    restorer->gdc = gdc;
+    out.battle.playerBC->gameStartMBC = restorer;
 
     auto* msc = scene.AddBehaviour<MainSceneController>(scene.CreateNode("MainSceneController"));
     out.msc = msc;
@@ -356,8 +370,8 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     backB->highlightImage = "ui/button_highlight";
     backB->normalImage = "ui/button_normal";
     backB->onClick = [msc] { msc->OnButtonBackToCommands(); };
-    B.Text(back, "Label", B.L("戻る", "Back"), {0, 0, 0}, 28, kPanelText, engine::TextAlign::Center,
-           true);
+    B.Ink(backB, B.Text(back, "Label", B.L("戻る", "Back"), {0, 0, 0}, 28, kInk,
+                        engine::TextAlign::Center, true));
     backCtr->showPosObj = B.Mark(B.canvas, "BackShow", {-W / 2 + 120, barY, 0});
     backCtr->hidePosObj = B.Mark(B.canvas, "BackHide", {-W / 2 + 120, kHiddenY, 0});
     out.backButton = backCtr;
@@ -373,7 +387,8 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     fixB->disabledImage = "ui/button_disabled";
     fixB->onClick = [msc] { msc->OpenColonizeBox(); };
     Node* fixText = B.Text(fix, "Label", B.L("この範囲に入植", "Colonize here"), {0, 0, 0}, 26,
-                           kPanelText, engine::TextAlign::Center, true);
+                           kInk, engine::TextAlign::Center, true);
+    B.Ink(fixB, fixText);
     fixCtr->textBlinker = scene.AddBehaviour<TextBlinker>(fixText);
     fixCtr->disableObj =
         B.Rect(fix, "Disabled", {0, 0, 0}, {268, 84}, {0.2f, 0.16f, 0.12f, 0.5f}, 5);
@@ -396,8 +411,9 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     launchB->normalImage = "ui/button_normal";
     launchB->highlightImage = "ui/button_highlight";
     launchB->onClick = [launchCtr] { launchCtr->OnButtonStart(); };
-    launchCtr->buttonText = B.Text(launch, "Label", "", {0, 0, 0}, 26, kPanelText,
-                                   engine::TextAlign::Center, true);
+    launchCtr->buttonText =
+        B.Text(launch, "Label", "", {0, 0, 0}, 26, kInk, engine::TextAlign::Center, true);
+    B.Ink(launchB, launchCtr->buttonText);
     launchCtr->topPartObj = B.Mark(launch, "TopPart", {0, 42, 0});
     launchCtr->showPosObj = B.Mark(B.canvas, "LaunchShow", {W / 2 - 150, barY, 0});
     launchCtr->hidePosObj = B.Mark(B.canvas, "LaunchHide", {W / 2 - 150, kHiddenY, 0});
@@ -731,6 +747,8 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     out.fader = scene.AddBehaviour<Fader>(faderNode);
     gdc->fader = out.fader;
     for (const auto& c : scene.canvas().children()) PropagateLayer(*c, c->layer);
+    // A screen opened from a menu draws wholly over it, not interleaved with it.
+    StackDialogsInBuildOrder(scene.canvas());
     return out;
 }
 
