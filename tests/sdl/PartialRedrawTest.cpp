@@ -238,6 +238,37 @@ TEST_F(PartialRedrawTest, ChangesOverSeveralFramesNeverLeaveAStaleArea) {
     }
 }
 
+// A dialog's dimmer: a screen-wide translucent cover switched off and on, and faded, over
+// frames in which nothing else moves.
+TEST_F(PartialRedrawTest, AScreenWideCoverShownHiddenAndFadedIsAlwaysDrawn) {
+    Node* dim = Rect(Canvas(), 0, 0, 4000, 4000, Color{0, 0, 0, 0.5f});
+    dim->layer = 5;
+    dim->SetActive(false);
+    Draw();
+    Draw();
+    const std::function<void()> steps[] = {
+        [&] { dim->SetActive(true); },   [&] { dim->color.a = 0.25f; },
+        [&] { dim->SetActive(false); },  [&] { dim->SetActive(true); },
+        [&] { dim->color.a = 0.f; },     [&] { dim->color.a = 0.6f; },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        Draw();
+        ASSERT_EQ(DiffersFromScratch(), "") << "step " << i;
+        Draw();
+        ASSERT_EQ(DiffersFromScratch(), "") << "step " << i << ", the frame after";
+    }
+}
+
+TEST_F(PartialRedrawTest, ANodeShownAgainIsDrawn) {
+    b->SetActive(false);
+    Draw();
+    Draw();
+    b->SetActive(true);
+    Draw();
+    EXPECT_EQ(DiffersFromScratch(), "");
+}
+
 TEST_F(PartialRedrawTest, ResizedWindowIsDrawnWhole) {
     Draw();
     Draw();
