@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/RegionData.h"
@@ -40,7 +41,8 @@ void NewGodAppearanceMsgBoxController::Open(GodData* gd) {
     face_ = nullptr;
     if (faceHolder) {
         face_ = scene()->CreateNode("NewGodFace", faceHolder);
-        face_->shape = engine::ImageShape{"face/" + ToName(gd->imageGod), {faceSize, faceSize}};
+        face_->shape = engine::ImageShape{dialog_parts::GodPicture("face", gd->imageGod),
+                                          {faceSize, faceSize}};
         face_->order = 6;
         face_->layer = faceHolder->layer;
     }

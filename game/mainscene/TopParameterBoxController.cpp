@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
+#include "game/items/DialogParts.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {
@@ -40,7 +41,8 @@ void TopParameterBoxController::CreateFaceImage() {
         Log::Info("Creating face image for the first time.");
     }
     faceImage = scene()->CreateNode("FaceImage", faceHolder);
-    faceImage->shape = engine::ImageShape{"face/" + ToName(p->imageGod), {faceSize, faceSize}};
+    faceImage->shape =
+        engine::ImageShape{dialog_parts::GodPicture("face", p->imageGod), {faceSize, faceSize}};
     faceImage->order = 3;
     faceImage->layer = faceHolder->layer;
     faceGod_ = p->imageGod;

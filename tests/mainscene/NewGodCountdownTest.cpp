@@ -42,6 +42,8 @@ TEST_F(NewGodCountdown, StandsStillWhileThePlayerIsIdle) {
 
 TEST_F(NewGodCountdown, RunsOutWhileBusyThenAnnouncesAndDrawsTheNextWait) {
     StartResting();
+    // A founded god's portrait slot has no picture of its own: the shared one stands in.
+    toFound->imageGod = tg::GOD::NEWGOD_3;
     gdc->secsUntilNewGodAppearance = 1.0f;
     h.Seconds(0.5);
     EXPECT_NEAR(gdc->secsUntilNewGodAppearance, 0.5f, 0.05f);
@@ -53,6 +55,9 @@ TEST_F(NewGodCountdown, RunsOutWhileBusyThenAnnouncesAndDrawsTheNextWait) {
     ASSERT_NE(parts.newGod, nullptr);
     EXPECT_EQ(parts.newGod->newGod, toFound);
     EXPECT_TRUE(DialogOpen(parts.newGod->mbc));
+    const talvenor::engine::Node* face = h.Find("NewGodFace");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->ShapeAs<talvenor::engine::ImageShape>()->image, "face/MACEDONIA");
     // The dialog holds the world's time, so the fresh wait is untouched while it is up.
     EXPECT_FLOAT_EQ(gdc->secsUntilNewGodAppearance, 42.f);
 }
