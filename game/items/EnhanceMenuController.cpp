@@ -78,6 +78,9 @@ EnhanceMenuController* BuildEnhanceMenu(engine::Scene& s, Node* parent) {
     dp::BilingualButton(s, menu->bhSword, "霊剣を強化", "Enhance a Sword");
     menu->bhSword->onClick = [menu] { menu->OnButtonSword(); };
     dp::Picture(s, menu->bhSword->node(), "Icon", {-150, 0}, "icon/sword", {52, 52})->order = 8;
+    // The labels stand right of their icons, clear of them.
+    for (engine::Button* b : {menu->bhParameters, menu->bhSword})
+        if (Node* label = b->node()->FindChild("Label")) label->localPosition.x = 28;
 
     mbc->okButtonObj->SetName("enhMenuCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");

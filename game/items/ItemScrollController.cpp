@@ -16,6 +16,7 @@
 #include "game/items/EnhanceWeaponMsgBoxController.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemNodeController.h"
+#include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
@@ -145,6 +146,7 @@ void ItemScrollController::InitializeItemScroll(GOD god, SCROLL_MODE scroll_mode
             t->SetActive(false);
         }
         item->SetItemData(sword);
+        AdoptDrawPlace(*row, *contentObj);
         rows_.push_back(item);
     }
     const bool battle = scroll_mode == SCROLL_MODE::BATTLE;

@@ -259,9 +259,10 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
                   "実行中", "Command");
     box->commandText =
         dp::Text(s, panel, "Command", {60, -236}, 22, {300, 0}, engine::TextAlign::Left);
-    dp::Picture(s, panel, "SwordIcon", {-226, -276}, "icon/sword", {32, 32});
+    // Two lines of sword names must clear the buttons below.
+    dp::Picture(s, panel, "SwordIcon", {-226, -270}, "icon/sword", {32, 32});
     box->swordsText =
-        dp::Text(s, panel, "Swords", {20, -290}, 18, {440, 60}, engine::TextAlign::Left);
+        dp::Text(s, panel, "Swords", {20, -283}, 18, {440, 60}, engine::TextAlign::Left);
 
     box->ownedSwordsButton =
         dp::TextButton(s, panel, "godBoxSwords", {-126, -346}, {236, 72}, "Swords");

@@ -11,6 +11,7 @@
 #include "game/items/DialogParts.h"
 #include "game/mainscene/GodDataBoxController.h"
 #include "game/mainscene/GodNodeController.h"
+#include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
@@ -84,6 +85,7 @@ void GodsListScrollController::InitializeGodsList() {
         node->column3Text = dp::Text(s, row, "Col3", {kColumnX[2], 0}, 22, {68, 0});
         node->column4Text = dp::Text(s, row, "Col4", {kColumnX[3], 0}, 22, {68, 0});
         node->SetGodData(gd);
+        AdoptDrawPlace(*row, *contentObj);
     }
     for (const auto& child : contentObj->children()) {
         if (child->IsDestroyed() || !child->activeSelf()) continue;
@@ -180,6 +182,8 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
         engine::Button* b = dp::TextButton(s, panel, "godsListCol" + std::to_string(i + 1),
                                            {kColumnX[i], 346}, {66, 64}, "", dp::kSoftInk, 16);
         *tops[i] = b->node()->FindChild("Label");
+        // The short English headings need the whole cell, or "Ecnmy." breaks before its stop.
+        if (auto* t = (*tops[i])->ShapeAs<engine::TextShape>()) t->box.x = 66;
         b->onClick = [list, i] {
             if (list->gdc != nullptr) list->gdc->PlayChangeSound();
             switch (i) {
