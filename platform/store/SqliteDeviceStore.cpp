@@ -8,10 +8,13 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "engine/Log.h"
 #include "platform/store/StoreCodec.h"
@@ -24,6 +27,82 @@ using engine::StoreStatusCode;
 using engine::StoreType;
 using engine::StoreValue;
 namespace fs = std::filesystem;
+
+// SQLite copies the log back into the database every thousand pages or so, inside whichever
+// commit crosses the mark, and waits for the disk while doing it: about once in a hundred
+// automatic saves the save's frame stalled for tens of milliseconds. The store's own connection
+// therefore never checkpoints; after a commit that leaves the log long enough it wakes this
+// worker, which checkpoints through a connection of its own without blocking the game's writes
+// (a passive checkpoint neither waits for nor stops a writer).
+class WalCheckpointer {
+  public:
+    static constexpr int kPagesBeforeCheckpoint = 200;
+
+    static std::unique_ptr<WalCheckpointer> Start(const fs::path& path) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            engine::Log::Error(fmt::format("No background checkpoints for {}: {}", path.string(),
+                                           db ? sqlite3_errmsg(db) : "cannot open"));
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        return std::unique_ptr<WalCheckpointer>(new WalCheckpointer(db));
+    }
+
+    ~WalCheckpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    int Completed() const {
+        std::lock_guard lock(mutex_);
+        return completed_;
+    }
+
+  private:
+    explicit WalCheckpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stop_ || requested_; });
+            if (stop_) return;
+            requested_ = false;
+            lock.unlock();
+            int logPages = 0, copied = 0;
+            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                     &logPages, &copied);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                engine::Log::Error(
+                    fmt::format("Background checkpoint failed: {}", sqlite3_errmsg(db_)));
+            lock.lock();
+            ++completed_;
+        }
+    }
+
+    sqlite3* db_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+    int completed_ = 0;
+    std::thread thread_;
+};
 
 namespace {
 
@@ -498,6 +577,18 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
         return nullptr;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    store->checkpointer_ = WalCheckpointer::Start(path);
+    if (store->checkpointer_) {
+        sqlite3_wal_autocheckpoint(db, 0);
+        sqlite3_wal_hook(
+            db,
+            [](void* worker, sqlite3*, const char*, int pages) {
+                if (pages >= WalCheckpointer::kPagesBeforeCheckpoint)
+                    static_cast<WalCheckpointer*>(worker)->Request();
+                return SQLITE_OK;
+            },
+            store->checkpointer_.get());
+    }
     return store;
 }
 
@@ -506,8 +597,16 @@ SqliteDeviceStore::SqliteDeviceStore(fs::path path, sqlite3* db)
 
 SqliteDeviceStore::~SqliteDeviceStore() {
     if (depth_ > 0 && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    // The worker goes first, so that the last connection to close (ours) checkpoints the rest of
+    // the log and removes it.
+    if (db_) sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();
     for (auto& [sql, s] : statements_) sqlite3_finalize(s);
     sqlite3_close(db_);
+}
+
+int SqliteDeviceStore::BackgroundCheckpoints() const {
+    return checkpointer_ ? checkpointer_->Completed() : 0;
 }
 
 StoreStatus SqliteDeviceStore::Verify() {

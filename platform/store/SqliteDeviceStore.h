@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 
 namespace talvenor::platform {
 
+class WalCheckpointer;
+
 // The device store in one SQLite database. Every value carries a checksum, and the whole
 // database is checked when it is opened, so a damaged file is reported before the game reads a
 // single value from it. A file that is damaged, foreign or newer than this build is never
@@ -42,6 +44,9 @@ class SqliteDeviceStore final : public engine::IDeviceStore {
 
     // Checks the database structure and every value's checksum and type.
     engine::StoreStatus Verify();
+
+    // How many times the log has been copied into the database off the game's thread.
+    int BackgroundCheckpoints() const;
 
     bool Write(std::string_view file, std::string_view tag,
                const engine::StoreValue& value) override;
@@ -74,6 +79,8 @@ class SqliteDeviceStore final : public engine::IDeviceStore {
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    // Copies the write-ahead log into the database off the game's thread (see Open).
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
     int depth_ = 0;
     bool lost_ = false;  // the open transaction was ended by SQLite after a failure

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
+#include <chrono>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/Log.h"
 #include "tests/store/StoreTestSupport.h"
@@ -55,6 +58,29 @@ TEST_F(DeviceStoreTest, EveryTypeRoundTripsThroughReopen) {
         ASSERT_TRUE(back.has_value());
         EXPECT_TRUE(SameValue(*back, c.value));
     }
+}
+
+// The log is copied into the database by the store's worker, not inside a save: many saves
+// later the log has been checkpointed in the background, and every save is still there, also
+// after a reopen.
+TEST_F(DeviceStoreTest, ManySavesAreCheckpointedInTheBackgroundAndKept) {
+    const std::vector<int32_t> list(40, 7);
+    for (int save = 0; save < 400; ++save)
+        ASSERT_TRUE(store_->Transaction([&] {
+            for (int v = 0; v < 10; ++v)
+                if (!store_->Write("TQ_Data_HAN", "v" + std::to_string(v), save * 10 + v) ||
+                    !store_->Write("TQ_Data_HANGD" + std::to_string(v), "int_list", list))
+                    return false;
+            return true;
+        }));
+    // The worker runs on its own time; give it a generous while, never a deadline on speed.
+    for (int wait = 0; wait < 500 && store_->BackgroundCheckpoints() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(store_->BackgroundCheckpoints(), 0);
+    Reopen();
+    for (int v = 0; v < 10; ++v)
+        EXPECT_EQ(store_->LoadInt("TQ_Data_HAN", "v" + std::to_string(v)), 3990 + v);
+    EXPECT_TRUE(store_->Verify().ok());
 }
 
 TEST_F(DeviceStoreTest, OverwritingReplacesValueAndType) {
