@@ -28,7 +28,7 @@
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
-#include "tests/harness/Harness.h"
+#include "tests/harness/TestWorld.h"
 
 namespace talvenor::game::testing {
 
@@ -46,26 +46,10 @@ class FakeRestorer : public SavedGameRestorer {
     void OnButtonRecoverGame() override { ++restores; }
 };
 
-class BattleWorld {
+class BattleWorld : public TestWorld<CountingSceneEvents> {
   public:
-    explicit BattleWorld(int32_t breadth = 100) {
-        h.runtime.RegisterScene("battle", [](engine::Scene&) {});
-        h.runtime.LoadScene("battle");
+    explicit BattleWorld(int32_t breadth = 100) : TestWorld("battle", breadth) {
         engine::Scene& s = h.scene();
-        gdc = s.AddBehaviour<GameDataController>(s.CreateNode("gdc"));
-        ctc = s.AddBehaviour<ChronologyTableController>(s.CreateNode("ctc"));
-        items = s.AddBehaviour<ItemList>(s.CreateNode("itemList"));
-        events = s.AddBehaviour<CountingSceneEvents>(s.CreateNode("events"));
-        gdc->ctc = ctc;
-        gdc->itemList = items;
-        items->SetGameDataController(gdc);
-        for (int32_t i = 0; i < kRegionColumnCount; ++i) {
-            auto* rd = s.AddBehaviour<RegionData>(s.CreateNode("column" + std::to_string(i + 1)));
-            rd->gdc = gdc;
-            rd->regionID = static_cast<REGION_ID>(i + 1);
-            rd->breadth = breadth;
-            columns[static_cast<size_t>(i)] = rd;
-        }
         engine::Node* b = s.CreateNode("battle");
         pbc = s.AddBehaviour<BattleController>(s.CreateNode("playerBC", b), true);
         npbc = s.AddBehaviour<BattleController>(s.CreateNode("nonPlayerBC", b), false);
@@ -83,15 +67,7 @@ class BattleWorld {
 
     GodData* AddGod(GOD god, int32_t heart = 100, int32_t offense = 60, int32_t intellect = 50,
                     int32_t speed = 50) {
-        engine::Scene& s = h.scene();
-        auto* gd = s.AddBehaviour<GodData>(s.CreateNode("god" + ToName(god)));
-        gd->god = god;
-        gd->nameEnglish = ToName(god);
-        gd->nameJapanese = ToName(god) + "国";
-        gd->gdc = gdc;
-        gd->ctc = ctc;
-        gd->itemList = items;
-        gd->sceneEvents = events;
+        GodData* gd = NewGod(god);
         gd->heart = heart;
         gd->gold = 500;
         gd->economy = 100;
@@ -102,24 +78,7 @@ class BattleWorld {
         return gd;
     }
 
-    GodData* AddPlayer(GOD god, int32_t heart = 100) {
-        GodData* gd = AddGod(god, heart);
-        gdc->playerGod = god;
-        gdc->playerGodData = gd;
-        return gd;
-    }
-
-    OccupiedRegionController* AddRect(GOD god, int32_t column, int32_t from, int32_t to) {
-        engine::Scene& s = h.scene();
-        auto* orc = s.AddBehaviour<OccupiedRegionController>(s.CreateNode("orc"));
-        orc->gdc = gdc;
-        orc->occupiedRegionID = static_cast<REGION_ID>(column);
-        orc->occupingGod = god;
-        orc->fromYear = from;
-        orc->toYear = to;
-        orc->regionData = columns[static_cast<size_t>(column - 1)];
-        return orc;
-    }
+    GodData* AddPlayer(GOD god, int32_t heart = 100) { return MakePlayer(AddGod(god, heart)); }
 
     // A battle field of `years` region units (breadth 100) on the invaded god's column 2.
     OccupiedRegionController* AddField(GodData* invader, int32_t years, int32_t from = 0) {
@@ -132,18 +91,7 @@ class BattleWorld {
     ItemData* AddSword(const std::string& name, GOD owner, SPECIAL_ATTACK sa = SPECIAL_ATTACK::NONE,
                        GRADE offense = GRADE::B, GRADE defense = GRADE::B, GRADE trick = GRADE::B,
                        int32_t durability = 5) {
-        auto item = std::make_unique<ItemData>();
-        item->name = name;
-        item->nameJPN = name;
-        item->itemType = ITEM_TYPE::WEAPON;
-        item->offense = offense;
-        item->defense = defense;
-        item->trick = trick;
-        item->specialAttack = sa;
-        item->durability = durability;
-        item->maxDurability = 5;
-        item->ownerGod = owner;
-        return items->AddItem(std::move(item));
+        return TestWorld::AddSword(name, name, owner, sa, offense, defense, trick, durability);
     }
 
     // The first frame, so that every behaviour has started.
@@ -166,12 +114,6 @@ class BattleWorld {
                         maxSeconds);
     }
 
-    talvenor::testing::Harness h{60};
-    GameDataController* gdc = nullptr;
-    ChronologyTableController* ctc = nullptr;
-    ItemList* items = nullptr;
-    CountingSceneEvents* events = nullptr;
-    std::array<RegionData*, kRegionColumnCount> columns{};
     BattleController* pbc = nullptr;
     BattleController* npbc = nullptr;
     TimeGaugeController* gauge = nullptr;

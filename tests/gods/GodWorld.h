@@ -15,7 +15,7 @@
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
-#include "tests/harness/Harness.h"
+#include "tests/harness/TestWorld.h"
 
 namespace talvenor::game::testing {
 
@@ -41,41 +41,12 @@ class RecordingSceneEvents : public engine::Behaviour, public GodSceneEvents {
     void CheckGameClearedGameOver() override { ++gameEndChecks; }
 };
 
-class GodWorld {
+class GodWorld : public TestWorld<RecordingSceneEvents> {
   public:
-    explicit GodWorld(int32_t breadth = 100) {
-        h.runtime.RegisterScene("gods", [](engine::Scene&) {});
-        h.runtime.LoadScene("gods");
-        engine::Scene& s = h.scene();
-        gdc = s.AddBehaviour<GameDataController>(s.CreateNode("gdc"));
-        ctc = s.AddBehaviour<ChronologyTableController>(s.CreateNode("ctc"));
-        items = s.AddBehaviour<ItemList>(s.CreateNode("itemList"));
-        events = s.AddBehaviour<RecordingSceneEvents>(s.CreateNode("events"));
-        gdc->ctc = ctc;
-        gdc->itemList = items;
-        items->SetGameDataController(gdc);
-        for (int32_t i = 0; i < kRegionColumnCount; ++i) {
-            auto* rd = s.AddBehaviour<RegionData>(s.CreateNode("column" + std::to_string(i + 1)));
-            rd->gdc = gdc;
-            rd->regionID = static_cast<REGION_ID>(i + 1);
-            rd->breadth = breadth;
-            columns[static_cast<size_t>(i)] = rd;
-        }
-        // The controller collects the columns at scene start; tests that never start the scene
-        // still look columns up.
-        gdc->regionDataArray.assign(columns.begin(), columns.end());
-    }
+    explicit GodWorld(int32_t breadth = 100) : TestWorld("gods", breadth) {}
 
     GodData* AddGod(GOD god, int32_t economy = 100, int32_t heart = 100) {
-        engine::Scene& s = h.scene();
-        auto* gd = s.AddBehaviour<GodData>(s.CreateNode("god" + ToName(god)));
-        gd->god = god;
-        gd->nameEnglish = ToName(god);
-        gd->nameJapanese = ToName(god) + "国";
-        gd->gdc = gdc;
-        gd->ctc = ctc;
-        gd->itemList = items;
-        gd->sceneEvents = events;
+        GodData* gd = NewGod(god);
         gd->economy = economy;
         gd->heart = heart;
         gd->intellect = 70;
@@ -85,27 +56,11 @@ class GodWorld {
 
     // The player's god; it rests, so that time flows until a test gives it another command.
     GodData* AddPlayer(GOD god, int32_t economy = 100, int32_t heart = 100) {
-        GodData* gd = AddGod(god, economy, heart);
-        gdc->playerGod = god;
-        gdc->playerGodData = gd;
+        GodData* gd = MakePlayer(AddGod(god, economy, heart));
         gd->commandInProgress = COMMAND::REST;
         gd->previousCIP = COMMAND::REST;
         return gd;
     }
-
-    OccupiedRegionController* AddRect(GOD god, REGION_ID rid, int32_t from, int32_t to) {
-        engine::Scene& s = h.scene();
-        auto* orc = s.AddBehaviour<OccupiedRegionController>(s.CreateNode("orc"));
-        orc->gdc = gdc;
-        orc->occupiedRegionID = rid;
-        orc->occupingGod = god;
-        orc->fromYear = from;
-        orc->toYear = to;
-        orc->regionData = Column(rid);
-        return orc;
-    }
-
-    RegionData* Column(REGION_ID rid) { return columns[static_cast<size_t>(rid) - 1]; }
 
     ItemData* AddItem(const std::string& name, ITEM_TYPE type, REGION_ID rid, int32_t from,
                       int32_t to, GOD owner = GOD::NONE) {
@@ -134,13 +89,6 @@ class GodWorld {
             player->previousCIP = prev;
         }
     }
-
-    talvenor::testing::Harness h{60};
-    GameDataController* gdc = nullptr;
-    ChronologyTableController* ctc = nullptr;
-    ItemList* items = nullptr;
-    RecordingSceneEvents* events = nullptr;
-    std::array<RegionData*, kRegionColumnCount> columns{};
 };
 
 }  // namespace talvenor::game::testing

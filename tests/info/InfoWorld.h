@@ -34,7 +34,7 @@
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 #include "game/world/SoundEffectsPlayer.h"
-#include "tests/harness/Harness.h"
+#include "tests/harness/TestWorld.h"
 
 namespace talvenor::game::testing {
 
@@ -51,45 +51,20 @@ class CountingSounds : public engine::Behaviour, public SoundEffectsPlayer {
 
 class QuietSceneEvents : public engine::Behaviour, public GodSceneEvents {};
 
-class InfoWorld {
+class InfoWorld : public TestWorld<QuietSceneEvents> {
   public:
-    InfoWorld() {
-        h.runtime.RegisterScene("info", [](engine::Scene&) {});
-        h.runtime.LoadScene("info");
+    InfoWorld() : TestWorld("info") {
         engine::Scene& s = h.scene();
-        gdc = s.AddBehaviour<GameDataController>(s.CreateNode("gdc"));
-        ctc = s.AddBehaviour<ChronologyTableController>(s.CreateNode("ctc"));
-        items = s.AddBehaviour<ItemList>(s.CreateNode("itemList"));
         sounds = s.AddBehaviour<CountingSounds>(s.CreateNode("sounds"));
-        events = s.AddBehaviour<QuietSceneEvents>(s.CreateNode("events"));
         boxes = s.AddBehaviour<MessageBoxesController>(s.CreateNode("boxes"));
-        gdc->ctc = ctc;
-        gdc->itemList = items;
         gdc->soundEffectsCtr = sounds;
         gdc->mBoxesCtr = boxes;
-        items->SetGameDataController(gdc);
-        for (int32_t i = 0; i < kRegionColumnCount; ++i) {
-            auto* rd = s.AddBehaviour<RegionData>(s.CreateNode("column" + std::to_string(i + 1)));
-            rd->gdc = gdc;
-            rd->regionID = static_cast<REGION_ID>(i + 1);
-            rd->breadth = 100;
-            columns[static_cast<size_t>(i)] = rd;
-        }
-        gdc->regionDataArray.assign(columns.begin(), columns.end());
         screens = BuildInformationScreens(s, &s.canvas());
     }
 
     GodData* AddGod(GOD god, int32_t gold = 500, int32_t heart = 100) {
-        engine::Scene& s = h.scene();
-        auto* gd = s.AddBehaviour<GodData>(s.CreateNode("god" + ToName(god)));
-        gd->god = god;
+        GodData* gd = NewGod(god);
         gd->imageGod = god;
-        gd->nameEnglish = ToName(god);
-        gd->nameJapanese = ToName(god) + "国";
-        gd->gdc = gdc;
-        gd->ctc = ctc;
-        gd->itemList = items;
-        gd->sceneEvents = events;
         gd->gold = gold;
         gd->maxGold = 5000;
         gd->heart = heart;
@@ -104,39 +79,14 @@ class InfoWorld {
     }
 
     GodData* AddPlayer(GOD god, int32_t gold = 500, int32_t heart = 100) {
-        GodData* gd = AddGod(god, gold, heart);
-        gdc->playerGod = god;
-        gdc->playerGodData = gd;
-        return gd;
-    }
-
-    OccupiedRegionController* AddRect(GOD god, int32_t column, int32_t from, int32_t to) {
-        engine::Scene& s = h.scene();
-        auto* orc = s.AddBehaviour<OccupiedRegionController>(s.CreateNode("orc"));
-        orc->gdc = gdc;
-        orc->occupiedRegionID = static_cast<REGION_ID>(column);
-        orc->occupingGod = god;
-        orc->fromYear = from;
-        orc->toYear = to;
-        orc->regionData = columns[static_cast<size_t>(column - 1)];
-        return orc;
+        return MakePlayer(AddGod(god, gold, heart));
     }
 
     ItemData* AddSword(const std::string& name, GOD owner, GRADE offense = GRADE::B,
                        GRADE defense = GRADE::B, GRADE trick = GRADE::B,
                        SPECIAL_ATTACK sa = SPECIAL_ATTACK::NONE, int32_t durability = 5) {
-        auto item = std::make_unique<ItemData>();
-        item->name = name;
-        item->nameJPN = name + "剣";
-        item->itemType = ITEM_TYPE::WEAPON;
-        item->offense = offense;
-        item->defense = defense;
-        item->trick = trick;
-        item->specialAttack = sa;
-        item->durability = durability;
-        item->maxDurability = 5;
-        item->ownerGod = owner;
-        return items->AddItem(std::move(item));
+        return TestWorld::AddSword(name, name + "剣", owner, sa, offense, defense, trick,
+                                   durability);
     }
 
     // The first frame: every object has started (the scene's start restores durability, so a
@@ -183,15 +133,9 @@ class InfoWorld {
         return out;
     }
 
-    talvenor::testing::Harness h{60};
-    GameDataController* gdc = nullptr;
-    ChronologyTableController* ctc = nullptr;
-    ItemList* items = nullptr;
     CountingSounds* sounds = nullptr;
-    QuietSceneEvents* events = nullptr;
     MessageBoxesController* boxes = nullptr;
     InformationScreens screens;
-    std::array<RegionData*, kRegionColumnCount> columns{};
     std::string lastError;
 };
 
