@@ -412,7 +412,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     launchB->highlightImage = "ui/button_highlight";
     launchB->onClick = [launchCtr] { launchCtr->OnButtonStart(); };
     launchCtr->buttonText =
-        B.Text(launch, "Label", "", {0, 0, 0}, 26, kInk, engine::TextAlign::Center, true);
+        B.Text(launch, "Label", "", {0, 0, 0}, 22, kInk, engine::TextAlign::Center, true);
     B.Ink(launchB, launchCtr->buttonText);
     launchCtr->topPartObj = B.Mark(launch, "TopPart", {0, 42, 0});
     launchCtr->showPosObj = B.Mark(B.canvas, "LaunchShow", {W / 2 - 150, barY, 0});

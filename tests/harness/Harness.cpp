@@ -1,6 +1,7 @@
 #include "tests/harness/Harness.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/PressTarget.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/WidgetUtil.h"
@@ -46,9 +47,7 @@ engine::Node* Harness::Find(const std::string& name) const {
 }
 
 Vec2 Harness::ScreenPointOf(const engine::Node& node) const {
-    Vec2 p = node.WorldPosition().xy();
-    return node.InCanvas() ? runtime.canvasSpace().CanvasToScreen(p)
-                           : runtime.camera().WorldToScreen(p);
+    return engine::ScreenPointOf(runtime, node);
 }
 
 void Harness::TapScreen(Vec2 screen, double holdSeconds) {
@@ -77,28 +76,14 @@ void Harness::TapWorld(Vec2 world, double holdSeconds) {
 }
 
 bool Harness::Press(const std::string& nodeName) {
-    engine::Node* n = Find(nodeName);
-    if (!n) {
-        lastError_ = "no node named " + nodeName;
+    const engine::PressTarget target = engine::FindPressTarget(runtime, nodeName);
+    // The pointer moves there even when the element turns out to be covered.
+    if (target.located) runtime.SetInput(InputSnapshot{.pointerPosition = target.screen});
+    if (!target.ok()) {
+        lastError_ = target.error;
         return false;
     }
-    if (!n->ActiveInHierarchy()) {
-        lastError_ = nodeName + " is not shown";
-        return false;
-    }
-    if (auto* b = n->GetBehaviour<engine::Button>(); b && !b->CanBePressed()) {
-        lastError_ = nodeName + " is not interactable";
-        return false;
-    }
-    const Vec2 at = ScreenPointOf(*n);
-    // What a finger there would really touch: something on top would take the tap.
-    runtime.SetInput(InputSnapshot{.pointerPosition = at});
-    engine::Node* top = scene().RaycastCanvas(at);
-    if (n->InCanvas() && top && !engine::IsUnder(top, n)) {
-        lastError_ = nodeName + " is covered by " + top->name();
-        return false;
-    }
-    TapScreen(at);
+    TapScreen(target.screen);
     lastError_.clear();
     return true;
 }

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "tests/mainscene/MainSceneFixture.h"
+
+namespace mainscene {
+
+using talvenor::engine::Node;
+
+namespace {
+
+// The lowest and highest draw order of the nodes under `n` that draw something.
+std::pair<int, int> OrderSpan(const Node& n) {
+    std::pair<int, int> span{INT_MAX, INT_MIN};
+    auto walk = [&](auto& self, const Node& x) -> void {
+        if (!std::holds_alternative<std::monostate>(x.shape)) {
+            span.first = std::min(span.first, x.order);
+            span.second = std::max(span.second, x.order);
+        }
+        for (const auto& c : x.children()) self(self, *c);
+    };
+    walk(walk, n);
+    return span;
+}
+
+void ExpectDrawnWhollyAbove(const Node& upper, const Node& lower) {
+    ASSERT_EQ(upper.layer, lower.layer);
+    EXPECT_GT(OrderSpan(upper).first, OrderSpan(lower).second)
+        << upper.name() << " interleaves with " << lower.name();
+}
+
+}  // namespace
+
+// The renderer sorts a layer by order alone: a screen opened from a menu must not let the
+// menu's buttons show through its paper.
+TEST_F(MainSceneFixture, ScreensOpenedFromAMenuDrawWhollyOverIt) {
+    const char* menus[][2] = {
+        {"godDataBox", "othersBox"}, {"godsList", "othersBox"}, {"godDataBox", "godsList"},
+        {"swordList", "godDataBox"}, {"enhMenu", "othersBox"},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m[0]);
+        // The screens are found by their dialog's root, the node that carries the controller.
+        Node* upper = nullptr;
+        Node* lower = nullptr;
+        for (const auto& c : h.scene().canvas().children()) {
+            if (c->name() == m[0] && c->GetBehaviour<tg::MessageBoxController>()) upper = c.get();
+            if (c->name() == m[1] && c->GetBehaviour<tg::MessageBoxController>()) lower = c.get();
+        }
+        ASSERT_TRUE(upper && lower);
+        ExpectDrawnWhollyAbove(*upper, *lower);
+    }
+}
+
+// Rows are made when the list opens; they must draw over their own dialog's paper, not under.
+TEST_F(MainSceneFixture, ListRowsDrawInTheirDialog) {
+    ASSERT_TRUE(h.Press("cmdOthers")) << h.lastError();
+    Settle();
+    ASSERT_TRUE(h.Press("othersGodsList")) << h.lastError();
+    Settle();
+    Node* content = h.Find("godsListContent");
+    Node* viewport = h.Find("godsListViewport");
+    ASSERT_TRUE(content && viewport);
+    int rows = 0;
+    for (const auto& row : content->children()) {
+        if (row->IsDestroyed() || !row->activeSelf()) continue;
+        ++rows;
+        EXPECT_EQ(row->layer, viewport->layer) << row->name();
+        EXPECT_GT(OrderSpan(*row).first, viewport->order) << row->name();
+        // The menu the list was opened from stays under every row.
+        for (const auto& c : h.scene().canvas().children())
+            if (c->name() == "othersBox") {
+                EXPECT_GT(OrderSpan(*row).first, OrderSpan(*c).second) << row->name();
+            }
+    }
+    EXPECT_GT(rows, 3);
+}
+
+// The button picture is light paper and, disabled, dark: the label's ink follows, and a blink
+// on the label keeps its own alpha.
+TEST_F(MainSceneFixture, AmountLabelsAreDarkOnLightButtonsAndLightOnDisabledOnes) {
+    p->gold = 150;
+    p->economy = 1;
+    ASSERT_TRUE(h.Press("cmdDevelop")) << h.lastError();
+    Settle();
+    const struct {
+        const char* button;
+        bool enabled;
+    } cases[] = {{"chooseBoxDevelopS", true}, {"chooseBoxDevelopL", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Node* b = h.Find(c.button);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->GetBehaviour<talvenor::engine::Button>()->interactable, c.enabled);
+        const Node* label = b->FindChild("Label");
+        ASSERT_NE(label, nullptr);
+        const float luminance = label->color.r + label->color.g + label->color.b;
+        if (c.enabled)
+            EXPECT_LT(luminance, 1.0f);
+        else
+            EXPECT_GT(luminance, 2.4f);
+    }
+}
+
+}  // namespace mainscene
