@@ -86,8 +86,8 @@ class BattleScreenFixture : public MainSceneFixture {
     // The sword list opens by itself at the first turn when the player owns swords; the test
     // fights bare-handed.
     void DismissSwordList() {
-        if (Pressable("swordListOK")) {
-            h.Press("swordListOK");
+        if (Pressable("swordListClose")) {
+            h.Press("swordListClose");
             h.Seconds(1.0);
         }
         if (Pressable("noSwordOK")) {

@@ -79,8 +79,11 @@ class TranscriptBattleTest : public BattleScreenFixture {
     };
     std::vector<Sample> samples;
     int maxCharsPerFrame = 0;
+    int maxLinesShown = 0;
     // Where the player's god stands, remembered while the battle screen is up.
     bool playerLeft = true;
+    // The hearts' maxima, the player's first, where a regained heart stops.
+    std::pair<int, int> maxHearts{999, 999};
 
     void SetUp() override {
         BattleScreenFixture::SetUp();
@@ -146,6 +149,7 @@ class TranscriptBattleTest : public BattleScreenFixture {
         int chars = 0;
         for (unsigned char c : added) chars += (c & 0xC0) != 0x80;
         maxCharsPerFrame = std::max(maxCharsPerFrame, chars);
+        maxLinesShown = std::max(maxLinesShown, LinesShown());
         transcript += added;
         lastShown = shown;
         samples.push_back({transcript.size(), TextOf("God1Heart"), TextOf("God2Heart")});
@@ -241,7 +245,8 @@ class TranscriptBattleTest : public BattleScreenFixture {
             SCOPED_TRACE(testing::Message() << "heart change of line " << ev.line);
             const int side = (ev.who == 'p') == playerLeft ? 0 : 1;
             const int before = heart[ev.who == 'e'];
-            const int after = std::clamp(before + ev.delta, 0, 999);
+            const int after = std::clamp(before + ev.delta, 0,
+                                         ev.who == 'e' ? maxHearts.second : maxHearts.first);
             auto shown = [&](const Sample& s) {
                 const std::string& t = side == 0 ? s.heart1 : s.heart2;
                 return t.empty() || !std::isdigit(static_cast<unsigned char>(t[0])) ? -1
@@ -258,7 +263,10 @@ class TranscriptBattleTest : public BattleScreenFixture {
             size_t next = lineStart[std::min(ev.line + 3, got.size())];
             for (size_t m = k + 1; m < events.size(); ++m)
                 if (events[m].who == ev.who) {
-                    next = lineStart[events[m].line];
+                    // A regained heart moves while its retreat line stands, before its own
+                    // line; the line before the retreat's comes only once this one settled.
+                    next = lineStart[events[m].recovery ? std::max(ev.line + 1, events[m].line - 2)
+                                                        : events[m].line];
                     break;
                 }
             if (ev.recovery) {
