@@ -212,6 +212,7 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     }
     marks_.assign(items_.size(), Mark{});
     for (size_t i = 0; i < items_.size(); ++i) Prepare(i);
+    FindCovered();
 
     SDL_Surface* surface =
         software_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
@@ -360,13 +361,11 @@ void SdlRenderer::Prepare(size_t i) {
 
 void SdlRenderer::Present() {
     SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
-    SDL_RendererInfo info{};
-    const bool vsync =
-        SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    // SDL_RenderPresent would copy the whole surface to the window, most of it unchanged;
-    // with vsync it also paces the frames, so it stays in charge then.
+    // SDL_RenderPresent would copy the whole surface to the window, most of it unchanged. The
+    // software renderer always reports vsync but never waits for it (the app's frame limiter
+    // paces the frames), so nothing is lost by showing only the areas drawn again.
     presented_ = true;
-    if (!window || !lastPartial_ || exposed_ || vsync || SDL_RenderFlush(renderer_) != 0) {
+    if (!window || !lastPartial_ || exposed_ || SDL_RenderFlush(renderer_) != 0) {
         exposed_ = false;
         SDL_RenderPresent(renderer_);
         return;
@@ -465,7 +464,43 @@ bool SdlRenderer::FindDamage(SDL_Surface* surface) {
 }
 
 bool SdlRenderer::TouchesDamage(size_t i) const {
+    if (covered_[i]) return false;
     return !damageClip_ || Overlap(marks_[i].bounds, *damageClip_);
+}
+
+// A screen that covers the table (the battle screen, a full-screen panel) hides thousands of
+// items whose blinking and growing would otherwise be redrawn, unseen, every frame. An item
+// that lies wholly inside a large opaque rectangle drawn after it is neither drawn nor tracked;
+// when the cover goes, the item shows up as new and its area is drawn again.
+void SdlRenderer::FindCovered() {
+    covered_.assign(items_.size(), 0);
+    const float minArea = 0.125f * screenW_ * screenH_;
+    for (size_t j = items_.size(); j-- > 1;) {
+        const Item& cover = items_[j];
+        const engine::Node& node = *cover.node;
+        const auto* rect = std::get_if<engine::RectShape>(&node.shape);
+        if (!rect || rect->outline > 0 || node.rotation != 0 || cover.clip >= 0 ||
+            ToRgba(node.color, cover.alpha).a != 255 || marks_[j].bounds.w <= 0)
+            continue;
+        const SDL_FRect box = Centered(cover.center, std::fabs(rect->size.x * cover.sx),
+                                       std::fabs(rect->size.y * cover.sy));
+        // Only the pixels the rectangle surely paints, whatever SDL does at its edges.
+        const SDL_Rect inner{int(std::ceil(box.x)) + 1, int(std::ceil(box.y)) + 1,
+                             int(std::floor(box.x + box.w)) - int(std::ceil(box.x)) - 2,
+                             int(std::floor(box.y + box.h)) - int(std::ceil(box.y)) - 2};
+        if (inner.w <= 0 || inner.h <= 0 || float(inner.w) * float(inner.h) < minArea) continue;
+        for (size_t i = 0; i < j; ++i) {
+            Mark& m = marks_[i];
+            if (covered_[i] || m.bounds.w <= 0) continue;
+            const SDL_Rect& b = m.bounds;
+            if (b.x >= inner.x && b.y >= inner.y && b.x + b.w <= inner.x + inner.w &&
+                b.y + b.h <= inner.y + inner.h) {
+                covered_[i] = 1;
+                m.bounds = {0, 0, 0, 0};
+                stats_.itemsCovered++;
+            }
+        }
+    }
 }
 
 bool SdlRenderer::ClipRect(int clip, SDL_Rect* out) const {
@@ -718,24 +753,30 @@ void SdlRenderer::DrawImage(const Item& it, const engine::ImageShape& img) {
 bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst,
                                 bool mirrored, bool bake) {
     // SDL's software renderer stretches the whole image into a scratch surface on every copy
-    // and only then clips it: a full-screen picture costs as much for a few changed pixels as
-    // for the whole screen. Stretched once into a screen-sized texture (with the very same
-    // copy, so the pixels agree), any part of it is a plain copy.
+    // and only then clips it: a large picture costs as much for a few changed pixels as for all
+    // of it, every frame something next to it changes. Stretched once (with the very same copy,
+    // so the pixels agree), any part of it is a plain copy.
     if (!software_) return false;
     const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
     const int w = int(screenW_), h = int(screenH_);
     SDL_Rect onScreen;
     const SDL_Rect screen{0, 0, w, h};
-    if (!SDL_IntersectRect(&at, &screen, &onScreen)) return false;
+    if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&at, &screen, &onScreen)) return false;
     if (long(onScreen.w) * onScreen.h < kMinStretchedPixels) return false;
+    // The stretch does not depend on where the image lands, so one no larger than the screen
+    // is kept at its own size and serves while it moves (a god shaking, a panel sliding).
+    const bool ownSize = long(at.w) * at.h <= long(w) * h;
     auto same = [&](const Stretched& s) {
-        return s.source == tex && s.mirrored == mirrored && s.screenW == w && s.screenH == h &&
-               SDL_RectEquals(&s.at, &at);
+        if (s.source != tex || s.mirrored != mirrored || s.ownSize != ownSize) return false;
+        if (ownSize) return s.at.w == at.w && s.at.h == at.h;
+        return s.screenW == w && s.screenH == h && SDL_RectEquals(&s.at, &at);
     };
     auto found = std::find_if(stretched_.begin(), stretched_.end(), same);
     if (found == stretched_.end()) {
-        // Only an image that stays put is worth the extra copy; a moving one is drawn as is.
-        if (!bake) stretched_.push_back({tex, at, mirrored, w, h, nullptr, frame_, frame_});
+        // Only an image that keeps its size is worth the extra copy; one that grows or shrinks
+        // every frame (a dialog opening) is drawn as is.
+        if (!bake)
+            stretched_.push_back({tex, at, mirrored, ownSize, w, h, nullptr, frame_, frame_});
         return false;
     }
     Stretched& s = *found;
@@ -743,8 +784,9 @@ bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRec
     if (!bake) return false;
     if (!s.texture) {
         if (s.firstFrame == frame_) return false;
-        s.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        const int tw = ownSize ? at.w : w, th = ownSize ? at.h : h;
+        s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      tw, th);
         if (!s.texture) return false;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         bool ok = SDL_SetRenderTarget(renderer_, s.texture) == 0;
@@ -755,7 +797,8 @@ bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRec
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
-            ok = SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+            const SDL_FRect into = ownSize ? SDL_FRect{0, 0, float(at.w), float(at.h)} : dst;
+            ok = SDL_RenderCopyExF(renderer_, tex, nullptr, &into, 0, nullptr,
                                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -773,7 +816,9 @@ bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRec
     const Rgba c = ToRgba(it.node->color, it.alpha);
     SDL_SetTextureColorMod(s.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(s.texture, c.a);
-    SDL_RenderCopy(renderer_, s.texture, &onScreen, &onScreen);
+    const SDL_Rect from =
+        ownSize ? SDL_Rect{onScreen.x - at.x, onScreen.y - at.y, onScreen.w, onScreen.h} : onScreen;
+    SDL_RenderCopy(renderer_, s.texture, &from, &onScreen);
     return true;
 }
 
@@ -806,11 +851,13 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     key += t.text;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = now_;
+        it->second.lastFrame = frame_;
         return &it->second;
     }
 
     TextTexture entry;
     entry.lastUsed = now_;
+    entry.lastFrame = frame_;
     SdlFonts& fonts = layout_.fonts();
     TTF_Font* font = fonts.Get(pixelSize, t.bold);
     if (!font) return nullptr;
@@ -869,6 +916,7 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     }
     for (SDL_Surface* s : fills) SDL_FreeSurface(s);
     for (SDL_Surface* s : outlines) SDL_FreeSurface(s);
+    if (entry.texture) textBytes_ += TextBytes(entry);
     return &(texts_[key] = entry);
 }
 
@@ -949,17 +997,40 @@ void SdlRenderer::DrawParticles(const Item& it, const engine::ParticleShape& ps)
     }
 }
 
+size_t SdlRenderer::TextBytes(const TextTexture& t) {
+    return size_t(t.width) * size_t(t.height) * 4;
+}
+
+void SdlRenderer::DropText(std::unordered_map<std::string, TextTexture>::iterator it) {
+    if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        textBytes_ -= std::min(textBytes_, TextBytes(it->second));
+    }
+    texts_.erase(it);
+}
+
 void SdlRenderer::EvictText() {
-    // A scan per second is plenty: the limit is memory over seconds, not per frame.
+    // A text that changes every frame (the battle log printing a character at a time) leaves a
+    // screen-wide texture behind each frame; at a high resolution seconds of them are hundreds of
+    // megabytes. Past the budget the least recently drawn go first, never one drawn this frame.
+    if (textBytes_ > kTextBudgetBytes) {
+        std::vector<std::pair<uint64_t, std::string>> byAge;
+        for (const auto& [key, t] : texts_)
+            if (t.lastFrame != frame_) byAge.emplace_back(t.lastFrame, key);
+        std::sort(byAge.begin(), byAge.end());
+        for (const auto& [used, key] : byAge) {
+            if (textBytes_ <= kTextBudgetBytes * 3 / 4) break;
+            DropText(texts_.find(key));
+        }
+    }
+    // A scan per second is plenty for the rest: the limit is memory over seconds.
     if (now_ - lastEviction_ < 1.0 && now_ >= lastEviction_) return;
     lastEviction_ = now_;
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (now_ - it->second.lastUsed > kTextTtlSeconds || it->second.lastUsed > now_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
+        if (now_ - it->second.lastUsed > kTextTtlSeconds || it->second.lastUsed > now_)
+            DropText(it++);
+        else
             ++it;
-        }
     }
 }
 

@@ -23,7 +23,8 @@ namespace talvenor::platform {
 struct RenderStats {
     int itemsDrawn = 0;
     int itemsCulled = 0;
-    int rectBatches = 0;  // SDL fill calls for plain rectangles
+    int itemsCovered = 0;  // wholly under a later opaque rectangle: neither drawn nor tracked
+    int rectBatches = 0;   // SDL fill calls for plain rectangles
     size_t textTextures = 0;
     size_t imageTextures = 0;
     bool fullRedraw = true;
@@ -62,6 +63,9 @@ class SdlRenderer {
     void SetPartialRedraw(bool on) { partialRedraw_ = on; }
 
     static constexpr double kTextTtlSeconds = 3.0;
+    // Text textures kept at most, in bytes of pixels (a 1080 x 1920 screen is 8 MB).
+    static constexpr size_t kTextBudgetBytes = size_t(32) << 20;
+    size_t TextCacheBytes() const { return textBytes_; }
 
     struct Rgba8 {
         Uint8 r, g, b, a;
@@ -82,15 +86,19 @@ class SdlRenderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         double lastUsed = 0;
+        uint64_t lastFrame = 0;
     };
-    // A large stretched image as it lands on a screen-sized texture, so that redrawing part of
-    // it copies pixels instead of stretching the whole image again.
+    // A stretched image kept as it lands on screen, so that redrawing part of it copies pixels
+    // instead of stretching the whole image again. An image no larger than the screen is kept at
+    // its own size and serves wherever it moves; a larger one is kept as the screen-sized part
+    // of it that shows, for its place on screen.
     struct Stretched {
         SDL_Texture* source = nullptr;
         SDL_Rect at{0, 0, 0, 0};  // the image's place on screen, as SDL truncates it
         bool mirrored = false;
+        bool ownSize = false;  // kept at the image's size, wherever it stands
         int screenW = 0, screenH = 0;
-        SDL_Texture* texture = nullptr;  // null until the image stays put for a second frame
+        SDL_Texture* texture = nullptr;  // null until the image is drawn for a second frame
         uint64_t firstFrame = 0, lastFrame = 0;
     };
     // What an item puts on screen, to tell this frame's drawing from the last one.
@@ -104,6 +112,7 @@ class SdlRenderer {
     void Collect(const engine::Node& node, engine::Vec2 parentPos, engine::Vec2 parentScale,
                  float parentAlpha, int clip, bool world);
     void Prepare(size_t i);
+    void FindCovered();
     bool FindDamage(SDL_Surface* surface);
     // With `bake` false only notes that the image is on screen this frame.
     bool DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst, bool mirrored,
@@ -124,6 +133,8 @@ class SdlRenderer {
     TextTexture* Text(const engine::TextShape& t, const engine::Color& c, int pixelSize,
                       float unitsToPx);
     void EvictText();
+    void DropText(std::unordered_map<std::string, TextTexture>::iterator it);
+    static size_t TextBytes(const TextTexture& t);
 
     SDL_Renderer* renderer_;
     SdlTextLayout& layout_;
@@ -145,11 +156,13 @@ class SdlRenderer {
     std::unordered_map<std::string, SDL_Texture*> images_;  // null: missing, reported once
     std::unordered_map<std::string, TextTexture> texts_;
     double lastEviction_ = 0;
+    size_t textBytes_ = 0;
     bool software_ = false;
     bool directFill_ = true;
     bool partialRedraw_ = true;
 
     std::vector<Mark> marks_;                              // parallel to items_
+    std::vector<uint8_t> covered_;                         // parallel to items_
     std::vector<std::pair<uint64_t, SDL_Rect>> previous_;  // last frame's drawn marks, in order
     std::vector<std::pair<uint64_t, uint32_t>> lookup_;    // previous_ by hash
     std::vector<char> matched_;

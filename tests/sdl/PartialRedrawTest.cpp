@@ -206,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         ChangeCase{"PictureMoves", [](PartialRedrawTest& t) { t.picture->localPosition.x += 0.6f; },
                    true},
+        // Its kept stretched copy serves at the new place.
+        ChangeCase{"PictureMovesFar",
+                   [](PartialRedrawTest& t) {
+                       t.picture->localPosition.x -= 37.3f;
+                       t.picture->localPosition.y += 11.8f;
+                   },
+                   false},
         ChangeCase{
             "PictureFlips",
             [](PartialRedrawTest& t) { t.picture->ShapeAs<engine::ImageShape>()->flipX = true; },
@@ -247,9 +254,9 @@ TEST_F(PartialRedrawTest, AScreenWideCoverShownHiddenAndFadedIsAlwaysDrawn) {
     Draw();
     Draw();
     const std::function<void()> steps[] = {
-        [&] { dim->SetActive(true); },   [&] { dim->color.a = 0.25f; },
-        [&] { dim->SetActive(false); },  [&] { dim->SetActive(true); },
-        [&] { dim->color.a = 0.f; },     [&] { dim->color.a = 0.6f; },
+        [&] { dim->SetActive(true); },  [&] { dim->color.a = 0.25f; },
+        [&] { dim->SetActive(false); }, [&] { dim->SetActive(true); },
+        [&] { dim->color.a = 0.f; },    [&] { dim->color.a = 0.6f; },
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         steps[i]();
@@ -258,6 +265,67 @@ TEST_F(PartialRedrawTest, AScreenWideCoverShownHiddenAndFadedIsAlwaysDrawn) {
         Draw();
         ASSERT_EQ(DiffersFromScratch(), "") << "step " << i << ", the frame after";
     }
+}
+
+// What lies wholly under a screen-wide opaque cover changes unseen: nothing is redrawn for it,
+// and once the cover goes the screen is what a fresh drawing gives.
+TEST_F(PartialRedrawTest, ChangesUnderAnOpaqueCoverCostNothingAndShowWhenItGoes) {
+    Node* cover = Rect(Canvas(), 0, 0, 600, 1000, Color{0.2f, 0.3f, 0.4f, 1});
+    cover->layer = 5;
+    Node* onTop = Rect(cover, 0, 0, 40, 40, kRedC);
+    onTop->layer = 6;
+    Draw();
+    Draw();
+    ASSERT_EQ(DiffersFromScratch(), "");
+    Draw();
+    EXPECT_GT(renderer->stats().itemsCovered, 3);
+
+    const std::function<void()> unseen[] = {
+        [&] { b->color = kRedC; },
+        [&] { a->localPosition.x += 30; },
+        [&] { label->ShapeAs<engine::TextShape>()->text = "年表"; },
+        [&] { world->localPosition.x += 0.5f; },
+    };
+    for (size_t i = 0; i < std::size(unseen); ++i) {
+        unseen[i]();
+        Draw();
+        EXPECT_EQ(renderer->stats().redrawRects, 0) << "change " << i;
+        ASSERT_EQ(DiffersFromScratch(), "") << "change " << i;
+        Draw();
+    }
+    onTop->localPosition.x += 20;  // what the cover carries still counts
+    Draw();
+    EXPECT_GT(renderer->stats().redrawRects, 0);
+    ASSERT_EQ(DiffersFromScratch(), "");
+    Draw();
+
+    cover->SetActive(false);
+    Draw();
+    EXPECT_EQ(DiffersFromScratch(), "");
+    Draw();
+    cover->SetActive(true);
+    cover->color.a = 0.9f;  // see-through covers hide nothing
+    Draw();
+    EXPECT_EQ(renderer->stats().itemsCovered, 0);
+    EXPECT_EQ(DiffersFromScratch(), "");
+}
+
+// A large text that changes every frame, as the battle log prints: the text textures left
+// behind stay within their budget, and what shows is still right.
+TEST_F(PartialRedrawTest, TextChangingEveryFrameStaysWithinItsMemoryBudget) {
+    auto* t = label->ShapeAs<engine::TextShape>();
+    t->fontSize = 40;
+    t->box = {520, 0};
+    std::string text;
+    for (int frame = 0; frame < 400; ++frame) {
+        text += frame % 17 == 16 ? "\n" : "年";
+        if (text.size() > 300) text.erase(0, text.find('\n') + 1);
+        t->text = text;
+        Draw();
+        ASSERT_LE(renderer->TextCacheBytes(), platform::SdlRenderer::kTextBudgetBytes)
+            << "frame " << frame;
+    }
+    EXPECT_EQ(DiffersFromScratch(), "");
 }
 
 TEST_F(PartialRedrawTest, ANodeShownAgainIsDrawn) {
