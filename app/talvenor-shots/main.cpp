@@ -29,6 +29,7 @@
 #include "game/items/ItemList.h"
 #include "game/mainscene/GodDataBoxController.h"
 #include "game/mainscene/MainSceneController.h"
+#include "game/ui/Fader.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
@@ -78,6 +79,12 @@ class Tour {
     int failures = 0;
     bool recording = false;
     std::vector<double> frameMs;
+    // The frames of battle mode itself, the screen neither fading out nor in.
+    std::vector<double> fightMs, fightLogicMs, fightRenderMs, fightPresentMs;
+    std::vector<int> fightRects;
+    // Of the same frames: how much of the screen was drawn again, and how often all of it.
+    std::vector<double> redrawnFraction;
+    int fullRedraws = 0;
 
     tg::GameDataController* gdc() const {
         return rt_.activeScene() ? rt_.activeScene()->FindBehaviour<tg::GameDataController>()
@@ -166,7 +173,9 @@ class Tour {
         simulated_ += kStep;
         rt_.SetInput(in);
         rt_.Frame(kStep, simulated_);
+        const Uint64 logicEnd = SDL_GetPerformanceCounter();
         app_.renderer()->Render(rt_);
+        const Uint64 renderEnd = SDL_GetPerformanceCounter();
         const bool shot = !shotPending_.empty();
         if (shot) {
             std::string err;
@@ -176,10 +185,28 @@ class Tour {
             }
             shotPending_.clear();
         }
+        const Uint64 presentStart = SDL_GetPerformanceCounter();
         app_.renderer()->Present();
+        lastPresentMs_ = double(SDL_GetPerformanceCounter() - presentStart) * 1000.0 /
+                         double(SDL_GetPerformanceFrequency());
         const double ms = double(SDL_GetPerformanceCounter() - start) * 1000.0 /
                           double(SDL_GetPerformanceFrequency());
-        if (recording && !shot) frameMs.push_back(ms);
+        if (recording && !shot) {
+            frameMs.push_back(ms);
+            const tg::GameDataController* g = gdc();
+            const auto* fader = g ? dynamic_cast<const tg::Fader*>(g->fader) : nullptr;
+            if (g && g->currentGameMode == tg::GAME_MODE::BATTLE && fader && fader->IsFadedIn()) {
+                fightMs.push_back(ms);
+                const double f = 1000.0 / double(SDL_GetPerformanceFrequency());
+                fightLogicMs.push_back(double(logicEnd - start) * f);
+                fightRenderMs.push_back(double(renderEnd - logicEnd) * f);
+                fightPresentMs.push_back(lastPresentMs_);
+                fightRects.push_back(app_.renderer()->stats().redrawRects);
+            }
+            const platform::RenderStats& rs = app_.renderer()->stats();
+            redrawnFraction.push_back(rs.redrawnFraction);
+            if (rs.fullRedraw) ++fullRedraws;
+        }
     }
 
     platform::SdlApp& app_;
@@ -188,6 +215,7 @@ class Tour {
     Vec2 pointer_{0, 0};
     double simulated_ = 0;
     fs::path shotPending_;
+    double lastPresentMs_ = 0;
 };
 
 // Closes whatever dialog or mode the last stop left open, the way a player backs out.
@@ -572,6 +600,32 @@ int main(int argc, char** argv) {
             "resident %.1f MB, peak %.1f MB\n",
             s.frames, s.medianMs, s.p99Ms, s.maxMs, app.window().rendererName().c_str(), size.width,
             size.height, rss, peak);
+        const platform::FrameStats fight = platform::SdlApp::Summarize(t.fightMs);
+        std::printf(
+            "In battle mode, no fade: %zu frames, median %.2f ms, 99th percentile %.2f ms, "
+            "max %.2f ms\n",
+            fight.frames, fight.medianMs, fight.p99Ms, fight.maxMs);
+        const platform::FrameStats logic = platform::SdlApp::Summarize(t.fightLogicMs);
+        const platform::FrameStats draw = platform::SdlApp::Summarize(t.fightRenderMs);
+        std::printf(
+            "  of which the game's logic: median %.2f ms, 99th percentile %.2f ms; drawing: "
+            "median %.2f ms, 99th percentile %.2f ms (the rest is showing the frame)\n",
+            logic.medianMs, logic.p99Ms, draw.medianMs, draw.p99Ms);
+        const platform::FrameStats show = platform::SdlApp::Summarize(t.fightPresentMs);
+        std::vector<int> rects = t.fightRects;
+        std::sort(rects.begin(), rects.end());
+        if (!rects.empty())
+            std::printf(
+                "  showing: median %.2f ms, 99th percentile %.2f ms; areas redrawn: median "
+                "%d, 99th percentile %d\n",
+                show.medianMs, show.p99Ms, rects[rects.size() / 2], rects[rects.size() * 99 / 100]);
+        std::vector<double> f = t.redrawnFraction;
+        std::sort(f.begin(), f.end());
+        if (!f.empty())
+            std::printf(
+                "Redrawn per frame: median %.1f%%, 90th percentile %.1f%% of the screen; "
+                "%d frames drawn whole\n",
+                100 * f[f.size() / 2], 100 * f[f.size() * 9 / 10], t.fullRedraws);
     }
     if (t.failures) std::fprintf(stderr, "talvenor-shots: %d step(s) failed\n", t.failures);
     return t.failures ? 1 : 0;
