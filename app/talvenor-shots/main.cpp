@@ -84,7 +84,7 @@ class Tour {
     std::vector<int> fightRects;
     // Of the same frames: how much of the screen was drawn again, and how often all of it.
     std::vector<double> redrawnFraction;
-    int fullRedraws = 0;
+    int fullRedraws = 0, veilReused = 0;
 
     tg::GameDataController* gdc() const {
         return rt_.activeScene() ? rt_.activeScene()->FindBehaviour<tg::GameDataController>()
@@ -206,6 +206,8 @@ class Tour {
             const platform::RenderStats& rs = app_.renderer()->stats();
             redrawnFraction.push_back(rs.redrawnFraction);
             if (rs.fullRedraw) ++fullRedraws;
+            if (rs.veilReused) ++veilReused;
+            if (rs.veilReused) ++veilReused;
         }
     }
 
@@ -624,8 +626,8 @@ int main(int argc, char** argv) {
         if (!f.empty())
             std::printf(
                 "Redrawn per frame: median %.1f%%, 90th percentile %.1f%% of the screen; "
-                "%d frames drawn whole\n",
-                100 * f[f.size() / 2], 100 * f[f.size() * 9 / 10], t.fullRedraws);
+                "%d frames drawn whole, %d of them fading over the kept picture\n",
+                100 * f[f.size() / 2], 100 * f[f.size() * 9 / 10], t.fullRedraws, t.veilReused);
     }
     if (t.failures) std::fprintf(stderr, "talvenor-shots: %d step(s) failed\n", t.failures);
     return t.failures ? 1 : 0;

@@ -165,6 +165,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlTextLayout& layout,
 
 SdlRenderer::~SdlRenderer() {
     SDL_DelEventWatch(NoteExposed, &exposed_);
+    DropVeilCopy();
     DropStretched(true);
     for (auto& [name, tex] : images_)
         if (tex) SDL_DestroyTexture(tex);
@@ -213,6 +214,7 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     marks_.assign(items_.size(), Mark{});
     for (size_t i = 0; i < items_.size(); ++i) Prepare(i);
     FindCovered();
+    KeepStretchedInView();
 
     SDL_Surface* surface =
         software_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
@@ -225,12 +227,22 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     if (!partial) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         currentClip_ = -1;
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-        SDL_RenderClear(renderer_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        DrawGroup(0, worldEnd);
-        DrawGroup(worldEnd, items_.size());
+        const size_t veil = FindVeil();
+        if (veil < items_.size() && RestoreBelowVeil(surface, veil)) {
+            stats_.veilReused = true;
+        } else {
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawGroup(0, worldEnd);
+            DrawGroup(worldEnd, std::max(worldEnd, veil));
+            if (veil < items_.size()) KeepBelowVeil(surface, veil);
+        }
+        if (veil < items_.size()) DrawGroup(veil, items_.size());
+        if (veil >= items_.size()) DropVeilCopy();
     } else {
+        // A still veil (a dimmed screen under a dialog) keeps its copy for when it moves again.
+        if (FindVeil() >= items_.size()) DropVeilCopy();
         for (const SDL_Rect& d : damage_) {
             damageClip_ = &d;
             currentClip_ = -2;
@@ -308,11 +320,6 @@ void SdlRenderer::Prepare(size_t i) {
     } else if (auto* img = std::get_if<engine::ImageShape>(&node.shape)) {
         SDL_Texture* tex = Image(img->image);
         if (!tex) return;
-        if (node.rotation == 0 && img->sliceBorder <= 0) {
-            // Keeps the image's stretched copy alive while it is on screen, drawn or not.
-            const float w = std::fabs(img->size.x * it.sx), h = std::fabs(img->size.y * it.sy);
-            DrawStretched(it, tex, Centered(it.center, w, h), img->flipX != (it.sx < 0), false);
-        }
         d.Text(img->image);
         d.Floats({img->size.x, img->size.y, img->sliceBorder});
         d.Word(uint64_t(img->flipX) | (img->sliceBorder > 0 && node.InCanvas() ? 2u : 0u));
@@ -461,6 +468,95 @@ bool SdlRenderer::FindDamage(SDL_Surface* surface) {
     lastH_ = h;
     lastClear_ = bg;
     return partial;
+}
+
+// A screen fading out or in is a translucent rectangle over the whole screen whose alpha
+// changes every frame, over a picture that does not: every frame must be drawn whole, which at a
+// high resolution with the software renderer is tens of milliseconds a frame. The picture under
+// the veil is kept after the first such frame and put back as long as nothing under it changes.
+size_t SdlRenderer::FindVeil() const {
+    if (!software_) return items_.size();
+    const size_t last = items_.size();
+    for (size_t k = 0; k < std::min<size_t>(last, 8); ++k) {
+        const size_t j = last - 1 - k;
+        const Item& it = items_[j];
+        const engine::Node& node = *it.node;
+        const auto* rect = std::get_if<engine::RectShape>(&node.shape);
+        if (!rect || rect->outline > 0 || node.rotation != 0 || it.clip >= 0) continue;
+        const Rgba c = ToRgba(node.color, it.alpha);
+        if (c.a == 0 || c.a == 255) continue;
+        const SDL_FRect box =
+            Centered(it.center, std::fabs(rect->size.x * it.sx), std::fabs(rect->size.y * it.sy));
+        if (box.x <= 0 && box.y <= 0 && box.x + box.w >= screenW_ && box.y + box.h >= screenH_)
+            return j;
+    }
+    return last;
+}
+
+uint64_t SdlRenderer::BelowVeilHash(size_t veil) const {
+    Digest d;
+    for (size_t i = 0; i < veil; ++i) {
+        if (marks_[i].bounds.w <= 0) continue;
+        d.Word(marks_[i].hash);
+        const SDL_Rect& b = marks_[i].bounds;
+        d.Word(uint64_t(uint32_t(b.x)) << 32 | uint32_t(b.y));
+        d.Word(uint64_t(uint32_t(b.w)) << 32 | uint32_t(b.h));
+    }
+    d.Word(veil);
+    d.Colour(ToRgba(clear_, clear_.a));
+    return d.value();
+}
+
+bool SdlRenderer::RestoreBelowVeil(SDL_Surface* surface, size_t veil) {
+    if (!surface || !veilBelow_ || SDL_MUSTLOCK(surface) || veilBelow_->w != surface->w ||
+        veilBelow_->h != surface->h || veilBelow_->format->format != surface->format->format ||
+        veilHash_ != BelowVeilHash(veil))
+        return false;
+    if (SDL_RenderFlush(renderer_) != 0) return false;
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                    static_cast<const Uint8*>(veilBelow_->pixels) + y * veilBelow_->pitch,
+                    size_t(surface->w) * surface->format->BytesPerPixel);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, size_t veil) {
+    if (!surface || SDL_MUSTLOCK(surface) || SDL_RenderFlush(renderer_) != 0) return;
+    if (!veilBelow_ || veilBelow_->w != surface->w || veilBelow_->h != surface->h ||
+        veilBelow_->format->format != surface->format->format) {
+        DropVeilCopy();
+        veilBelow_ = SDL_CreateRGBSurfaceWithFormat(
+            0, surface->w, surface->h, surface->format->BitsPerPixel, surface->format->format);
+        if (!veilBelow_) return;
+    }
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(static_cast<Uint8*>(veilBelow_->pixels) + y * veilBelow_->pitch,
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                    size_t(surface->w) * surface->format->BytesPerPixel);
+    veilHash_ = BelowVeilHash(veil);
+}
+
+void SdlRenderer::DropVeilCopy() {
+    if (veilBelow_) SDL_FreeSurface(veilBelow_);
+    veilBelow_ = nullptr;
+}
+
+// Keeps the stretched copy of every picture on screen alive, drawn this frame or not; a picture
+// under an opaque screen lets its copy go (at a high resolution each is megabytes) and gets a new
+// one when it shows again.
+void SdlRenderer::KeepStretchedInView() {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (covered_[i] || marks_[i].bounds.w <= 0) continue;
+        const Item& it = items_[i];
+        const engine::Node& node = *it.node;
+        const auto* img = std::get_if<engine::ImageShape>(&node.shape);
+        if (!img || node.rotation != 0 || img->sliceBorder > 0) continue;
+        SDL_Texture* tex = Image(img->image);
+        if (!tex) continue;
+        const float w = std::fabs(img->size.x * it.sx), h = std::fabs(img->size.y * it.sy);
+        DrawStretched(it, tex, Centered(it.center, w, h), img->flipX != (it.sx < 0), false);
+    }
 }
 
 bool SdlRenderer::TouchesDamage(size_t i) const {

@@ -30,6 +30,7 @@ struct RenderStats {
     bool fullRedraw = true;
     int redrawRects = 0;         // screen areas redrawn this frame
     double redrawnFraction = 1;  // of the screen's pixels
+    bool veilReused = false;     // a fading screen put back what lies under the fade
 };
 
 // Draws the node trees of the running scenes: first the world (through the camera), then the
@@ -64,7 +65,7 @@ class SdlRenderer {
 
     static constexpr double kTextTtlSeconds = 3.0;
     // Text textures kept at most, in bytes of pixels (a 1080 x 1920 screen is 8 MB).
-    static constexpr size_t kTextBudgetBytes = size_t(32) << 20;
+    static constexpr size_t kTextBudgetBytes = size_t(16) << 20;
     size_t TextCacheBytes() const { return textBytes_; }
 
     struct Rgba8 {
@@ -113,6 +114,12 @@ class SdlRenderer {
                  float parentAlpha, int clip, bool world);
     void Prepare(size_t i);
     void FindCovered();
+    void KeepStretchedInView();
+    size_t FindVeil() const;
+    uint64_t BelowVeilHash(size_t veil) const;
+    bool RestoreBelowVeil(SDL_Surface* surface, size_t veil);
+    void KeepBelowVeil(SDL_Surface* surface, size_t veil);
+    void DropVeilCopy();
     bool FindDamage(SDL_Surface* surface);
     // With `bake` false only notes that the image is on screen this frame.
     bool DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst, bool mirrored,
@@ -157,6 +164,8 @@ class SdlRenderer {
     std::unordered_map<std::string, TextTexture> texts_;
     double lastEviction_ = 0;
     size_t textBytes_ = 0;
+    SDL_Surface* veilBelow_ = nullptr;  // the screen under a fading veil, as last drawn
+    uint64_t veilHash_ = 0;
     bool software_ = false;
     bool directFill_ = true;
     bool partialRedraw_ = true;

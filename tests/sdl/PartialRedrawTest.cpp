@@ -328,6 +328,30 @@ TEST_F(PartialRedrawTest, TextChangingEveryFrameStaysWithinItsMemoryBudget) {
     EXPECT_EQ(DiffersFromScratch(), "");
 }
 
+// A screen fading out: the picture under the veil is put back instead of drawn again, and each
+// frame is still exactly what a fresh drawing gives, also when something under the veil moves.
+TEST_F(PartialRedrawTest, AFadeReusesThePictureUnderItsVeil) {
+    Node* veil = Rect(Canvas(), 0, 0, 700, 1100, Color{0, 0, 0, 0});
+    veil->layer = 50;
+    Draw();
+    Draw();
+    int reused = 0;
+    for (int step = 1; step <= 10; ++step) {
+        veil->color.a = 0.09f * float(step);
+        if (step == 6) a->localPosition.x += 12;  // the world under the fade moves once
+        Draw();
+        if (renderer->stats().veilReused) ++reused;
+        EXPECT_EQ(renderer->stats().veilReused, step != 1 && step != 6) << "step " << step;
+        ASSERT_EQ(DiffersFromScratch(), "") << "step " << step;
+        Draw();
+    }
+    EXPECT_GT(reused, 0);
+    veil->color.a = 0;
+    Draw();
+    EXPECT_FALSE(renderer->stats().veilReused);
+    EXPECT_EQ(DiffersFromScratch(), "");
+}
+
 TEST_F(PartialRedrawTest, ANodeShownAgainIsDrawn) {
     b->SetActive(false);
     Draw();
