@@ -20,6 +20,7 @@
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
 #include "game/battle/ParalyzeEffectController.h"
+#include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/ScreenEffects.h"
@@ -107,7 +108,10 @@ struct Builder {
         button->disabledColor = {0.7f, 0.7f, 0.7f, 1};
         button->onClick = std::move(onClick);
         Image(b, "Icon", icon, {-size.x / 2 + 40, 0, 0}, {40, 40}, 5);
-        Text(b, "Label", label, {18, 0, 0}, 28, kPanelText, TextAlign::Center, true);
+        // Dark ink on the light button picture, light text on the dark disabled one.
+        auto* ink = s.AddBehaviour<ButtonLabelInk>(b);
+        ink->button = button;
+        ink->label = Text(b, "Label", label, {18, 0, 0}, 28, kPanelText, TextAlign::Center, true);
         return button;
     }
 };
