@@ -15,6 +15,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
+#include "game/ui/NodeParts.h"
 #include "game/ui/PinchInOut.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/ui/TableAlignment.h"
@@ -36,16 +37,8 @@ const Color kPanelText = Color::FromRGBA8(250, 240, 220);
 
 Node* Text(engine::Scene& s, Node* parent, const std::string& str, engine::Vec3 pos, float size,
            engine::TextAlign align = engine::TextAlign::Center) {
-    Node* n = s.CreateNode("Text", parent);
-    n->localPosition = pos;
-    engine::TextShape t;
-    t.text = str;
-    t.fontSize = size;
-    t.align = align;
-    n->shape = t;
-    n->color = kPanelText;
-    n->order = 2;
-    return n;
+    return game::node_parts::Text(s, parent, "Text", str, pos,
+                                  {size, kPanelText, align, false, {0, 0}, 2});
 }
 
 // The panels of the spectator: the title bar with the clock and the speed switch.

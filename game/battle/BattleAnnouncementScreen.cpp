@@ -13,6 +13,7 @@
 #include "game/ui/Blinkers.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
+#include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {
@@ -40,10 +41,7 @@ constexpr float kImageY = kDialogSize.y / 2 + kImageSize.y / 2 - 30;
 constexpr int kArrowCount = 3;
 constexpr float kArrowSpacing = 40;
 
-void PropagateLayer(Node& n, int layer) {
-    if (n.layer == 0) n.layer = layer;
-    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
-}
+using node_parts::PropagateLayer;
 
 void SetText(Node* n, const std::string& str) {
     if (auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr) t->text = str;

@@ -9,6 +9,7 @@
 #include "game/battle/BattleController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
+#include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {
@@ -51,10 +52,7 @@ Button* OkOf(MessageBoxController* mb, bool ok = true) {
     return n ? n->GetBehaviour<Button>() : nullptr;
 }
 
-void PropagateLayer(Node& n, int layer) {
-    if (n.layer == 0) n.layer = layer;
-    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
-}
+using node_parts::PropagateLayer;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
+#include "game/ui/NodeParts.h"
 #include "game/ui/ScreenEffects.h"
 #include "game/world/GameDataController.h"
 
@@ -65,35 +66,15 @@ struct Builder {
         return ja ? jp : en;
     }
     Node* Rect(Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c, int order) {
-        Node* n = s.CreateNode(name, parent);
-        n->localPosition = pos;
-        n->shape = engine::RectShape{size};
-        n->color = c;
-        n->order = order;
-        return n;
+        return node_parts::Rect(s, parent, name, pos, size, c, order);
     }
     Node* Image(Node* parent, const std::string& name, const std::string& image, Vec3 pos,
                 Vec2 size, int order) {
-        Node* n = s.CreateNode(name, parent);
-        n->localPosition = pos;
-        n->shape = engine::ImageShape{image, size};
-        n->order = order;
-        return n;
+        return node_parts::Image(s, parent, name, image, pos, size, order);
     }
     Node* Text(Node* parent, const std::string& name, const std::string& str, Vec3 pos, float size,
                Color c, TextAlign align = TextAlign::Center, bool bold = false, Vec2 box = {0, 0}) {
-        Node* n = s.CreateNode(name, parent);
-        n->localPosition = pos;
-        engine::TextShape t;
-        t.text = str;
-        t.fontSize = size;
-        t.align = align;
-        t.bold = bold;
-        t.box = box;
-        n->shape = t;
-        n->color = c;
-        n->order = 6;
-        return n;
+        return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, box, 6});
     }
     // A thumb-sized command on the skin's button picture, its icon left of its label.
     Button* Command(Node* parent, const std::string& name, const std::string& label,
@@ -116,10 +97,7 @@ struct Builder {
     }
 };
 
-void PropagateLayer(Node& n, int layer) {
-    if (n.layer == 0) n.layer = layer;
-    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
-}
+using node_parts::PropagateLayer;
 
 }  // namespace
 
@@ -230,10 +208,10 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
         side.spriteHolder = scene.CreateNode(n + "SpriteHolder", layer);
         side.spriteHolder->localPosition = side.spriteHome;
         side.spriteHolder->order = 5;
-        side.paralyzeMarker = ParalyzeEffectController::Build(scene, layer, n + "Paralyzed",
-                                                              side.spriteHome,
-                                                              B.L("マヒ", "PARALYZED"), kParalyze)
-                                  ->node();
+        side.paralyzeMarker =
+            ParalyzeEffectController::Build(scene, layer, n + "Paralyzed", side.spriteHome,
+                                            B.L("マヒ", "PARALYZED"), kParalyze)
+                ->node();
 
         Node* back =
             B.Rect(layer, n + "Gauge", {x, gaugeY, 0}, {view->gaugeWidth + 8, 22}, kGaugeBack, 3);

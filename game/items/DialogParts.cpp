@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/items/BilingualLabel.h"
+#include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game::dialog_parts {
@@ -48,21 +49,12 @@ engine::Button* TextButton(engine::Scene& s, Node* parent, const std::string& na
 
 Node* Panel(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2 pos,
             engine::Vec2 size, engine::Color color) {
-    Node* n = s.CreateNode(name, parent);
-    n->localPosition = {pos.x, pos.y, 0};
-    n->shape = engine::RectShape{size};
-    n->color = color;
-    n->order = 2;
-    return n;
+    return node_parts::Rect(s, parent, name, {pos.x, pos.y, 0}, size, color, 2);
 }
 
 Node* Picture(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2 pos,
               const std::string& image, engine::Vec2 size) {
-    Node* n = s.CreateNode(name, parent);
-    n->localPosition = {pos.x, pos.y, 0};
-    n->shape = engine::ImageShape{image, size};
-    n->order = 4;
-    return n;
+    return node_parts::Image(s, parent, name, image, {pos.x, pos.y, 0}, size, 4);
 }
 
 void Bilingual(engine::Scene& s, Node* n, const std::string& jp, const std::string& en) {

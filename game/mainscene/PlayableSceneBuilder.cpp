@@ -17,6 +17,7 @@
 #include "game/items/EnhanceMenuController.h"
 #include "game/items/ProceedEnhanceMsgBoxController.h"
 #include "game/mainscene/ChooseAndProceedBoxController.h"
+#include "game/mainscene/ChooseBattleTypeMBController.h"
 #include "game/mainscene/CommandButtonBackController.h"
 #include "game/mainscene/CommandButtonsController.h"
 #include "game/mainscene/CommandProgressBarController.h"
@@ -25,7 +26,6 @@
 #include "game/mainscene/GodDeadMsgBoxController.h"
 #include "game/mainscene/GodsListScrollController.h"
 #include "game/mainscene/InformationScreens.h"
-#include "game/mainscene/ChooseBattleTypeMBController.h"
 #include "game/mainscene/InitiateBattleButtonController.h"
 #include "game/mainscene/MainCommandButtonsEnableDisable.h"
 #include "game/mainscene/MainSceneController.h"
@@ -45,6 +45,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
+#include "game/ui/NodeParts.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/ui/TouchDetector.h"
 #include "game/world/ChronologyTableController.h"
@@ -84,36 +85,16 @@ struct Builder {
     }
 
     Node* Rect(Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c, int order = 0) {
-        Node* n = s.CreateNode(name, parent);
-        n->localPosition = pos;
-        n->shape = engine::RectShape{size};
-        n->color = c;
-        n->order = order;
-        return n;
+        return node_parts::Rect(s, parent, name, pos, size, c, order);
     }
     Node* Image(Node* parent, const std::string& name, const std::string& image, Vec3 pos,
                 Vec2 size, int order = 2) {
-        Node* n = s.CreateNode(name, parent);
-        n->localPosition = pos;
-        n->shape = engine::ImageShape{image, size};
-        n->order = order;
-        return n;
+        return node_parts::Image(s, parent, name, image, pos, size, order);
     }
     Node* Text(Node* parent, const std::string& name, const std::string& str, Vec3 pos, float size,
                Color c, engine::TextAlign align = engine::TextAlign::Center, bool bold = false,
                Vec2 box = {0, 0}) {
-        Node* n = s.CreateNode(name, parent);
-        n->localPosition = pos;
-        engine::TextShape t;
-        t.text = str;
-        t.fontSize = size;
-        t.align = align;
-        t.bold = bold;
-        t.box = box;
-        n->shape = t;
-        n->color = c;
-        n->order = 6;
-        return n;
+        return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, box, 6});
     }
     Node* Mark(Node* parent, const std::string& name, Vec3 pos) {
         Node* n = s.CreateNode(name, parent);
@@ -160,10 +141,7 @@ struct Builder {
 };
 
 // Layers are per node; a panel's parts draw in the panel's layer.
-void PropagateLayer(Node& n, int layer) {
-    if (n.layer == 0) n.layer = layer;
-    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
-}
+using node_parts::PropagateLayer;
 
 void SetText(Node* n, const std::string& str) {
     if (auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr) t->text = str;

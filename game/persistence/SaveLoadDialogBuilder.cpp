@@ -8,6 +8,7 @@
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
+#include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {
@@ -39,34 +40,12 @@ constexpr Vec2 kCardSize{480, 160};
 constexpr float kCardStep = 168;
 constexpr float kFaceX = -155;
 
-Node* Rect(Scene& s, Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c,
-           int order) {
-    Node* n = s.CreateNode(name, parent);
-    n->localPosition = pos;
-    n->shape = engine::RectShape{size};
-    n->color = c;
-    n->order = order;
-    return n;
-}
+using node_parts::PropagateLayer;
+using node_parts::Rect;
 
 Node* Text(Scene& s, Node* parent, const std::string& name, const std::string& str, Vec3 pos,
            float size, Color c, TextAlign align, bool bold, int order) {
-    Node* n = s.CreateNode(name, parent);
-    n->localPosition = pos;
-    engine::TextShape t;
-    t.text = str;
-    t.fontSize = size;
-    t.align = align;
-    t.bold = bold;
-    n->shape = t;
-    n->color = c;
-    n->order = order;
-    return n;
-}
-
-void PropagateLayer(Node& n, int layer) {
-    if (n.layer == 0) n.layer = layer;
-    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
+    return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, {0, 0}, order});
 }
 
 engine::Button* ButtonOf(Node* n) {

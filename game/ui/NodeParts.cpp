@@ -1,0 +1,49 @@
+#include "game/ui/NodeParts.h"
+
+#include "engine/Scene.h"
+
+namespace talvenor::game::node_parts {
+
+using engine::Node;
+
+Node* Rect(engine::Scene& s, Node* parent, const std::string& name, engine::Vec3 pos,
+           engine::Vec2 size, engine::Color color, int order) {
+    Node* n = s.CreateNode(name, parent);
+    n->localPosition = pos;
+    n->shape = engine::RectShape{size};
+    n->color = color;
+    n->order = order;
+    return n;
+}
+
+Node* Image(engine::Scene& s, Node* parent, const std::string& name, const std::string& image,
+            engine::Vec3 pos, engine::Vec2 size, int order) {
+    Node* n = s.CreateNode(name, parent);
+    n->localPosition = pos;
+    n->shape = engine::ImageShape{image, size};
+    n->order = order;
+    return n;
+}
+
+Node* Text(engine::Scene& s, Node* parent, const std::string& name, const std::string& str,
+           engine::Vec3 pos, const TextLook& look) {
+    Node* n = s.CreateNode(name, parent);
+    n->localPosition = pos;
+    engine::TextShape t;
+    t.text = str;
+    t.fontSize = look.size;
+    t.align = look.align;
+    t.bold = look.bold;
+    t.box = look.box;
+    n->shape = t;
+    n->color = look.color;
+    n->order = look.order;
+    return n;
+}
+
+void PropagateLayer(Node& n, int layer) {
+    if (n.layer == 0) n.layer = layer;
+    for (const auto& c : n.children()) PropagateLayer(*c, n.layer);
+}
+
+}  // namespace talvenor::game::node_parts

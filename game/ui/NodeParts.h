@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Types.h"
+
+namespace talvenor::engine {
+class Scene;
+}
+
+namespace talvenor::game {
+
+// The few node shapes every screen of the game is built from, so that each builder states only
+// its layout and colours.
+namespace node_parts {
+
+engine::Node* Rect(engine::Scene& s, engine::Node* parent, const std::string& name,
+                   engine::Vec3 pos, engine::Vec2 size, engine::Color color, int order);
+engine::Node* Image(engine::Scene& s, engine::Node* parent, const std::string& name,
+                    const std::string& image, engine::Vec3 pos, engine::Vec2 size, int order);
+
+struct TextLook {
+    float size = 24;
+    engine::Color color{1, 1, 1, 1};
+    engine::TextAlign align = engine::TextAlign::Center;
+    bool bold = false;
+    engine::Vec2 box{0, 0};  // 0: one line as wide as it is
+    int order = 6;
+};
+engine::Node* Text(engine::Scene& s, engine::Node* parent, const std::string& name,
+                   const std::string& str, engine::Vec3 pos, const TextLook& look);
+
+// Gives `layer` to every node under `n` that has none of its own (a child takes its parent's):
+// the renderer sorts by each node's own layer, so a screen built in one layer must say so on
+// every node.
+void PropagateLayer(engine::Node& n, int layer);
+
+}  // namespace node_parts
+}  // namespace talvenor::game
