@@ -28,6 +28,7 @@
 #include "platform/store/SqliteDeviceStore.h"
 #include "platform/store/TransferFile.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/ScratchDir.h"
 
 namespace persistence {
 
@@ -37,24 +38,7 @@ namespace tp = talvenor::platform;
 using tg::COMMAND;
 using tg::GOD;
 
-// A fresh folder per test, removed afterwards.
-class Scratch {
-  public:
-    Scratch() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "talvenor-persist-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using Scratch = talvenor::testing::ScratchDir;
 
 // Counts the switches to main mode a load asks for.
 class CountingFlow : public tg::MainSceneFlow {

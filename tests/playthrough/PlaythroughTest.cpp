@@ -47,6 +47,7 @@
 #include "game/world/RegionData.h"
 #include "platform/store/SqliteDeviceStore.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/ScratchDir.h"
 
 namespace playthrough {
 namespace {
@@ -75,24 +76,7 @@ const tg::GameContent& Content() {
     return content;
 }
 
-// A fresh folder per game, removed afterwards.
-class Scratch {
-  public:
-    Scratch() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "talvenor-playthrough-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using Scratch = talvenor::testing::ScratchDir;
 
 std::unique_ptr<tp::SqliteDeviceStore> OpenStore(const std::filesystem::path& path) {
     te::StoreStatus status;
