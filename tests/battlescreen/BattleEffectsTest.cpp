@@ -18,7 +18,7 @@
 #include "game/ui/BGMController.h"
 #include "game/ui/Faders.h"
 #include "tests/harness/Harness.h"
-#include "tests/mainscene/MainSceneFixture.h"
+#include "tests/battlescreen/BattleScreenFixture.h"
 
 using namespace mainscene;
 using talvenor::engine::Node;
@@ -249,37 +249,8 @@ TEST_F(EffectPiecesTest, TheParalysisMarkerJumpsByTheParityOfItsFrame) {
 // ---------------------------------------------------------------------------------------------
 // The effects on the battle screen, driven by the log's markers.
 
-class BattleEffectsTest : public MainSceneFixture {
+class BattleEffectsTest : public BattleScreenFixture {
   protected:
-    tg::BattleController* bc = nullptr;
-
-    bool StartPlayerBattle() {
-        bc = parts.battle.playerBC;
-        p->gold = p->heart + 100;
-        if (!h.Press("cmdBattle")) return false;
-        h.Seconds(1.0);
-        tg::GodData* enemy = nullptr;
-        for (tg::GodData* gd : gdc->GetGodDataList())
-            if (gd->battleBlinking) {
-                enemy = gd;
-                break;
-            }
-        if (!enemy) return false;
-        msc->openGodDataBox(enemy);
-        h.Seconds(1.0);
-        if (!h.Press("godBoxBattle")) return false;
-        h.Seconds(1.0);
-        const bool territorial = p->CanTerritorialBattleWith(enemy->god);
-        if (!h.Press(territorial ? "battleTypeTerritorial" : "battleTypeChronical")) return false;
-        h.Seconds(1.0);
-        if (!h.Press("initiateBattleButton")) return false;
-        h.Seconds(3.0);
-        return gdc->currentGameMode == tg::GAME_MODE::BATTLE;
-    }
-    bool Shown(const std::string& name) const {
-        Node* n = h.Find(name);
-        return n && n->ActiveInHierarchy();
-    }
     tg::ItemData* AnySword() const {
         for (const auto& item : gdc->itemList->itemDataList)
             if (item->itemType == tg::ITEM_TYPE::WEAPON) return item.get();
