@@ -107,7 +107,7 @@ class BattleNews : public engine::Behaviour {
             game::MessageBoxLook look;
             look.size = {480, 260};
             box_ = game::MakeMessageBox(*scene(), &scene()->canvas(), "mbBattleNews", look);
-            box_->okButtonObj->GetBehaviour<engine::Button>()->onClick = [this] { box_->Close(); };
+            box_->OkButton()->onClick = [this] { box_->Close(); };
         }
         box_->Open(titleJPN, titleENG, msgJPN, msgENG);
         box_->node()->localPosition.y = 150;
@@ -215,7 +215,7 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
 
     // The notice a tap on a territory opens.
     game::MessageBoxController* notice = game::MakeMessageBox(s, &s.canvas(), "mbNormal");
-    notice->okButtonObj->GetBehaviour<engine::Button>()->onClick = [notice] { notice->Close(); };
+    notice->OkButton()->onClick = [notice] { notice->Close(); };
     view.touch->openGodDataBox = [notice, world](game::GodData* god) {
         if (!god) return;
         const std::string amountJ = fmt::format("領土 {}", god->GetRegionAmount());

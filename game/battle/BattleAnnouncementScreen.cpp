@@ -163,7 +163,7 @@ BattleAnnouncementParts BuildBattleAnnouncement(engine::Scene& scene, Node* canv
     box->node()->layer = kDialogLayer;
     box->titleText->localPosition.y = kDialogSize.y / 2 - 36;
     box->messageText->localPosition.y = 22;
-    if (auto* b = box->okButtonObj->GetBehaviour<engine::Button>())
+    if (auto* b = box->OkButton())
         b->onClick = [&announcement, gdc] {
             if (!announcement.isOpen) return;
             if (gdc) gdc->PlayOKSound();

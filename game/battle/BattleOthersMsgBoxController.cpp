@@ -47,11 +47,6 @@ Button* SkinButton(engine::Scene& s, Node* parent, const std::string& name,
     return button;
 }
 
-Button* OkOf(MessageBoxController* mb, bool ok = true) {
-    Node* n = ok ? mb->okButtonObj : mb->cancelButtonObj;
-    return n ? n->GetBehaviour<Button>() : nullptr;
-}
-
 using node_parts::PropagateLayer;
 
 }  // namespace
@@ -117,7 +112,7 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
     MessageBoxController* box = MakeMessageBox(scene, canvas, "battleOthersBox", menu);
     box->setTitleText("その他", "OTHERS");
     box->titleText->localPosition.y = 130;
-    OkOf(box)->onClick = [others, gdc] {
+    box->OkButton()->onClick = [others, gdc] {
         if (gdc) gdc->PlayCancelSound();
         others->Close();
     };
@@ -159,7 +154,7 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
     }
     help->messageText->color = kInk;
     help->messageText->localPosition.y = 20;
-    OkOf(help)->onClick = [help, gdc] {
+    help->OkButton()->onClick = [help, gdc] {
         if (gdc) gdc->PlayCancelSound();
         help->Close();
     };
@@ -177,11 +172,11 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
     BackToBeforeBattleMsgBoxController* backCtr = others->backToBeforeBattleMBC;
     if (backCtr) {
         backCtr->mbc = back;
-        OkOf(back)->onClick = [backCtr, gdc] {
+        back->OkButton()->onClick = [backCtr, gdc] {
             if (gdc) gdc->PlayOKSound();
             backCtr->BackToBeforeBattle();
         };
-        OkOf(back, false)->onClick = [backCtr, gdc] {
+        back->CancelButton()->onClick = [backCtr, gdc] {
             if (gdc) gdc->PlayCancelSound();
             backCtr->Close();
         };

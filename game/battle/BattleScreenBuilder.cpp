@@ -269,10 +269,6 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     dialogs->retreat = battle.retreatDialog;
     dialogs->cease = battle.ceaseDialog;
     dialogs->result = battle.battleEndMsgBox;
-    auto button = [](MessageBoxController* mb, bool ok) {
-        Node* n = ok ? mb->okButtonObj : mb->cancelButtonObj;
-        return n ? n->GetBehaviour<Button>() : nullptr;
-    };
 
     MessageBoxLook retreatLook;
     retreatLook.size = {480, 390};
@@ -306,8 +302,8 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     dialogs->retreatAmountButtons[0]->onClick = [retreat] { retreat->OnButtonS(); };
     dialogs->retreatAmountButtons[1]->onClick = [retreat] { retreat->OnButtonM(); };
     dialogs->retreatAmountButtons[2]->onClick = [retreat] { retreat->OnButtonL(); };
-    button(retreatBox, true)->onClick = [retreat] { retreat->OnButtonOK(); };
-    button(retreatBox, false)->onClick = [retreat, gdc] {
+    retreatBox->OkButton()->onClick = [retreat] { retreat->OnButtonOK(); };
+    retreatBox->CancelButton()->onClick = [retreat, gdc] {
         if (gdc) gdc->PlayCancelSound();
         retreat->Close();
     };
@@ -323,8 +319,8 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     MessageBoxController* ceaseBox = MakeMessageBox(scene, canvas, "ceaseBox", ceaseLook);
     ceaseBox->setTitleText("戦闘停止", "CEASE BATTLE");
     CeaseBattleYesNoMsgBox* cease = battle.ceaseDialog;
-    button(ceaseBox, true)->onClick = [cease] { cease->OnButtonYes(); };
-    button(ceaseBox, false)->onClick = [cease, gdc] {
+    ceaseBox->OkButton()->onClick = [cease] { cease->OnButtonYes(); };
+    ceaseBox->CancelButton()->onClick = [cease, gdc] {
         if (gdc) gdc->PlayCancelSound();
         cease->OnButtonNo();
     };
@@ -335,7 +331,7 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     MessageBoxController* resultBox = MakeMessageBox(scene, canvas, "battleResult", resultLook);
     resultBox->setTitleText("戦闘結果", "BATTLE RESULT");
     BattleEndMsgBox* result = battle.battleEndMsgBox;
-    button(resultBox, true)->onClick = [result, gdc] {
+    resultBox->OkButton()->onClick = [result, gdc] {
         if (gdc) gdc->PlayOKSound();
         result->OnButtonBattleResultOK();
     };
@@ -345,7 +341,7 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleScen
     seizureLook.size = {460, 360};
     MessageBoxController* seizureBox = MakeMessageBox(scene, canvas, "battleSeizure", seizureLook);
     seizureBox->setTitleText("奪取", "Seizure");
-    button(seizureBox, true)->onClick = [result, gdc] {
+    seizureBox->OkButton()->onClick = [result, gdc] {
         if (gdc) gdc->PlayOKSound();
         result->CloseObtainedMsgBox();
     };

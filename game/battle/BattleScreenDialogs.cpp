@@ -70,8 +70,7 @@ void BattleScreenDialogs::DrawRetreat() {
         b->forceHighlight = chosen;
     }
     if (retreatBox->okButtonObj)
-        if (auto* ok = retreatBox->okButtonObj->GetBehaviour<engine::Button>())
-            ok->interactable = retreat->okButtonEnabled;
+        if (auto* ok = retreatBox->OkButton()) ok->interactable = retreat->okButtonEnabled;
 }
 
 }  // namespace talvenor::game

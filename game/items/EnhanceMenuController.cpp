@@ -84,8 +84,7 @@ EnhanceMenuController* BuildEnhanceMenu(engine::Scene& s, Node* parent) {
 
     mbc->okButtonObj->SetName("enhMenuCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
-    if (auto* close = mbc->okButtonObj->GetBehaviour<engine::Button>())
-        close->onClick = [menu] { menu->Close(); };
+    if (auto* close = mbc->OkButton()) close->onClick = [menu] { menu->Close(); };
     return menu;
 }
 

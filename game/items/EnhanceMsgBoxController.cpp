@@ -198,13 +198,12 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
     mbc->cancelButtonObj->SetName("enhParamCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "強化", "Enhance");
     dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), "キャンセル", "Cancel");
-    emc->bhEnhance = mbc->okButtonObj->GetBehaviour<engine::Button>();
+    emc->bhEnhance = mbc->OkButton();
     emc->bhEnhance->onClick = [emc] {
         if (emc->gdc != nullptr) emc->gdc->PlayOKSound();
         emc->OnButtonProceedEnhanceParameters();
     };
-    if (auto* cancel = mbc->cancelButtonObj->GetBehaviour<engine::Button>())
-        cancel->onClick = [emc] { emc->Close(); };
+    if (auto* cancel = mbc->CancelButton()) cancel->onClick = [emc] { emc->Close(); };
     return emc;
 }
 

@@ -161,8 +161,7 @@ EnhanceWeaponMsgBoxController* BuildEnhanceWeaponMsgBox(engine::Scene& s, Node* 
 
     mbc->okButtonObj->SetName("enhWpnCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
-    if (auto* close = mbc->okButtonObj->GetBehaviour<engine::Button>())
-        close->onClick = [ewc] { ewc->Close(); };
+    if (auto* close = mbc->OkButton()) close->onClick = [ewc] { ewc->Close(); };
     return ewc;
 }
 

@@ -355,7 +355,7 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     mbc->okButtonObj->SetName("swordListClose");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
     mbc->okButtonObj->localPosition.y = buttonsY;
-    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
+    if (auto* ok = mbc->OkButton())
         ok->onClick = [isc] {
             if (isc->gdc != nullptr) isc->gdc->PlayCancelSound();
             isc->Close();
@@ -374,7 +374,7 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     MessageBoxLook noLook;
     noLook.size = {440, 280};
     MessageBoxController* no = MakeMessageBox(s, parent, "noSword", noLook);
-    if (auto* ok = no->okButtonObj->GetBehaviour<engine::Button>())
+    if (auto* ok = no->OkButton())
         ok->onClick = [no] {
             if (no->gdc != nullptr) no->gdc->PlayOKSound();
             no->Close();

@@ -129,10 +129,8 @@ ProceedEnhanceMsgBoxController* BuildProceedEnhanceMsgBox(engine::Scene& s, engi
     mbc->cancelButtonObj->SetName("proceedEnhCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "OK", "OK");
     dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), "キャンセル", "Cancel");
-    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
-        ok->onClick = [pec] { pec->OnButtonOK(); };
-    if (auto* cancel = mbc->cancelButtonObj->GetBehaviour<engine::Button>())
-        cancel->onClick = [pec] { pec->OnButtonCancel(); };
+    if (auto* ok = mbc->OkButton()) ok->onClick = [pec] { pec->OnButtonOK(); };
+    if (auto* cancel = mbc->CancelButton()) cancel->onClick = [pec] { pec->OnButtonCancel(); };
     return pec;
 }
 

@@ -96,7 +96,7 @@ ChooseBattleTypeMBController* BuildChooseBattleTypeBox(engine::Scene& s, Node* p
 
     mbc->okButtonObj->SetName("battleTypeCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "やめる", "Cancel");
-    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>()) {
+    if (auto* ok = mbc->OkButton()) {
         ok->normalColor = dp::kGrey;
         ok->onClick = [c] { c->Close(); };
     }

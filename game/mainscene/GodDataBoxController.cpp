@@ -280,8 +280,7 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
     mbc->okButtonObj->localPosition = {-126, -420, 0};
     mbc->okButtonObj->shape = engine::RectShape{{236, 72}};
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
-    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
-        ok->onClick = [box] { box->Close(); };
+    if (auto* ok = mbc->OkButton()) ok->onClick = [box] { box->Close(); };
 
     box->battleButton = dp::TextButton(s, panel, "godBoxBattle", {126, -420}, {236, 72}, "Battle");
     dp::BilingualButton(s, box->battleButton, "戦闘", "Battle");

@@ -80,8 +80,7 @@ GodRankMsgBoxController* BuildGodRankBox(engine::Scene& s, Node* parent) {
     }
     mbc->okButtonObj->SetName("godRankOK");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
-    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
-        ok->onClick = [box] { box->Close(); };
+    if (auto* ok = mbc->OkButton()) ok->onClick = [box] { box->Close(); };
     return box;
 }
 

@@ -217,8 +217,7 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     mbc->okButtonObj->localPosition.x = -120;
     mbc->okButtonObj->shape = engine::RectShape{{220, 72}};
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
-    if (auto* ok = mbc->okButtonObj->GetBehaviour<engine::Button>())
-        ok->onClick = [list] { list->Close(); };
+    if (auto* ok = mbc->OkButton()) ok->onClick = [list] { list->Close(); };
     engine::Button* sw =
         dp::TextButton(s, panel, "godsListSwitch", {120, mbc->okButtonObj->localPosition.y},
                        {220, 72}, "", dp::kGreen);

@@ -127,10 +127,8 @@ struct Builder {
     MessageBoxController* Dialog(const std::string& name, MessageBoxLook look,
                                  std::function<void()> onOK, std::function<void()> onCancel = {}) {
         MessageBoxController* mb = MakeMessageBox(s, canvas, name, look);
-        if (auto* b = mb->okButtonObj ? mb->okButtonObj->GetBehaviour<Button>() : nullptr)
-            b->onClick = onOK;
-        if (auto* b = mb->cancelButtonObj ? mb->cancelButtonObj->GetBehaviour<Button>() : nullptr)
-            b->onClick = std::move(onCancel);
+        if (auto* b = mb->OkButton()) b->onClick = onOK;
+        if (auto* b = mb->CancelButton()) b->onClick = std::move(onCancel);
         if (mb->toggleEnhanceCommandSpeed) {
             Node* t = mb->toggleEnhanceCommandSpeed->node();
             Text(t, "Label", L("強化石を使って高速化", "Use a stone to hurry"), {32, 0, 0}, 20,
@@ -413,7 +411,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     timed.size = {470, 360};
 
     MessageBoxController* mbNormal = B.Dialog("mbNormal", plain, {});
-    mbNormal->okButtonObj->GetBehaviour<Button>()->onClick = [mbNormal] { mbNormal->Close(); };
+    mbNormal->OkButton()->onClick = [mbNormal] { mbNormal->Close(); };
     msc->mbNormal = mbNormal;
 
     auto cancelOf = [gdc](MessageBoxController** mb) {
@@ -470,9 +468,9 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         box->chooseColonizeBox = colonize;
         box->msgBoxCtr = mb;
         box->onProceed = std::move(proceed);
-        box->okButton = mb->okButtonObj->GetBehaviour<Button>();
+        box->okButton = mb->OkButton();
         box->okButton->onClick = [box] { box->OnButtonOK(); };
-        mb->cancelButtonObj->GetBehaviour<Button>()->onClick = [box, gdc] {
+        mb->CancelButton()->onClick = [box, gdc] {
             gdc->PlayCancelSound();
             box->Close();
         };
@@ -514,7 +512,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     menu.okJPN = "閉じる";
     menu.okENG = "Close";
     MessageBoxController* others = B.Dialog("othersBox", menu, {});
-    others->okButtonObj->GetBehaviour<Button>()->onClick = [others, gdc] {
+    others->OkButton()->onClick = [others, gdc] {
         gdc->PlayCancelSound();
         others->Close();
     };
@@ -543,7 +541,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     dataLook.okJPN = "閉じる";
     dataLook.okENG = "Close";
     MessageBoxController* mbData = B.Dialog("mbData", dataLook, {});
-    mbData->okButtonObj->GetBehaviour<Button>()->onClick = [mbData, gdc] {
+    mbData->OkButton()->onClick = [mbData, gdc] {
         gdc->PlayCancelSound();
         mbData->Close();
     };
@@ -579,7 +577,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     enhLook.okJPN = "閉じる";
     enhLook.okENG = "Close";
     MessageBoxController* enh = B.Dialog("enhMenu", enhLook, {});
-    enh->okButtonObj->GetBehaviour<Button>()->onClick = [enh, gdc] {
+    enh->OkButton()->onClick = [enh, gdc] {
         gdc->PlayCancelSound();
         enh->Close();
     };
@@ -604,7 +602,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     newGod->faceHolder = B.Mark(newGodMb->msgBoxObj, "FaceHolder", {0, 90, 0});
     newGodMb->titleText->localPosition.y = 190;
     newGodMb->messageText->localPosition.y = -60;
-    newGodMb->okButtonObj->GetBehaviour<Button>()->onClick = [newGod] { newGod->Close(); };
+    newGodMb->OkButton()->onClick = [newGod] { newGod->Close(); };
     msc->newGodAppearanceMBC = newGod;
     out.newGod = newGod;
 
@@ -619,7 +617,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         B.Rect(B.canvas, "GodDeadBackdrop", {0, 0, 0}, {W + 200, H + 200}, {0, 0, 0, 0}, 0);
     backdrop->layer = 9;
     godDead->backdrop = backdrop;
-    deadMb->okButtonObj->GetBehaviour<Button>()->onClick = [godDead] { godDead->Close(); };
+    deadMb->OkButton()->onClick = [godDead] { godDead->Close(); };
     out.godDead = godDead;
     if (BattleEndMsgBox* result = out.battle.battleEndMsgBox)
         result->openGodDeadMsgBox = [godDead](BattleController* bc) { godDead->Open(bc); };

@@ -48,10 +48,6 @@ Node* Text(Scene& s, Node* parent, const std::string& name, const std::string& s
     return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, {0, 0}, order});
 }
 
-engine::Button* ButtonOf(Node* n) {
-    return n ? n->GetBehaviour<engine::Button>() : nullptr;
-}
-
 SaveBoxSmallController* SlotCard(Scene& s, Node* panel, int32_t number, float y, bool ja) {
     Node* card = s.CreateNode(fmt::format("SaveBox{}", number), panel);
     card->localPosition = {0, y, 0};
@@ -131,7 +127,7 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
     slotsMb->messageText->localPosition.y = top - 84;
     auto* slots = scene.AddBehaviour<SaveLoadMsgBoxController>(slotsMb->node());
     slots->msgBoxCtr = slotsMb;
-    if (auto* b = ButtonOf(slotsMb->okButtonObj)) b->onClick = [slots] { slots->OnButtonClose(); };
+    if (auto* b = slotsMb->OkButton()) b->onClick = [slots] { slots->OnButtonClose(); };
 
     MessageBoxLook proceedLook;
     proceedLook.size = {470, 340};
@@ -151,17 +147,15 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
     proceed->mBoxesCtr = dialogs;
     proceed->slmbc = slots;
     slots->pslmbc = proceed;
-    if (auto* b = ButtonOf(proceedMb->okButtonObj))
-        b->onClick = [proceed] { proceed->OnButtonOK(); };
-    if (auto* b = ButtonOf(proceedMb->cancelButtonObj))
-        b->onClick = [proceed] { proceed->OnButtonCancel(); };
+    if (auto* b = proceedMb->OkButton()) b->onClick = [proceed] { proceed->OnButtonOK(); };
+    if (auto* b = proceedMb->CancelButton()) b->onClick = [proceed] { proceed->OnButtonCancel(); };
 
     MessageBoxLook noticeLook;
     noticeLook.size = {470, 320};
     MessageBoxController* notice = MakeMessageBox(scene, canvas, "saveLoadNotice", noticeLook);
     notice->node()->layer = kNoticeLayer;
     notice->messageText->localPosition.y = 20;
-    if (auto* b = ButtonOf(notice->okButtonObj))
+    if (auto* b = notice->OkButton())
         b->onClick = [notice, gdc] {
             if (gdc) gdc->PlayCancelSound();
             notice->Close();

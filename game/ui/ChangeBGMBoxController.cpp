@@ -117,7 +117,7 @@ ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* par
         button->onClick = [ctrl, handler] { (ctrl->*handler)(); };
         ctrl->buttons[static_cast<size_t>(i)] = button;
     }
-    mbc->okButtonObj->GetBehaviour<engine::Button>()->onClick = [mbc] { mbc->Close(); };
+    mbc->OkButton()->onClick = [mbc] { mbc->Close(); };
     return ctrl;
 }
 

@@ -14,6 +14,14 @@
 
 namespace talvenor::game {
 
+engine::Button* MessageBoxController::OkButton() const {
+    return okButtonObj ? okButtonObj->GetBehaviour<engine::Button>() : nullptr;
+}
+
+engine::Button* MessageBoxController::CancelButton() const {
+    return cancelButtonObj ? cancelButtonObj->GetBehaviour<engine::Button>() : nullptr;
+}
+
 namespace {
 void SetText(engine::Node* n, const std::string& s) {
     if (!n) return;

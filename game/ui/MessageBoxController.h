@@ -5,8 +5,9 @@
 #include "engine/Types.h"
 
 namespace talvenor::engine {
+class Button;
 class Toggle;
-}
+}  // namespace talvenor::engine
 
 namespace talvenor::game {
 
@@ -23,6 +24,9 @@ class MessageBoxController : public engine::Behaviour {
     engine::Node* msgBoxObj = nullptr;
     engine::Node* okButtonObj = nullptr;
     engine::Node* cancelButtonObj = nullptr;
+    // The buttons' behaviours; null when the dialog has no such button.
+    engine::Button* OkButton() const;
+    engine::Button* CancelButton() const;
     engine::Node* titleText = nullptr;
     engine::Node* messageText = nullptr;
     engine::Toggle* toggleEnhanceCommandSpeed = nullptr;
