@@ -305,30 +305,18 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     const char* labelsEn[] = {"Dur.", "Off.", "Def.", "Trk.", "Spc."};
     const float headX[] = {kColumnX[1], kColumnX[2], kColumnX[3], kColumnX[4], kColumnX[5]};
     const float headW[] = {84, 50, 50, 50, 56};
+    void (ItemScrollController::*const sorts[])() = {
+        &ItemScrollController::SortByDurability, &ItemScrollController::SortByOffense,
+        &ItemScrollController::SortByDefense, &ItemScrollController::SortByTrick,
+        &ItemScrollController::SortBySpecialAttack};
     for (int i = 0; i < 5; ++i) {
         engine::Button* b =
             dp::TextButton(s, panel, std::string("swordSort") + keys[i], {headX[i], 268},
                            {headW[i], 56}, labelsEn[i], dp::kSoftInk, 16);
         dp::BilingualButton(s, b, labelsJp[i], labelsEn[i]);
-        b->onClick = [isc, i] {
+        b->onClick = [isc, sort = sorts[i]] {
             if (isc->gdc != nullptr) isc->gdc->PlayChangeSound();
-            switch (i) {
-                case 0:
-                    isc->SortByDurability();
-                    break;
-                case 1:
-                    isc->SortByOffense();
-                    break;
-                case 2:
-                    isc->SortByDefense();
-                    break;
-                case 3:
-                    isc->SortByTrick();
-                    break;
-                default:
-                    isc->SortBySpecialAttack();
-                    break;
-            }
+            (isc->*sort)();
         };
     }
     dp::Text(s, panel, "NameHeading", {kColumnX[0], 268}, 22, {150, 0}, engine::TextAlign::Center,

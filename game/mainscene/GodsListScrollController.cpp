@@ -178,28 +178,18 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     // The column headings are the sort buttons.
     Node** tops[] = {&list->topTextCol1, &list->topTextCol2, &list->topTextCol3,
                      &list->topTextCol4};
+    void (GodsListScrollController::*const sorts[])() = {
+        &GodsListScrollController::SortByCol1, &GodsListScrollController::SortByCol2,
+        &GodsListScrollController::SortByCol3, &GodsListScrollController::SortByCol4};
     for (int i = 0; i < 4; ++i) {
         engine::Button* b = dp::TextButton(s, panel, "godsListCol" + std::to_string(i + 1),
                                            {kColumnX[i], 346}, {66, 64}, "", dp::kSoftInk, 16);
         *tops[i] = b->node()->FindChild("Label");
         // The short English headings need the whole cell, or "Ecnmy." breaks before its stop.
         if (auto* t = (*tops[i])->ShapeAs<engine::TextShape>()) t->box.x = 66;
-        b->onClick = [list, i] {
+        b->onClick = [list, sort = sorts[i]] {
             if (list->gdc != nullptr) list->gdc->PlayChangeSound();
-            switch (i) {
-                case 0:
-                    list->SortByCol1();
-                    break;
-                case 1:
-                    list->SortByCol2();
-                    break;
-                case 2:
-                    list->SortByCol3();
-                    break;
-                default:
-                    list->SortByCol4();
-                    break;
-            }
+            (list->*sort)();
         };
     }
 
