@@ -228,7 +228,8 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         currentClip_ = -1;
         const size_t veil = FindVeil();
-        if (veil < items_.size() && RestoreBelowVeil(surface, veil)) {
+        const uint64_t below = veil < items_.size() ? BelowVeilHash(veil) : 0;
+        if (veil < items_.size() && RestoreBelowVeil(surface, below)) {
             stats_.veilReused = true;
         } else {
             SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
@@ -236,7 +237,7 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             DrawGroup(0, worldEnd);
             DrawGroup(worldEnd, std::max(worldEnd, veil));
-            if (veil < items_.size()) KeepBelowVeil(surface, veil);
+            if (veil < items_.size()) KeepBelowVeil(surface, below);
         }
         if (veil < items_.size()) DrawGroup(veil, items_.size());
         if (veil >= items_.size()) DropVeilCopy();
@@ -507,10 +508,10 @@ uint64_t SdlRenderer::BelowVeilHash(size_t veil) const {
     return d.value();
 }
 
-bool SdlRenderer::RestoreBelowVeil(SDL_Surface* surface, size_t veil) {
+bool SdlRenderer::RestoreBelowVeil(SDL_Surface* surface, uint64_t below) {
     if (!surface || !veilBelow_ || SDL_MUSTLOCK(surface) || veilBelow_->w != surface->w ||
         veilBelow_->h != surface->h || veilBelow_->format->format != surface->format->format ||
-        veilHash_ != BelowVeilHash(veil))
+        veilHash_ != below)
         return false;
     if (SDL_RenderFlush(renderer_) != 0) return false;
     for (int y = 0; y < surface->h; ++y)
@@ -521,7 +522,7 @@ bool SdlRenderer::RestoreBelowVeil(SDL_Surface* surface, size_t veil) {
     return true;
 }
 
-void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, size_t veil) {
+void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, uint64_t below) {
     if (!surface || SDL_MUSTLOCK(surface) || SDL_RenderFlush(renderer_) != 0) return;
     if (!veilBelow_ || veilBelow_->w != surface->w || veilBelow_->h != surface->h ||
         veilBelow_->format->format != surface->format->format) {
@@ -534,7 +535,7 @@ void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, size_t veil) {
         std::memcpy(static_cast<Uint8*>(veilBelow_->pixels) + y * veilBelow_->pitch,
                     static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
                     size_t(surface->w) * surface->format->BytesPerPixel);
-    veilHash_ = BelowVeilHash(veil);
+    veilHash_ = below;
 }
 
 void SdlRenderer::DropVeilCopy() {

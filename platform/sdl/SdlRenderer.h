@@ -117,8 +117,9 @@ class SdlRenderer {
     void KeepStretchedInView();
     size_t FindVeil() const;
     uint64_t BelowVeilHash(size_t veil) const;
-    bool RestoreBelowVeil(SDL_Surface* surface, size_t veil);
-    void KeepBelowVeil(SDL_Surface* surface, size_t veil);
+    // `below` is BelowVeilHash of this frame: what the kept picture must have been drawn from.
+    bool RestoreBelowVeil(SDL_Surface* surface, uint64_t below);
+    void KeepBelowVeil(SDL_Surface* surface, uint64_t below);
     void DropVeilCopy();
     bool FindDamage(SDL_Surface* surface);
     // With `bake` false only notes that the image is on screen this frame.
