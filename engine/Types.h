@@ -26,7 +26,7 @@ struct Vec3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
-    static Color FromRGBA8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    static constexpr Color FromRGBA8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
 };

@@ -32,8 +32,8 @@ namespace {
 using engine::Color;
 using engine::Node;
 
-const Color kPanel = Color::FromRGBA8(92, 62, 38);
-const Color kPanelText = Color::FromRGBA8(250, 240, 220);
+using game::palette::kPanel;
+using game::palette::kPanelText;
 
 Node* Text(engine::Scene& s, Node* parent, const std::string& str, engine::Vec3 pos, float size,
            engine::TextAlign align = engine::TextAlign::Center) {

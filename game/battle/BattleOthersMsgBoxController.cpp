@@ -20,7 +20,7 @@ using engine::Button;
 using engine::Color;
 using engine::Node;
 
-const Color kInk = Color::FromRGBA8(52, 38, 28);
+using palette::kInk;
 
 Button* SkinButton(engine::Scene& s, Node* parent, const std::string& name,
                    const std::string& label, engine::Vec3 pos, engine::Vec2 size, float font) {

@@ -3,6 +3,7 @@
 
 #include "engine/Node.h"
 #include "engine/Types.h"
+#include "game/ui/NodeParts.h"
 #include "game/world/Enums.h"
 
 namespace talvenor::engine {
@@ -18,7 +19,7 @@ class GameDataController;
 // the message boxes they sit in.
 namespace dialog_parts {
 
-inline const engine::Color kInk = engine::Color::FromRGBA8(52, 38, 28);
+inline const engine::Color kInk = palette::kInk;
 inline const engine::Color kSoftInk = engine::Color::FromRGBA8(104, 84, 64);
 inline const engine::Color kRed = engine::Color::FromRGBA8(158, 52, 40);
 inline const engine::Color kGreen = engine::Color::FromRGBA8(58, 112, 64);

@@ -63,11 +63,11 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 
-const Color kPanel = Color::FromRGBA8(92, 62, 38);
-const Color kPanelDark = Color::FromRGBA8(66, 44, 28);
-const Color kPanelText = Color::FromRGBA8(250, 240, 220);
-const Color kMuted = Color::FromRGBA8(214, 194, 160);
-const Color kInk = Color::FromRGBA8(52, 38, 28);
+using palette::kInk;
+using palette::kMuted;
+using palette::kPanel;
+using palette::kPanelDark;
+using palette::kPanelText;
 const Color kRed = Color::FromRGBA8(158, 52, 40);
 const Color kGrey = Color::FromRGBA8(96, 90, 82);
 

@@ -22,7 +22,7 @@ using engine::TextAlign;
 using engine::Vec2;
 using engine::Vec3;
 
-const Color kInk = Color::FromRGBA8(52, 38, 28);
+using palette::kInk;
 const Color kMutedInk = Color::FromRGBA8(128, 100, 72);
 const Color kCard = Color::FromRGBA8(253, 249, 240);
 const Color kCardPressed = Color::FromRGBA8(228, 214, 188);
@@ -181,7 +181,7 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
                              Color::FromRGBA8(40, 28, 20, 230), 0);
         caption->layer = kLoadingLayer;
         Text(scene, caption, "Label", inJapanese ? "ロード中…" : "Loading...", {0, 0, 0}, 30,
-             Color::FromRGBA8(250, 240, 220), TextAlign::Center, true, 1);
+             palette::kPanelText, TextAlign::Center, true, 1);
         caption->SetActive(false);
         gdc->loadingTextObj = caption;
     }

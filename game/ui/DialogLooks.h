@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Types.h"
+#include "game/ui/NodeParts.h"
 
 namespace talvenor::engine {
 class Button;
@@ -24,8 +25,8 @@ class ButtonLabelInk : public engine::Behaviour {
   public:
     engine::Button* button = nullptr;
     engine::Node* label = nullptr;
-    engine::Color ink = engine::Color::FromRGBA8(52, 38, 28);
-    engine::Color disabledInk = engine::Color::FromRGBA8(250, 240, 220);
+    engine::Color ink = palette::kInk;
+    engine::Color disabledInk = palette::kPanelText;
 
     void LateUpdate(float) override;
 };

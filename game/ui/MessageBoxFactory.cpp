@@ -1,9 +1,10 @@
-#include "game/ui/MessageBoxFactory.h"
 
+#include "game/ui/MessageBoxFactory.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/MessageBoxController.h"
+#include "game/ui/NodeParts.h"
 
 namespace talvenor::game {
 
@@ -13,7 +14,7 @@ using engine::Color;
 using engine::Node;
 
 const Color kPaper = Color::FromRGBA8(246, 236, 214);
-const Color kInk = Color::FromRGBA8(52, 38, 28);
+using palette::kInk;
 const Color kFrame = Color::FromRGBA8(122, 84, 48);
 const Color kButton = Color::FromRGBA8(158, 52, 40);
 const Color kButtonText = Color::FromRGBA8(255, 248, 236);

@@ -10,6 +10,15 @@ class Scene;
 
 namespace talvenor::game {
 
+// The colours the screens share: the wooden panels, their text, and the ink on paper.
+namespace palette {
+inline constexpr engine::Color kPanel = engine::Color::FromRGBA8(92, 62, 38);
+inline constexpr engine::Color kPanelDark = engine::Color::FromRGBA8(66, 44, 28);
+inline constexpr engine::Color kPanelText = engine::Color::FromRGBA8(250, 240, 220);
+inline constexpr engine::Color kMuted = engine::Color::FromRGBA8(214, 194, 160);
+inline constexpr engine::Color kInk = engine::Color::FromRGBA8(52, 38, 28);
+}  // namespace palette
+
 // The few node shapes every screen of the game is built from, so that each builder states only
 // its layout and colours.
 namespace node_parts {
