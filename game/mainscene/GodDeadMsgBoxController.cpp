@@ -6,8 +6,8 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
-#include "game/battle/CharacterImagesController.h"
 #include "game/gods/GodData.h"
+#include "game/ui/CharacterImagesController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
 

@@ -12,9 +12,9 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
-#include "game/battle/CharacterImagesController.h"
 #include "game/battle/SavedGameRestorer.h"
 #include "game/ui/Blinkers.h"
+#include "game/ui/CharacterImagesController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
 using namespace mainscene;

@@ -10,15 +10,15 @@
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleCommandButtonsController.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleEffects.h"
-#include "game/battle/CharacterSpritesController.h"
-#include "game/battle/NumberEffectController.h"
-#include "game/battle/ParalyzeEffectController.h"
+#include "game/battlescreen/BattleEffects.h"
+#include "game/battlescreen/CharacterSpritesController.h"
+#include "game/battlescreen/NumberEffectController.h"
+#include "game/battlescreen/ParalyzeEffectController.h"
 #include "game/items/ItemList.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/Faders.h"
-#include "tests/harness/Harness.h"
 #include "tests/battlescreen/BattleScreenFixture.h"
+#include "tests/harness/Harness.h"
 
 using namespace mainscene;
 using talvenor::engine::Node;

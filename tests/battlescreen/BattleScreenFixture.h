@@ -11,7 +11,7 @@
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleCommandButtonsController.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleScreenDialogs.h"
+#include "game/battlescreen/BattleScreenDialogs.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
 namespace mainscene {

@@ -1,4 +1,4 @@
-#include "game/battle/CharacterImagesController.h"
+#include "game/ui/CharacterImagesController.h"
 
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -1,4 +1,4 @@
-#include "game/battle/BattleOthersMsgBoxController.h"
+#include "game/battlescreen/BattleOthersMsgBoxController.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/battle/CharacterSpritesController.h"
+#include "game/battlescreen/CharacterSpritesController.h"
 
 #include "engine/Log.h"
 #include "engine/Node.h"

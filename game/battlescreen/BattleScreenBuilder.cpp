@@ -1,4 +1,4 @@
-#include "game/battle/BattleScreenBuilder.h"
+#include "game/battlescreen/BattleScreenBuilder.h"
 
 #include <functional>
 #include <string>
@@ -10,16 +10,16 @@
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleCommandButtonsEnableDisable.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleEffects.h"
 #include "game/battle/BattleEndMsgBox.h"
-#include "game/battle/BattleOthersMsgBoxController.h"
 #include "game/battle/BattleSceneBuilder.h"
-#include "game/battle/BattleScreenDialogs.h"
-#include "game/battle/BattleScreenView.h"
 #include "game/battle/BattleTopParameterBoxController.h"
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
-#include "game/battle/ParalyzeEffectController.h"
+#include "game/battlescreen/BattleEffects.h"
+#include "game/battlescreen/BattleOthersMsgBoxController.h"
+#include "game/battlescreen/BattleScreenDialogs.h"
+#include "game/battlescreen/BattleScreenView.h"
+#include "game/battlescreen/ParalyzeEffectController.h"
 #include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"

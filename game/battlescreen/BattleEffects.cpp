@@ -1,4 +1,4 @@
-#include "game/battle/BattleEffects.h"
+#include "game/battlescreen/BattleEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleScreenView.h"
-#include "game/battle/CharacterSpritesController.h"
-#include "game/battle/NumberEffectController.h"
+#include "game/battlescreen/BattleScreenView.h"
+#include "game/battlescreen/CharacterSpritesController.h"
+#include "game/battlescreen/NumberEffectController.h"
 #include "game/ui/Faders.h"
 
 namespace talvenor::game {

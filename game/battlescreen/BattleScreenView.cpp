@@ -1,4 +1,4 @@
-#include "game/battle/BattleScreenView.h"
+#include "game/battlescreen/BattleScreenView.h"
 
 #include <fmt/format.h>
 
@@ -14,8 +14,8 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleDamage.h"
 #include "game/battle/BattleTopParameterBoxController.h"
-#include "game/battle/CharacterSpritesController.h"
 #include "game/battle/TimeGaugeController.h"
+#include "game/battlescreen/CharacterSpritesController.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
 #include "game/world/GameDataController.h"

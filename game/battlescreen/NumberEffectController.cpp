@@ -1,4 +1,4 @@
-#include "game/battle/NumberEffectController.h"
+#include "game/battlescreen/NumberEffectController.h"
 
 #include <algorithm>
 

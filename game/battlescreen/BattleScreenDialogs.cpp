@@ -1,4 +1,4 @@
-#include "game/battle/BattleScreenDialogs.h"
+#include "game/battlescreen/BattleScreenDialogs.h"
 
 #include <string>
 

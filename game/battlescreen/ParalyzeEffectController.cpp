@@ -1,4 +1,4 @@
-#include "game/battle/ParalyzeEffectController.h"
+#include "game/battlescreen/ParalyzeEffectController.h"
 
 #include <cmath>
 

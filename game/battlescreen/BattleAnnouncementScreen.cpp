@@ -1,4 +1,4 @@
-#include "game/battle/BattleAnnouncementScreen.h"
+#include "game/battlescreen/BattleAnnouncementScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -8,9 +8,9 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
-#include "game/battle/CharacterImagesController.h"
 #include "game/gods/GodData.h"
 #include "game/ui/Blinkers.h"
+#include "game/ui/CharacterImagesController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/NodeParts.h"
