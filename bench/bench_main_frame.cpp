@@ -10,9 +10,9 @@
 #include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/MainSceneBuilder.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
+#include "game/world/WorldBuilder.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -51,9 +51,9 @@ void GiveLongCommand(game::GodData& gd, int index) {
 void BM_MainSceneFrame(benchmark::State& state) {
     testing::Harness h(60);
     const game::GameContent content = game::LoadGameContent(TALVENOR_CONTENT_DIR);
-    game::MainSceneParts parts;
+    game::WorldParts parts;
     h.runtime.RegisterScene("main",
-                            [&](engine::Scene& s) { parts = game::BuildMainScene(s, content); });
+                            [&](engine::Scene& s) { parts = game::BuildWorld(s, content); });
     h.runtime.LoadScene("main");
     h.Frame(0.0f);  // start everything with time halted (nobody is the player yet)
 

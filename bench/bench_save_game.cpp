@@ -11,7 +11,7 @@
 #include "engine/services/IDeviceStore.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/MainSceneBuilder.h"
+#include "game/world/WorldBuilder.h"
 #include "platform/store/SqliteDeviceStore.h"
 #include "tests/harness/Harness.h"
 
@@ -32,8 +32,8 @@ class SavedGameWorld {
         if (!store_) std::abort();
         h_ = std::make_unique<talvenor::testing::Harness>();
         h_->runtime.Provide<te::IDeviceStore>(store_.get());
-        h_->runtime.RegisterScene(
-            "Main", [this](te::Scene& s) { parts_ = tg::BuildMainScene(s, content_); });
+        h_->runtime.RegisterScene("Main",
+                                  [this](te::Scene& s) { parts_ = tg::BuildWorld(s, content_); });
         h_->runtime.LoadScene("Main");
         h_->Frames(2);
         gdc()->playerGod = tg::GOD::HAN;
@@ -53,7 +53,7 @@ class SavedGameWorld {
     fs::path dir_;
     std::unique_ptr<talvenor::platform::SqliteDeviceStore> store_;
     tg::GameContent content_ = tg::LoadGameContent(TALVENOR_CONTENT_DIR);
-    tg::MainSceneParts parts_;
+    tg::WorldParts parts_;
     std::unique_ptr<talvenor::testing::Harness> h_;
 };
 

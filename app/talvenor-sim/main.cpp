@@ -13,13 +13,13 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleObjects.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/MainSceneBuilder.h"
 #include "game/world/OccupiedRegionController.h"
+#include "game/world/WorldBuilder.h"
 
 using namespace talvenor;
 using namespace talvenor::game;

@@ -23,7 +23,7 @@
 #include "game/ui/TouchDetector.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/MainSceneBuilder.h"
+#include "game/world/WorldBuilder.h"
 
 namespace talvenor::app {
 
@@ -130,7 +130,7 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
     (void)seed;
     game::WorldAutoPlay* host =
         game::BuildAutoPlayWorld(s, content, game::GAME_LEVEL::NORMAL, game::GOD::NONE);
-    game::MainSceneParts world = host->world;
+    game::WorldParts world = host->world;
     world.gdc->inJapanese = inJapanese;
     s.AddBehaviour<game::MessageBoxesController>(s.CreateNode("MessageBoxes"));
     auto* bgm = s.AddBehaviour<game::BGMController>(s.CreateNode("BGM"));

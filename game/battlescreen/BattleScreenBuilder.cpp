@@ -11,7 +11,7 @@
 #include "game/battle/BattleCommandButtonsEnableDisable.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
-#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleObjects.h"
 #include "game/battle/BattleTopParameterBoxController.h"
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
@@ -101,7 +101,7 @@ using node_parts::PropagateLayer;
 
 }  // namespace
 
-BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleSceneParts& battle,
+BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleParts& battle,
                                     bool inJapanese) {
     BattleScreenParts out;
     Builder B{scene, inJapanese};

@@ -7,7 +7,7 @@ class Node;
 
 namespace talvenor::game {
 
-struct BattleSceneParts;
+struct BattleParts;
 class BattleScreenView;
 class BattleScreenDialogs;
 
@@ -25,6 +25,6 @@ struct BattleScreenParts {
 // seizure notice "battleSeizure"). Build it after the main-mode panels, which it must cover, and
 // before the sword list, which must open over it.
 BattleScreenParts BuildBattleScreen(engine::Scene& scene, engine::Node* canvas,
-                                    const BattleSceneParts& battle, bool inJapanese);
+                                    const BattleParts& battle, bool inJapanese);
 
 }  // namespace talvenor::game

@@ -142,10 +142,10 @@ void WorldAutoPlay::CountChanges() {
 
 namespace talvenor::game {
 
-WorldAutoPlay* BuildAutoPlayWorld(engine::Scene& scene, const GameContent& content, GAME_LEVEL level,
-                                  GOD playerGod) {
-    MainSceneParts world = BuildMainScene(scene, content);
-    BattleSceneParts battle = BuildBattleObjects(scene);
+WorldAutoPlay* BuildAutoPlayWorld(engine::Scene& scene, const GameContent& content,
+                                  GAME_LEVEL level, GOD playerGod) {
+    WorldParts world = BuildWorld(scene, content);
+    BattleParts battle = BuildBattleObjects(scene);
     auto* standIn = scene.AddBehaviour<GodData>(scene.CreateNode("StandInPlayer"));
     standIn->commandInProgress = COMMAND::REST;
     auto* host = scene.AddBehaviour<WorldAutoPlay>(scene.CreateNode("WorldAutoPlay"));

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleObjects.h"
 #include "game/world/Enums.h"
-#include "game/world/MainSceneBuilder.h"
+#include "game/world/WorldBuilder.h"
 
 namespace talvenor::game {
 
@@ -27,8 +27,8 @@ class WorldAutoPlay : public engine::Behaviour {
         int32_t colonizations = 0;
     };
 
-    MainSceneParts world;
-    BattleSceneParts battle;
+    WorldParts world;
+    BattleParts battle;
     GAME_LEVEL level = GAME_LEVEL::NORMAL;
     GOD playerGod = GOD::NONE;
     // Rests for ever in the player's seat when nobody plays, so that the world's time flows.
@@ -61,7 +61,7 @@ namespace talvenor::game {
 
 // Builds a main scene that plays itself: the world from content, the battle objects, the
 // stand-in in the player's seat and the auto-play host.
-WorldAutoPlay* BuildAutoPlayWorld(engine::Scene& scene, const GameContent& content, GAME_LEVEL level,
-                                  GOD playerGod);
+WorldAutoPlay* BuildAutoPlayWorld(engine::Scene& scene, const GameContent& content,
+                                  GAME_LEVEL level, GOD playerGod);
 
 }  // namespace talvenor::game

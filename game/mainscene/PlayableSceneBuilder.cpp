@@ -155,7 +155,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     const float W = B.W, H = B.H;
     const float top = H / 2, bottom = -H / 2;
 
-    out.world = BuildMainScene(scene, content);
+    out.world = BuildWorld(scene, content);
     GameDataController* gdc = out.world.gdc;
     gdc->inJapanese = inJapanese;
     out.dialogs = scene.AddBehaviour<MessageBoxesController>(scene.CreateNode("MessageBoxes"));

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleObjects.h"
 #include "game/ui/TableView.h"
-#include "game/world/MainSceneBuilder.h"
+#include "game/world/WorldBuilder.h"
 
 namespace talvenor::engine {
 class Scene;
@@ -33,9 +33,9 @@ class ProceedSaveLoadMsgBoxController;
 
 // Everything a playable main scene is made of, for the app and for tests that play it.
 struct PlayableSceneParts {
-    MainSceneParts world;
+    WorldParts world;
     TableViewParts view;
-    BattleSceneParts battle;
+    BattleParts battle;
     MainSceneController* msc = nullptr;
     MessageBoxesController* dialogs = nullptr;
     Fader* fader = nullptr;

@@ -11,8 +11,8 @@
 #include "game/ui/TouchDetector.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
-#include "game/world/MainSceneBuilder.h"
 #include "game/world/RegionData.h"
+#include "game/world/WorldBuilder.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -68,7 +68,7 @@ Color LargeAreaTint(REGION l) {
 
 }  // namespace
 
-TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world, bool inJapanese,
+TableViewParts BuildTableView(engine::Scene& scene, const WorldParts& world, bool inJapanese,
                               const TableViewLayout& layout) {
     TableViewParts v;
     GameDataController* gdc = world.gdc;

@@ -3,7 +3,7 @@
 
 namespace talvenor::game {
 
-struct MainSceneParts;
+struct WorldParts;
 class PinchInOut;
 class FlickMove;
 class ForceMove;
@@ -41,7 +41,7 @@ struct TableViewLayout {
 // the column backgrounds and year grid, the year labels, the row of region names, the middle
 // names, the background picture, the edge markers, the god names on large territories, and the
 // behaviours that move the table and turn taps into actions.
-TableViewParts BuildTableView(engine::Scene& scene, const MainSceneParts& world, bool inJapanese,
+TableViewParts BuildTableView(engine::Scene& scene, const WorldParts& world, bool inJapanese,
                               const TableViewLayout& layout = {});
 
 }  // namespace talvenor::game

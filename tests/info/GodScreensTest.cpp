@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleObjects.h"
 #include "tests/info/InfoWorld.h"
 
 namespace talvenor::game::testing {
@@ -156,7 +156,7 @@ TEST_F(BattleOffer, BattleTypeDialogOffersTheKindsThatFitAndHandsOverTheField) {
 }
 
 TEST_F(BattleOffer, WithoutTheMainSceneTheChoiceStartsThePlayersBattle) {
-    BattleSceneParts battle = BuildBattleObjects(w.h.scene());
+    BattleParts battle = BuildBattleObjects(w.h.scene());
     w.AddSword("Pugio", GOD::ROMAN_EMP);
     w.StartScene();
     OpenBox(beside);

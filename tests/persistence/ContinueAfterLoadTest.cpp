@@ -48,7 +48,7 @@ class AutoWorld {
     // announced, fought or being settled, no dialog, no range being chosen, and the player's
     // god busy with a command so that the world's time flows.
     bool Quiet() {
-        const tg::BattleSceneParts& b = host_->battle;
+        const tg::BattleParts& b = host_->battle;
         if (gdc().currentGameMode != tg::GAME_MODE::MAIN || gdc().TimeFlowHalted()) return false;
         if (b.playerBC->battling || b.nonPlayerBC->battling || b.playerBC->addingHeart ||
             b.nonPlayerBC->addingHeart)

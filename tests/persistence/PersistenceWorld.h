@@ -21,10 +21,10 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/InterSceneParameters.h"
-#include "game/world/MainSceneBuilder.h"
 #include "game/world/MainSceneFlow.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
+#include "game/world/WorldBuilder.h"
 #include "platform/store/SqliteDeviceStore.h"
 #include "platform/store/TransferFile.h"
 #include "tests/harness/Harness.h"
@@ -170,7 +170,7 @@ class PersistenceTest : public ::testing::Test {
     tp::TransferFile transfer;
     talvenor::testing::Harness h;
     tg::GameContent content = tg::LoadGameContent(TALVENOR_CONTENT_DIR);
-    tg::MainSceneParts parts;
+    tg::WorldParts parts;
     tg::GameDataController* gdc = nullptr;
     CountingFlow flow;
 
@@ -179,7 +179,7 @@ class PersistenceTest : public ::testing::Test {
         h.runtime.Provide<te::IDeviceStore>(store.get());
         h.runtime.Provide<te::ITransferFile>(&transfer);
         h.runtime.RegisterScene("Main",
-                                [this](te::Scene& s) { parts = tg::BuildMainScene(s, content); });
+                                [this](te::Scene& s) { parts = tg::BuildWorld(s, content); });
         Reopen();
     }
 

@@ -178,7 +178,7 @@ class Game {
     // results, gods that vanish or appear, and the turns of a battle fought against the player.
     // Answers true when it did something.
     bool Attend() {
-        tg::BattleSceneParts& b = parts.battle;
+        tg::BattleParts& b = parts.battle;
         if (b.announcement->isOpen && Pressable("battleStartedOK")) {
             ++battlesAnnounced;
             return h.Press("battleStartedOK");

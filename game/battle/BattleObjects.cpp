@@ -1,4 +1,4 @@
-#include "game/battle/BattleSceneBuilder.h"
+#include "game/battle/BattleObjects.h"
 
 #include "engine/Scene.h"
 #include "game/battle/BackToBeforeBattleMsgBoxController.h"
@@ -15,8 +15,8 @@
 
 namespace talvenor::game {
 
-BattleSceneParts BuildBattleObjects(engine::Scene& scene) {
-    BattleSceneParts parts;
+BattleParts BuildBattleObjects(engine::Scene& scene) {
+    BattleParts parts;
     engine::Node* root = scene.CreateNode("Battle");
     auto node = [&](const char* name) { return scene.CreateNode(name, root); };
     parts.playerBC = scene.AddBehaviour<BattleController>(node("PlayerBattleController"), true);

@@ -16,7 +16,7 @@ class ChooseRetreatAmountMsgBoxController;
 class CeaseBattleYesNoMsgBox;
 
 // The battle objects of a main scene, as BuildBattleObjects made them.
-struct BattleSceneParts {
+struct BattleParts {
     BattleController* playerBC = nullptr;
     BattleController* nonPlayerBC = nullptr;
     TimeGaugeController* timeGauge = nullptr;
@@ -30,6 +30,6 @@ struct BattleSceneParts {
 
 // Adds both battle controllers with their gauges, log, command panel and dialogs to a main scene
 // whose game data controller already exists. They link to each other when the scene starts.
-BattleSceneParts BuildBattleObjects(engine::Scene& scene);
+BattleParts BuildBattleObjects(engine::Scene& scene);
 
 }  // namespace talvenor::game

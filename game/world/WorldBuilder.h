@@ -15,7 +15,7 @@ class OccupiedRegionController;
 class RegionData;
 
 // The objects of a freshly built main scene, for tests and for the code that builds on it.
-struct MainSceneParts {
+struct WorldParts {
     GameDataController* gdc = nullptr;
     ChronologyTableController* ctc = nullptr;
     ItemList* itemList = nullptr;
@@ -31,6 +31,6 @@ inline constexpr engine::Vec3 kParkedExpandablePos{-100, 100, 0};
 // columns, the table's groups and rectangle templates, the chosen-range rectangle, one god object
 // per god value (the five created-god slots among them, dead until used), the starting territory
 // and the item registry. Nothing starts until the scene's first frame.
-MainSceneParts BuildMainScene(engine::Scene& scene, const GameContent& content);
+WorldParts BuildWorld(engine::Scene& scene, const GameContent& content);
 
 }  // namespace talvenor::game

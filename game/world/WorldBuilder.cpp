@@ -1,4 +1,4 @@
-#include "game/world/MainSceneBuilder.h"
+#include "game/world/WorldBuilder.h"
 
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
@@ -38,8 +38,8 @@ GodData* AddGod(engine::Scene& scene, engine::Node* parent, GameDataController* 
 
 }  // namespace
 
-MainSceneParts BuildMainScene(engine::Scene& scene, const GameContent& content) {
-    MainSceneParts parts;
+WorldParts BuildWorld(engine::Scene& scene, const GameContent& content) {
+    WorldParts parts;
 
     // The controller first: objects start in creation order, and everyone else looks it up.
     engine::Node* gdcNode = scene.CreateNode("GameDataController");

@@ -4,7 +4,7 @@
 
 #include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
-#include "game/world/MainSceneBuilder.h"
+#include "game/world/WorldBuilder.h"
 #include "tests/worldstate/WorldFixture.h"
 
 namespace worldstate {
@@ -15,21 +15,21 @@ using tg::GOD;
 
 constexpr float kHalfHundredth = 0.005f + 1e-4f;
 
-class MainSceneBuilderTest : public ::testing::Test {
+class WorldBuilderTest : public ::testing::Test {
   protected:
     talvenor::testing::Harness h;
     tg::GameContent content = tg::LoadGameContent(TALVENOR_CONTENT_DIR);
-    tg::MainSceneParts parts;
+    tg::WorldParts parts;
 
     void SetUp() override {
         h.runtime.RegisterScene("Main",
-                                [this](te::Scene& s) { parts = tg::BuildMainScene(s, content); });
+                                [this](te::Scene& s) { parts = tg::BuildWorld(s, content); });
         h.runtime.LoadScene("Main");
         h.Frames(2);
     }
 };
 
-TEST_F(MainSceneBuilderTest, EveryColumnAndEveryGodValueHasItsObject) {
+TEST_F(WorldBuilderTest, EveryColumnAndEveryGodValueHasItsObject) {
     tg::GameDataController* gdc = parts.gdc;
     ASSERT_NE(gdc, nullptr);
     EXPECT_EQ(gdc->regionDataArray.size(), 33u);
@@ -55,7 +55,7 @@ TEST_F(MainSceneBuilderTest, EveryColumnAndEveryGodValueHasItsObject) {
     EXPECT_EQ(gdc->GetGodDataListWithoutNewGod().size(), 26u);
 }
 
-TEST_F(MainSceneBuilderTest, StartingTerritoryLiesOnTheTableAndIsOccupied) {
+TEST_F(WorldBuilderTest, StartingTerritoryLiesOnTheTableAndIsOccupied) {
     tg::GameDataController* gdc = parts.gdc;
     const int32_t width =
         std::accumulate(parts.columns.begin(), parts.columns.end(), 0,
