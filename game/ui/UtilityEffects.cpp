@@ -4,31 +4,9 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
 
 namespace talvenor::game {
-
-bool IsDevelopmentBuild() {
-#ifdef NDEBUG
-    return false;
-#else
-    return true;
-#endif
-}
-
-void SetSortingLayer::Start() {
-    node()->layer = kChronologyTableMarks;
-}
-
-void DeleteIfNotEditor::Awake() {
-    if (!IsDevelopmentBuild()) scene()->Destroy(node());
-}
-
-void DisableIfNotEditor::Start() {
-    if (!IsDevelopmentBuild()) node()->SetActive(false);
-}
 
 void GuiProgressBar::Update(float dt) {
     size_ += speed * dt * factor_;
@@ -45,24 +23,6 @@ void GuiProgressBar::Update(float dt) {
             t->text = fmt::format("{}", static_cast<int>(size_ * 100));
 }
 
-void GuiPanelConvert::Start() {
-    if (!slider) return;
-    slider->minValue = -100;
-    slider->maxValue = 100;
-    slider->wholeNumbers = true;
-    slider->SetValue(0, false);
-    slider->onValueChanged = [this](float v) { Refresh(v); };
-    Refresh(0);
-}
-
-void GuiPanelConvert::Refresh(float value) {
-    const int v = static_cast<int>(value);
-    if (leftText)
-        if (auto* t = leftText->ShapeAs<engine::TextShape>()) t->text = fmt::format("{}", -v);
-    if (rightText)
-        if (auto* t = rightText->ShapeAs<engine::TextShape>()) t->text = fmt::format("{}", v);
-}
-
 void UiRadio::Select(size_t index) {
     if (buttons.empty()) {
         engine::Log::Info("WTF?");
@@ -77,14 +37,6 @@ engine::Button* UiButtonList::Get(size_t index) const {
         return nullptr;
     }
     return buttons[index];
-}
-
-void GuiPanelCampaign::Start() {
-    for (size_t i = buttons.size() / 2; i < buttons.size(); ++i) buttons[i]->interactable = false;
-}
-
-void GuiPanelGameMenu::Start() {
-    if (optionsButton) optionsButton->interactable = false;
 }
 
 void ToolDataIntegrity::Check(const void* value, const std::string& valueText, bool argument,
