@@ -9,7 +9,7 @@
 #include "game/battlescreen/BattleScreenView.h"
 #include "game/battlescreen/CharacterSpritesController.h"
 #include "game/battlescreen/NumberEffectController.h"
-#include "game/ui/Faders.h"
+#include "game/ui/SpriteFader.h"
 
 namespace talvenor::game {
 

@@ -24,7 +24,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/NodeParts.h"
-#include "game/ui/ScreenEffects.h"
+#include "game/ui/UIShowHideController.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {

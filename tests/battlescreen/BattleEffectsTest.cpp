@@ -16,7 +16,7 @@
 #include "game/battlescreen/ParalyzeEffectController.h"
 #include "game/items/ItemList.h"
 #include "game/ui/BGMController.h"
-#include "game/ui/Faders.h"
+#include "game/ui/SpriteFader.h"
 #include "tests/battlescreen/BattleScreenFixture.h"
 #include "tests/harness/Harness.h"
 
