@@ -6,7 +6,7 @@
 #include <random>
 
 #include "game/gods/GodData.h"
-#include "tests/colonize/ColonizeWorld.h"
+#include "tests/gods/ColonizeWorld.h"
 
 namespace talvenor::game::colonize_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/WorldBuilder.h"
-#include "tests/worldstate/WorldFixture.h"
+#include "tests/world/WorldFixture.h"
 
 namespace worldstate {
 namespace {

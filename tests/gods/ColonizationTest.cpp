@@ -3,8 +3,8 @@
 #include <random>
 
 #include "game/gods/GodData.h"
-#include "tests/colonize/ColonizeWorld.h"
-#include "tests/colonize/LiteralCandidates.h"
+#include "tests/gods/ColonizeWorld.h"
+#include "tests/gods/LiteralCandidates.h"
 
 namespace talvenor::game::colonize_test {
 namespace {

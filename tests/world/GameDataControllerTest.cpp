@@ -6,7 +6,7 @@
 #include "game/world/MainSceneFlow.h"
 #include "game/world/ScreenFader.h"
 #include "game/world/SelectModeFlow.h"
-#include "tests/worldstate/WorldFixture.h"
+#include "tests/world/WorldFixture.h"
 
 namespace worldstate {
 namespace {

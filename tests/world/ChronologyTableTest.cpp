@@ -2,7 +2,7 @@
 
 #include "game/world/RegionByYearData.h"
 #include "game/world/SlidingButton.h"
-#include "tests/worldstate/WorldFixture.h"
+#include "tests/world/WorldFixture.h"
 
 namespace worldstate {
 namespace {

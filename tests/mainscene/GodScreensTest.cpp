@@ -2,7 +2,7 @@
 
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleObjects.h"
-#include "tests/info/InfoWorld.h"
+#include "tests/items/InfoWorld.h"
 
 namespace talvenor::game::testing {
 namespace {

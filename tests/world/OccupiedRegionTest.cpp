@@ -8,7 +8,7 @@
 
 #include "game/items/ItemData.h"
 #include "game/world/MainSceneFlow.h"
-#include "tests/worldstate/WorldFixture.h"
+#include "tests/world/WorldFixture.h"
 
 namespace worldstate {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
-#include "tests/colonize/ColonizeWorld.h"
+#include "tests/gods/ColonizeWorld.h"
 
 namespace talvenor::game::colonize_test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/info/InfoWorld.h"
+#include "tests/items/InfoWorld.h"
 
 namespace talvenor::game::testing {
 namespace {

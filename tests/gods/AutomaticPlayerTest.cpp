@@ -2,7 +2,7 @@
 
 #include "game/gods/AutomaticPlayer.h"
 #include "game/gods/GodData.h"
-#include "tests/colonize/ColonizeWorld.h"
+#include "tests/gods/ColonizeWorld.h"
 
 namespace talvenor::game::colonize_test {
 namespace {

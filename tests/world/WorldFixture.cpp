@@ -1,4 +1,4 @@
-#include "tests/worldstate/WorldFixture.h"
+#include "tests/world/WorldFixture.h"
 
 #include <algorithm>
 

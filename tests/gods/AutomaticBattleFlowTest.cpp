@@ -12,7 +12,7 @@
 #include "game/battle/TimeGaugeController.h"
 #include "game/gods/AutomaticPlayer.h"
 #include "game/items/ItemList.h"
-#include "tests/colonize/ColonizeWorld.h"
+#include "tests/gods/ColonizeWorld.h"
 
 namespace talvenor::game::colonize_test {
 namespace {
