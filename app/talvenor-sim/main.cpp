@@ -9,11 +9,11 @@
 #include <exception>
 #include <string>
 
-#include "game/flow/WorldAutoPlay.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "game/battle/BattleObjects.h"
+#include "game/flow/WorldAutoPlay.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     runtime.Provide<engine::IRandom>(&random);
     WorldAutoPlay* host = nullptr;
     runtime.RegisterScene("main", [&](engine::Scene& scene) {
-        host = BuildAutoPlayWorld(scene, content, *GameLevelFromName(o.level), player.value_or(GOD::NONE));
+        host = BuildAutoPlayWorld(scene, content, *GameLevelFromName(o.level),
+                                  player.value_or(GOD::NONE));
     });
     runtime.LoadScene("main");
     if (host == nullptr) {

@@ -30,9 +30,11 @@ void InitiateBattleButtonController::Hide() {
     showing = false;
 }
 
-void InitiateBattleButtonController::SetButtonText(const std::string& str_jp, const std::string& str_en) {
+void InitiateBattleButtonController::SetButtonText(const std::string& str_jp,
+                                                   const std::string& str_en) {
     if (!buttonText) return;
-    if (auto* t = buttonText->ShapeAs<engine::TextShape>()) t->text = gdc && gdc->inJapanese ? str_jp : str_en;
+    if (auto* t = buttonText->ShapeAs<engine::TextShape>())
+        t->text = gdc && gdc->inJapanese ? str_jp : str_en;
 }
 
 void InitiateBattleButtonController::SetChronicalToTrue() {
@@ -52,7 +54,8 @@ void InitiateBattleButtonController::OnButtonStart() {
     playerBC->StartBattle(gdc->playerGodData, enemyGD, territorial);
 }
 
-engine::Routine InitiateBattleButtonController::ForceMoveToBattlingCenter(GodData* gd, int32_t count) {
+engine::Routine InitiateBattleButtonController::ForceMoveToBattlingCenter(GodData* gd,
+                                                                          int32_t count) {
     if (!gd) co_return;
     bool backedOut = false;
     co_await engine::WaitUntil([gd, count, &backedOut] {

@@ -77,7 +77,8 @@ const Expect kInvading[] = {
      "Blank region left goes back under the control of {e}"},
 };
 
-class WholeInvadingBattle : public TranscriptBattleTest, public ::testing::WithParamInterface<bool> {};
+class WholeInvadingBattle : public TranscriptBattleTest,
+                            public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WholeInvadingBattle, AttackEquipOccupyAndCeaseLineByLine) {
     const bool ja = GetParam();

@@ -8,13 +8,13 @@
 namespace talvenor::tools {
 
 struct GodLook {
-  std::string name;
-  std::map<std::string, std::string> v;
-  int line = 0;
-  std::string Get(const std::string& key, const std::string& fallback = "none") const {
-    const auto it = v.find(key);
-    return it == v.end() ? fallback : it->second;
-  }
+    std::string name;
+    std::map<std::string, std::string> v;
+    int line = 0;
+    std::string Get(const std::string& key, const std::string& fallback = "none") const {
+        const auto it = v.find(key);
+        return it == v.end() ? fallback : it->second;
+    }
 };
 
 // Throws std::runtime_error naming the file, line and problem.

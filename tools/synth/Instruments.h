@@ -8,12 +8,12 @@
 namespace talvenor::tools {
 
 struct NoteRequest {
-  double freq = 440;
-  double seconds = 0.5;  // written length; plucked strings may ring past it
-  double velocity = 0.8;
-  bool slide = false;
-  bool vibrato = false;
-  uint32_t seed = 1;
+    double freq = 440;
+    double seconds = 0.5;  // written length; plucked strings may ring past it
+    double velocity = 0.8;
+    bool slide = false;
+    bool vibrato = false;
+    uint32_t seed = 1;
 };
 
 bool IsInstrument(const std::string& name);

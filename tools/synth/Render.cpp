@@ -13,266 +13,280 @@ namespace {
 
 // A mono room after Schroeder: four damped combs in parallel, two allpasses in series.
 class Room {
- public:
-  explicit Room(double size) {
-    const int combs[] = {1116, 1188, 1277, 1356};
-    const int passes[] = {556, 441};
-    for (int c : combs) comb_.push_back({std::vector<double>(c, 0.0), 0, 0.0});
-    for (int a : passes) pass_.push_back({std::vector<double>(a, 0.0), 0, 0.0});
-    feedback_ = 0.70 + 0.27 * std::clamp(size, 0.0, 1.0);
-  }
-  double Run(double x) {
-    double out = 0;
-    for (auto& c : comb_) {
-      const double y = c.buf[c.pos];
-      c.state = y * (1 - kDamp) + c.state * kDamp;
-      c.buf[c.pos] = x * 0.25 + c.state * feedback_;
-      c.pos = (c.pos + 1) % c.buf.size();
-      out += y;
+  public:
+    explicit Room(double size) {
+        const int combs[] = {1116, 1188, 1277, 1356};
+        const int passes[] = {556, 441};
+        for (int c : combs) comb_.push_back({std::vector<double>(c, 0.0), 0, 0.0});
+        for (int a : passes) pass_.push_back({std::vector<double>(a, 0.0), 0, 0.0});
+        feedback_ = 0.70 + 0.27 * std::clamp(size, 0.0, 1.0);
     }
-    for (auto& a : pass_) {
-      const double b = a.buf[a.pos];
-      a.buf[a.pos] = out + b * 0.5;
-      a.pos = (a.pos + 1) % a.buf.size();
-      out = b - out;
+    double Run(double x) {
+        double out = 0;
+        for (auto& c : comb_) {
+            const double y = c.buf[c.pos];
+            c.state = y * (1 - kDamp) + c.state * kDamp;
+            c.buf[c.pos] = x * 0.25 + c.state * feedback_;
+            c.pos = (c.pos + 1) % c.buf.size();
+            out += y;
+        }
+        for (auto& a : pass_) {
+            const double b = a.buf[a.pos];
+            a.buf[a.pos] = out + b * 0.5;
+            a.pos = (a.pos + 1) % a.buf.size();
+            out = b - out;
+        }
+        return out;
     }
-    return out;
-  }
 
- private:
-  struct Line {
-    std::vector<double> buf;
-    size_t pos;
-    double state;
-  };
-  static constexpr double kDamp = 0.35;
-  std::vector<Line> comb_, pass_;
-  double feedback_;
+  private:
+    struct Line {
+        std::vector<double> buf;
+        size_t pos;
+        double state;
+    };
+    static constexpr double kDamp = 0.35;
+    std::vector<Line> comb_, pass_;
+    double feedback_;
 };
 
 double Param(const Layer& layer, const std::string& key, double fallback, const std::string& path) {
-  const auto it = layer.params.find(key);
-  if (it == layer.params.end()) return fallback;
-  try {
-    return std::stod(it->second);
-  } catch (const std::logic_error&) {
-    throw std::runtime_error(path + ":" + std::to_string(layer.line) + ": '" + key + "' is not a number");
-  }
+    const auto it = layer.params.find(key);
+    if (it == layer.params.end()) return fallback;
+    try {
+        return std::stod(it->second);
+    } catch (const std::logic_error&) {
+        throw std::runtime_error(path + ":" + std::to_string(layer.line) + ": '" + key +
+                                 "' is not a number");
+    }
 }
 
 std::string TextParam(const Layer& layer, const std::string& key, const std::string& fallback) {
-  const auto it = layer.params.find(key);
-  return it == layer.params.end() ? fallback : it->second;
+    const auto it = layer.params.find(key);
+    return it == layer.params.end() ? fallback : it->second;
 }
 
 void Mix(std::vector<double>& buf, const std::vector<float>& note, long start, bool wrap) {
-  const long n = static_cast<long>(buf.size());
-  if (wrap) {
-    for (size_t i = 0; i < note.size(); ++i) buf[((start + static_cast<long>(i)) % n + n) % n] += note[i];
-    return;
-  }
-  start = std::max(0L, start);
-  if (static_cast<size_t>(start) + note.size() > buf.size()) buf.resize(start + note.size(), 0.0);
-  for (size_t i = 0; i < note.size(); ++i) buf[start + i] += note[i];
+    const long n = static_cast<long>(buf.size());
+    if (wrap) {
+        for (size_t i = 0; i < note.size(); ++i)
+            buf[((start + static_cast<long>(i)) % n + n) % n] += note[i];
+        return;
+    }
+    start = std::max(0L, start);
+    if (static_cast<size_t>(start) + note.size() > buf.size()) buf.resize(start + note.size(), 0.0);
+    for (size_t i = 0; i < note.size(); ++i) buf[start + i] += note[i];
 }
 
 // An effect layer: an oscillator or a noise band, gliding from f to f2, with its own envelope.
 std::vector<float> RenderLayer(const Layer& layer, uint32_t seed, const std::string& path) {
-  const double dur = Param(layer, "dur", 0.2, path);
-  const double f0 = Param(layer, "f", 440, path);
-  const double f1 = Param(layer, "f2", f0, path);
-  const double amp = Param(layer, "amp", 0.5, path);
-  const double attack = std::max(0.0005, Param(layer, "attack", 0.003, path));
-  const double decay = Param(layer, "decay", 0, path);
-  const double release = std::max(0.002, Param(layer, "release", 0.02, path));
-  const double vibCents = Param(layer, "vib", 0, path);
-  const double vibRate = Param(layer, "vibrate", 6, path);
-  const double trem = Param(layer, "trem", 0, path);
-  const double tremDepth = Param(layer, "tremdepth", 0.5, path);
-  const double q = Param(layer, "q", 1.0, path);
-  const std::string wave = TextParam(layer, "wave", "sine");
-  const std::string filter = TextParam(layer, "filter", "bp");
-  const size_t total = static_cast<size_t>(dur * kSampleRate);
-  std::vector<float> out(total, 0.0f);
-  Noise rng(seed);
-  Biquad bq1, bq2;
-  const auto kind = filter == "lp" ? Biquad::Kind::LowPass
-                    : filter == "hp" ? Biquad::Kind::HighPass
-                                     : Biquad::Kind::BandPass;
-  int harmonics = 1;
-  if (wave == "saw" || wave == "square" || wave == "tri") harmonics = 24;
-  else if (wave != "sine" && layer.type == "tone")
-    throw std::runtime_error(path + ":" + std::to_string(layer.line) + ": unknown wave '" + wave + "'");
-  double phase = 0;
-  for (size_t i = 0; i < total; ++i) {
-    const double t = static_cast<double>(i) / kSampleRate;
-    const double frac = dur > 0 ? t / dur : 0;
-    double f = f0 * std::pow(f1 / f0, frac);
-    if (vibCents > 0) f *= std::pow(2.0, vibCents / 1200.0 * std::sin(2 * kPi * vibRate * t));
-    double env = std::min(1.0, t / attack);
-    if (decay > 0) env *= std::exp(-t / decay);
-    if (t > dur - release) env *= std::max(0.0, (dur - t) / release);
-    if (trem > 0) env *= 1 - tremDepth * 0.5 * (1 - std::cos(2 * kPi * trem * t));
-    double v = 0;
-    if (layer.type == "noise") {
-      if (i % 16 == 0) {
-        bq1.Set(kind, f, q);
-        bq2.Set(kind, f, q);
-      }
-      v = bq2.Run(bq1.Run(rng.Next())) * 1.5;
-    } else {
-      phase += 2 * kPi * f / kSampleRate;
-      if (phase > 2 * kPi) phase -= 2 * kPi;
-      const int maxK = std::max(1, std::min(harmonics, static_cast<int>(0.45 * kSampleRate / f)));
-      const double s1 = std::sin(phase), c2 = 2 * std::cos(phase);
-      double prev = 0, cur = s1;
-      for (int k = 1; k <= maxK; ++k) {
-        if (wave == "sine") v += cur;
-        else if (wave == "saw") v += cur / k;
-        else if (wave == "square" && k % 2 == 1) v += cur / k;
-        else if (wave == "tri" && k % 2 == 1) v += ((k / 2) % 2 ? -1.0 : 1.0) * cur / (k * k);
-        const double next = c2 * cur - prev;
-        prev = cur;
-        cur = next;
-      }
+    const double dur = Param(layer, "dur", 0.2, path);
+    const double f0 = Param(layer, "f", 440, path);
+    const double f1 = Param(layer, "f2", f0, path);
+    const double amp = Param(layer, "amp", 0.5, path);
+    const double attack = std::max(0.0005, Param(layer, "attack", 0.003, path));
+    const double decay = Param(layer, "decay", 0, path);
+    const double release = std::max(0.002, Param(layer, "release", 0.02, path));
+    const double vibCents = Param(layer, "vib", 0, path);
+    const double vibRate = Param(layer, "vibrate", 6, path);
+    const double trem = Param(layer, "trem", 0, path);
+    const double tremDepth = Param(layer, "tremdepth", 0.5, path);
+    const double q = Param(layer, "q", 1.0, path);
+    const std::string wave = TextParam(layer, "wave", "sine");
+    const std::string filter = TextParam(layer, "filter", "bp");
+    const size_t total = static_cast<size_t>(dur * kSampleRate);
+    std::vector<float> out(total, 0.0f);
+    Noise rng(seed);
+    Biquad bq1, bq2;
+    const auto kind = filter == "lp"   ? Biquad::Kind::LowPass
+                      : filter == "hp" ? Biquad::Kind::HighPass
+                                       : Biquad::Kind::BandPass;
+    int harmonics = 1;
+    if (wave == "saw" || wave == "square" || wave == "tri")
+        harmonics = 24;
+    else if (wave != "sine" && layer.type == "tone")
+        throw std::runtime_error(path + ":" + std::to_string(layer.line) + ": unknown wave '" +
+                                 wave + "'");
+    double phase = 0;
+    for (size_t i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double frac = dur > 0 ? t / dur : 0;
+        double f = f0 * std::pow(f1 / f0, frac);
+        if (vibCents > 0) f *= std::pow(2.0, vibCents / 1200.0 * std::sin(2 * kPi * vibRate * t));
+        double env = std::min(1.0, t / attack);
+        if (decay > 0) env *= std::exp(-t / decay);
+        if (t > dur - release) env *= std::max(0.0, (dur - t) / release);
+        if (trem > 0) env *= 1 - tremDepth * 0.5 * (1 - std::cos(2 * kPi * trem * t));
+        double v = 0;
+        if (layer.type == "noise") {
+            if (i % 16 == 0) {
+                bq1.Set(kind, f, q);
+                bq2.Set(kind, f, q);
+            }
+            v = bq2.Run(bq1.Run(rng.Next())) * 1.5;
+        } else {
+            phase += 2 * kPi * f / kSampleRate;
+            if (phase > 2 * kPi) phase -= 2 * kPi;
+            const int maxK =
+                std::max(1, std::min(harmonics, static_cast<int>(0.45 * kSampleRate / f)));
+            const double s1 = std::sin(phase), c2 = 2 * std::cos(phase);
+            double prev = 0, cur = s1;
+            for (int k = 1; k <= maxK; ++k) {
+                if (wave == "sine")
+                    v += cur;
+                else if (wave == "saw")
+                    v += cur / k;
+                else if (wave == "square" && k % 2 == 1)
+                    v += cur / k;
+                else if (wave == "tri" && k % 2 == 1)
+                    v += ((k / 2) % 2 ? -1.0 : 1.0) * cur / (k * k);
+                const double next = c2 * cur - prev;
+                prev = cur;
+                cur = next;
+            }
+        }
+        out[i] = static_cast<float>(v * env * amp);
     }
-    out[i] = static_cast<float>(v * env * amp);
-  }
-  return out;
+    return out;
 }
 
 double RmsOf(const std::vector<double>& v, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += v[i] * v[i];
-  return to > from ? std::sqrt(sum / (to - from)) : 0;
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += v[i] * v[i];
+    return to > from ? std::sqrt(sum / (to - from)) : 0;
 }
 
 }  // namespace
 
 std::vector<int16_t> RenderScore(const Score& score) {
-  const double spb = 60.0 / score.tempo;
-  double totalBeats = 0;
-  for (const auto& name : score.form) totalBeats += SectionBeats(score, score.sections.at(name));
-  const bool wrap = score.loop;
-  std::vector<double> buf;
-  if (wrap) buf.assign(static_cast<size_t>(std::llround(totalBeats * spb * kSampleRate)), 0.0);
+    const double spb = 60.0 / score.tempo;
+    double totalBeats = 0;
+    for (const auto& name : score.form) totalBeats += SectionBeats(score, score.sections.at(name));
+    const bool wrap = score.loop;
+    std::vector<double> buf;
+    if (wrap) buf.assign(static_cast<size_t>(std::llround(totalBeats * spb * kSampleRate)), 0.0);
 
-  for (const auto& voice : score.voices)
-    if (voice.instrument != "drums" && !IsInstrument(voice.instrument))
-      throw std::runtime_error(score.path + ": voice '" + voice.name + "' uses unknown instrument '" +
-                               voice.instrument + "'");
+    for (const auto& voice : score.voices)
+        if (voice.instrument != "drums" && !IsInstrument(voice.instrument))
+            throw std::runtime_error(score.path + ": voice '" + voice.name +
+                                     "' uses unknown instrument '" + voice.instrument + "'");
 
-  Noise jitter(score.seed);
-  uint32_t seed = score.seed * 1000;
-  double offset = 0;
-  for (const auto& name : score.form) {
-    const Section& section = score.sections.at(name);
-    for (const NoteEvent& ev : section.events) {
-      const VoiceSpec& voice = score.voices[ev.voice];
-      const double when = (offset + ev.beat) * spb + voice.humanize * jitter.Next();
-      const double velocity = ev.velocity * voice.volume * (1 + 0.06 * jitter.Next());
-      const long start = std::lround(when * kSampleRate);
-      ++seed;
-      if (!ev.drum.empty()) {
-        if (!IsDrum(ev.drum))
-          throw std::runtime_error(score.path + ":" + std::to_string(ev.line) + ": unknown drum '" + ev.drum + "'");
-        Mix(buf, RenderDrum(ev.drum, velocity, seed), start, wrap);
-        continue;
-      }
-      for (double f : ev.freqs) {
-        NoteRequest req;
-        req.freq = f;
-        req.seconds = ev.beats * spb;
-        req.velocity = velocity / std::sqrt(static_cast<double>(ev.freqs.size()));
-        req.slide = ev.slide;
-        req.vibrato = ev.vibrato;
-        req.seed = seed++;
-        Mix(buf, RenderNote(voice.instrument, req), start, wrap);
-      }
+    Noise jitter(score.seed);
+    uint32_t seed = score.seed * 1000;
+    double offset = 0;
+    for (const auto& name : score.form) {
+        const Section& section = score.sections.at(name);
+        for (const NoteEvent& ev : section.events) {
+            const VoiceSpec& voice = score.voices[ev.voice];
+            const double when = (offset + ev.beat) * spb + voice.humanize * jitter.Next();
+            const double velocity = ev.velocity * voice.volume * (1 + 0.06 * jitter.Next());
+            const long start = std::lround(when * kSampleRate);
+            ++seed;
+            if (!ev.drum.empty()) {
+                if (!IsDrum(ev.drum))
+                    throw std::runtime_error(score.path + ":" + std::to_string(ev.line) +
+                                             ": unknown drum '" + ev.drum + "'");
+                Mix(buf, RenderDrum(ev.drum, velocity, seed), start, wrap);
+                continue;
+            }
+            for (double f : ev.freqs) {
+                NoteRequest req;
+                req.freq = f;
+                req.seconds = ev.beats * spb;
+                req.velocity = velocity / std::sqrt(static_cast<double>(ev.freqs.size()));
+                req.slide = ev.slide;
+                req.vibrato = ev.vibrato;
+                req.seed = seed++;
+                Mix(buf, RenderNote(voice.instrument, req), start, wrap);
+            }
+        }
+        offset += SectionBeats(score, section);
     }
-    offset += SectionBeats(score, section);
-  }
-  for (const Layer& layer : score.layers) {
-    const long start = std::lround(Param(layer, "t", 0, score.path) * kSampleRate);
-    Mix(buf, RenderLayer(layer, ++seed, score.path), start, wrap);
-  }
-  if (buf.empty()) throw std::runtime_error(score.path + ": nothing to render");
+    for (const Layer& layer : score.layers) {
+        const long start = std::lround(Param(layer, "t", 0, score.path) * kSampleRate);
+        Mix(buf, RenderLayer(layer, ++seed, score.path), start, wrap);
+    }
+    if (buf.empty()) throw std::runtime_error(score.path + ": nothing to render");
 
-  // The room. A loop runs through it twice and keeps the second pass, so the tail of the end rings
-  // into the start exactly as it would when the game plays the loop again.
-  Room room(score.reverbSize);
-  if (wrap) {
-    for (double v : buf) room.Run(v);
-    for (double& v : buf) v += score.reverbMix * room.Run(v);
-    double mean = 0;
-    for (double v : buf) mean += v;
-    mean /= buf.size();
-    for (double& v : buf) v -= mean;
-  } else {
-    buf.resize(buf.size() + static_cast<size_t>((0.3 + 1.5 * score.reverbSize) * kSampleRate), 0.0);
-    double dc = 0;
-    for (double& v : buf) {
-      v += score.reverbMix * room.Run(v);
-      dc += (v - dc) * (2 * kPi * 15 / kSampleRate);
-      v -= dc;
+    // The room. A loop runs through it twice and keeps the second pass, so the tail of the end
+    // rings into the start exactly as it would when the game plays the loop again.
+    Room room(score.reverbSize);
+    if (wrap) {
+        for (double v : buf) room.Run(v);
+        for (double& v : buf) v += score.reverbMix * room.Run(v);
+        double mean = 0;
+        for (double v : buf) mean += v;
+        mean /= buf.size();
+        for (double& v : buf) v -= mean;
+    } else {
+        buf.resize(buf.size() + static_cast<size_t>((0.3 + 1.5 * score.reverbSize) * kSampleRate),
+                   0.0);
+        double dc = 0;
+        for (double& v : buf) {
+            v += score.reverbMix * room.Run(v);
+            dc += (v - dc) * (2 * kPi * 15 / kSampleRate);
+            v -= dc;
+        }
+        // An effect ends where it has fallen 54 dB below its peak, or at its written length with a
+        // longer fade, so bell tails do not keep a short effect alive.
+        double top = 0;
+        for (double v : buf) top = std::max(top, std::fabs(v));
+        size_t end = buf.size();
+        while (end > 1 && std::fabs(buf[end - 1]) < top * 0.002) --end;
+        size_t fadeOut = kSampleRate / 50;
+        if (score.length > 0) {
+            end = static_cast<size_t>(score.length * kSampleRate);
+            fadeOut = static_cast<size_t>(std::min(0.25, 0.2 * score.length) * kSampleRate);
+        }
+        buf.resize(std::max<size_t>(end, 64), 0.0);
+        fadeOut = std::min(fadeOut, buf.size() / 4);
+        const size_t fadeIn = 32;
+        for (size_t i = 0; i < fadeOut; ++i) {
+            const double x = static_cast<double>(i) / fadeOut;
+            buf[buf.size() - 1 - i] *= x * x;
+        }
+        for (size_t i = 0; i < fadeIn; ++i) buf[i] *= static_cast<double>(i) / fadeIn;
     }
-    // An effect ends where it has fallen 54 dB below its peak, or at its written length with a
-    // longer fade, so bell tails do not keep a short effect alive.
-    double top = 0;
-    for (double v : buf) top = std::max(top, std::fabs(v));
-    size_t end = buf.size();
-    while (end > 1 && std::fabs(buf[end - 1]) < top * 0.002) --end;
-    size_t fadeOut = kSampleRate / 50;
-    if (score.length > 0) {
-      end = static_cast<size_t>(score.length * kSampleRate);
-      fadeOut = static_cast<size_t>(std::min(0.25, 0.2 * score.length) * kSampleRate);
-    }
-    buf.resize(std::max<size_t>(end, 64), 0.0);
-    fadeOut = std::min(fadeOut, buf.size() / 4);
-    const size_t fadeIn = 32;
-    for (size_t i = 0; i < fadeOut; ++i) {
-      const double x = static_cast<double>(i) / fadeOut;
-      buf[buf.size() - 1 - i] *= x * x;
-    }
-    for (size_t i = 0; i < fadeIn; ++i) buf[i] *= static_cast<double>(i) / fadeIn;
-  }
 
-  // Loudness: music by its overall RMS, effects by their loudest 100 ms; never above the peak limit.
-  double measured = RmsOf(buf, 0, buf.size());
-  if (score.shortTermLoudness) {
-    const size_t win = kSampleRate / 10;
-    measured = 0;
-    for (size_t from = 0; from < buf.size(); from += win / 4)
-      measured = std::max(measured, RmsOf(buf, from, std::min(buf.size(), from + win)));
-  }
-  double peak = 0;
-  for (double v : buf) peak = std::max(peak, std::fabs(v));
-  if (measured <= 0 || peak <= 0) throw std::runtime_error(score.path + ": renders silence");
-  double gain = DbToGain(score.targetRmsDb) / measured;
-  gain = std::min(gain, DbToGain(score.peakLimitDb) / peak);
-  std::vector<int16_t> out(buf.size());
-  for (size_t i = 0; i < buf.size(); ++i)
-    out[i] = static_cast<int16_t>(std::clamp(std::lround(buf[i] * gain * 32767.0), -32000L, 32000L));
-  return out;
+    // Loudness: music by its overall RMS, effects by their loudest 100 ms; never above the peak
+    // limit.
+    double measured = RmsOf(buf, 0, buf.size());
+    if (score.shortTermLoudness) {
+        const size_t win = kSampleRate / 10;
+        measured = 0;
+        for (size_t from = 0; from < buf.size(); from += win / 4)
+            measured = std::max(measured, RmsOf(buf, from, std::min(buf.size(), from + win)));
+    }
+    double peak = 0;
+    for (double v : buf) peak = std::max(peak, std::fabs(v));
+    if (measured <= 0 || peak <= 0) throw std::runtime_error(score.path + ": renders silence");
+    double gain = DbToGain(score.targetRmsDb) / measured;
+    gain = std::min(gain, DbToGain(score.peakLimitDb) / peak);
+    std::vector<int16_t> out(buf.size());
+    for (size_t i = 0; i < buf.size(); ++i)
+        out[i] =
+            static_cast<int16_t>(std::clamp(std::lround(buf[i] * gain * 32767.0), -32000L, 32000L));
+    return out;
 }
 
 Levels MeasureLevels(const std::vector<int16_t>& s) {
-  Levels l;
-  l.seconds = static_cast<double>(s.size()) / kSampleRate;
-  double peak = 0, sum = 0, best = 0, win = 0;
-  const size_t w = kSampleRate / 10;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const double v = s[i] / 32768.0;
-    peak = std::max(peak, std::fabs(v));
-    sum += v * v;
-    win += v * v;
-    if (i >= w) win -= (s[i - w] / 32768.0) * (s[i - w] / 32768.0);
-    best = std::max(best, win);
-  }
-  l.peakDb = GainToDb(peak);
-  l.rmsDb = GainToDb(s.empty() ? 0 : std::sqrt(sum / s.size()));
-  l.shortTermDb = GainToDb(std::sqrt(std::max(0.0, best) / std::min(w, std::max<size_t>(1, s.size()))));
-  return l;
+    Levels l;
+    l.seconds = static_cast<double>(s.size()) / kSampleRate;
+    double peak = 0, sum = 0, best = 0, win = 0;
+    const size_t w = kSampleRate / 10;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double v = s[i] / 32768.0;
+        peak = std::max(peak, std::fabs(v));
+        sum += v * v;
+        win += v * v;
+        if (i >= w) win -= (s[i - w] / 32768.0) * (s[i - w] / 32768.0);
+        best = std::max(best, win);
+    }
+    l.peakDb = GainToDb(peak);
+    l.rmsDb = GainToDb(s.empty() ? 0 : std::sqrt(sum / s.size()));
+    l.shortTermDb =
+        GainToDb(std::sqrt(std::max(0.0, best) / std::min(w, std::max<size_t>(1, s.size()))));
+    return l;
 }
 
 }  // namespace talvenor::tools

@@ -9,10 +9,10 @@
 namespace talvenor::tools {
 
 struct Levels {
-  double seconds = 0;
-  double peakDb = -200;
-  double rmsDb = -200;
-  double shortTermDb = -200;  // loudest 100 ms
+    double seconds = 0;
+    double peakDb = -200;
+    double rmsDb = -200;
+    double shortTermDb = -200;  // loudest 100 ms
 };
 
 std::vector<int16_t> RenderScore(const Score& score);

@@ -18,59 +18,66 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: talvenor-synth render IN OUT.wav | levels OUT.txt FILE.wav... | check IN | list\n";
-  return 2;
+    std::cerr << "usage: talvenor-synth render IN OUT.wav | levels OUT.txt FILE.wav... | check IN "
+                 "| list\n";
+    return 2;
 }
 
 std::string Row(const std::string& path, const talvenor::tools::Levels& l) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%-28s %7.2f s  peak %6.1f dBFS  rms %6.1f dBFS  loudest-100ms %6.1f dBFS",
-                std::filesystem::path(path).filename().string().c_str(), l.seconds, l.peakDb, l.rmsDb, l.shortTermDb);
-  return line;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%-28s %7.2f s  peak %6.1f dBFS  rms %6.1f dBFS  loudest-100ms %6.1f dBFS",
+                  std::filesystem::path(path).filename().string().c_str(), l.seconds, l.peakDb,
+                  l.rmsDb, l.shortTermDb);
+    return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace talvenor::tools;
-  if (argc < 2) return Usage();
-  const std::string cmd = argv[1];
-  try {
-    if (cmd == "render" && argc == 4) {
-      const Score score = ParseScore(argv[2]);
-      const auto samples = RenderScore(score);
-      WriteWav(argv[3], samples);
-      return 0;
+    using namespace talvenor::tools;
+    if (argc < 2) return Usage();
+    const std::string cmd = argv[1];
+    try {
+        if (cmd == "render" && argc == 4) {
+            const Score score = ParseScore(argv[2]);
+            const auto samples = RenderScore(score);
+            WriteWav(argv[3], samples);
+            return 0;
+        }
+        if (cmd == "levels" && argc >= 3) {
+            std::ofstream out(argv[2]);
+            for (int i = 3; i < argc; ++i)
+                out << Row(argv[i], MeasureLevels(ReadWav(argv[i]))) << "\n";
+            return out ? 0 : 1;
+        }
+        if (cmd == "check" && argc == 3) {
+            // Beats written per voice and section: the quickest way to find a bar that is too long.
+            const Score score = ParseScore(argv[2]);
+            double total = 0;
+            for (const auto& [name, section] : score.sections) {
+                std::cout << "section " << name << ": " << SectionBeats(score, section)
+                          << " beats;";
+                for (const auto& [voice, end] : section.voiceEnd)
+                    std::cout << " " << score.voices[voice].name << "=" << end;
+                std::cout << "\n";
+            }
+            for (const auto& name : score.form)
+                total += SectionBeats(score, score.sections.at(name));
+            std::cout << "total " << total << " beats, " << total * 60.0 / score.tempo << " s\n";
+            return 0;
+        }
+        if (cmd == "list") {
+            std::cout << "instruments:";
+            for (const auto& n : InstrumentNames()) std::cout << " " << n;
+            std::cout << "\ndrums:";
+            for (const auto& n : DrumNames()) std::cout << " " << n;
+            std::cout << "\n";
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "talvenor-synth: " << e.what() << "\n";
+        return 1;
     }
-    if (cmd == "levels" && argc >= 3) {
-      std::ofstream out(argv[2]);
-      for (int i = 3; i < argc; ++i) out << Row(argv[i], MeasureLevels(ReadWav(argv[i]))) << "\n";
-      return out ? 0 : 1;
-    }
-    if (cmd == "check" && argc == 3) {
-      // Beats written per voice and section: the quickest way to find a bar that is too long.
-      const Score score = ParseScore(argv[2]);
-      double total = 0;
-      for (const auto& [name, section] : score.sections) {
-        std::cout << "section " << name << ": " << SectionBeats(score, section) << " beats;";
-        for (const auto& [voice, end] : section.voiceEnd) std::cout << " " << score.voices[voice].name << "=" << end;
-        std::cout << "\n";
-      }
-      for (const auto& name : score.form) total += SectionBeats(score, score.sections.at(name));
-      std::cout << "total " << total << " beats, " << total * 60.0 / score.tempo << " s\n";
-      return 0;
-    }
-    if (cmd == "list") {
-      std::cout << "instruments:";
-      for (const auto& n : InstrumentNames()) std::cout << " " << n;
-      std::cout << "\ndrums:";
-      for (const auto& n : DrumNames()) std::cout << " " << n;
-      std::cout << "\n";
-      return 0;
-    }
-  } catch (const std::exception& e) {
-    std::cerr << "talvenor-synth: " << e.what() << "\n";
-    return 1;
-  }
-  return Usage();
+    return Usage();
 }
