@@ -14,7 +14,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth apache2 apache2-utils chrony
-  librsvg2-bin clang libclang-rt-14-dev
+  librsvg2-bin clang libclang-rt-14-dev clang-format
 )
 
 install_packages() {
@@ -43,6 +43,20 @@ configure_and_build() {
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# The default generator (Unix Makefiles) must build the generated assets too; Ninja alone would
+# hide a step that only Ninja can order. Once from a clean folder, assets only: a few seconds.
+check_makefile_build() {
+  local dir=build/makefile-check
+  rm -rf "$dir"
+  cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$dir" --target talvenor_assets --parallel "$(nproc)" >"$dir.log" 2>&1 || {
+    tail -n 40 "$dir.log" >&2
+    echo "The asset build with the Makefile generator failed (log: $dir.log)" >&2
+    return 1
+  }
+  rm -rf "$dir" "$dir.log"
+}
+
 cmd=${1:-play}
 shift || true
 case "$cmd" in
@@ -56,6 +70,7 @@ case "$cmd" in
   test)
     install_packages
     configure_and_build debug
+    check_makefile_build
     cd build/debug
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600
     ;;
