@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class ITransferFile {
     virtual bool DeleteKey(std::string_view key) = 0;
     virtual std::vector<std::string> Keys() const = 0;  // in byte order
     virtual void Clear() = 0;
+    // An empty file of the same kind, for a second file alongside this one.
+    virtual std::unique_ptr<ITransferFile> NewEmpty() const = 0;
 
     virtual std::string SaveToBytes() const = 0;
     virtual StoreStatus LoadFromBytes(std::string_view bytes) = 0;

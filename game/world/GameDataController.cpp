@@ -743,56 +743,111 @@ bool GameDataController::LoadGameDataES3() {
 }
 
 bool GameDataController::LoadGameDataES3(const engine::ITransferFile& downloaded) {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) {
-        Log::Error("No device store: transfer not unpacked");
-        return false;
-    }
+    std::string error;
+    return LoadGameDataES3(downloaded, playerNetworkID, error);
+}
+
+bool GameDataController::CheckGameDataES3(const engine::ITransferFile& downloaded,
+                                          std::string& error) {
     // The reader keys off a non-const file, though it only reads.
     auto& file = const_cast<engine::ITransferFile&>(downloaded);
     const std::vector<GOD> gods = GodsOf(GetGodDataList());
     const std::vector<std::string> items = ItemNamesOf(itemList);
 
-    // Everything is checked before anything changes, so a damaged download costs nothing.
-    std::string error;
-    bool valid = SettingsFile::Validate(file, error);
-    for (int32_t v = 1; valid && v < kGodCount; ++v) {
+    if (!SettingsFile::Validate(file, error)) return false;
+    if (const auto version = file.LoadInt(SettingsFile::kVersionNumber);
+        version && *version > kVersionNumber) {
+        error = fmt::format("written by a newer version of the game ({})", *version);
+        return false;
+    }
+    // Every record that would be written is checked, NONE's included: a record is written to
+    // the game file of the god it names, so one that names no god, or another god, could
+    // overwrite a real game.
+    int saves = 0;
+    for (int32_t v = 0; v < kGodCount; ++v) {
         const auto god = static_cast<GOD>(v);
         if (!SavedDataExistsES3(god, file)) continue;
-        TransferGameFile access(file, ToName(god));
-        valid = SavedGameIO::Validate(access, gods, items, error);
-        const auto owner = file.LoadInt(ToName(god) + SavedGameIO::kPlayerGod);
-        if (valid && (!owner || *owner != v)) {
-            error = ToName(god) + "playerGod does not name " + ToName(god);
-            valid = false;
+        if (god == GOD::NONE) {
+            error = "holds a saved game without its god";
+            return false;
         }
+        TransferGameFile access(file, ToName(god));
+        if (!SavedGameIO::Validate(access, gods, items, error)) return false;
+        const auto owner = file.LoadInt(ToName(god) + SavedGameIO::kPlayerGod);
+        if (!owner || *owner != v) {
+            error = ToName(god) + "playerGod does not name " + ToName(god);
+            return false;
+        }
+        ++saves;
     }
-    if (!valid) {
+    if (saves == 0) {
+        error = "holds no saved game";
+        return false;
+    }
+    return true;
+}
+
+bool GameDataController::LoadGameDataES3(const engine::ITransferFile& downloaded,
+                                         const std::string& nid, std::string& error) {
+    engine::IDeviceStore* store = DeviceStore();
+    if (!store) {
+        error = "no device store";
+        Log::Error("No device store: transfer not unpacked");
+        return false;
+    }
+    auto& file = const_cast<engine::ITransferFile&>(downloaded);
+    const std::vector<GOD> gods = GodsOf(GetGodDataList());
+    const std::vector<std::string> items = ItemNamesOf(itemList);
+
+    // Everything is checked before anything changes, so a damaged download costs nothing.
+    if (!CheckGameDataES3(file, error)) {
         Log::Error("Transfer file refused, nothing changed: " + error);
         return false;
     }
 
+    // The settings are the only part of the running scene the unpack touches; they are put back
+    // when the store refuses, so a failed unpack leaves the scene as it was.
+    const auto cleared = clearedGodList;
+    const auto tutorials = tutorialsShownList;
+    const GOD lastGod = lastAutoSavedGod;
+    const std::string ownID = playerNetworkID;
+    const int32_t orbs = orbAmount;
+    const engine::LocalDateTime lastOrb = dateTimeLastOrbObtained;
+    const int32_t version = versionNumber;
+
+    // The device's own saves go in the same transaction as the new ones: a failure at any point
+    // keeps every one of them.
     const bool unpacked = store->Transaction([&] {
-        LoadSettingsES3(file);
-        const GOD downloadedLastGod = lastAutoSavedGod;
-        bool ok = SettingsFile::Save(*this, *store);
-        Log::Info("Extracting game data from ES3 file.");
-        for (int32_t v = 0; v < kGodCount; ++v) {
-            const auto god = static_cast<GOD>(v);
-            if (!SavedDataExistsES3(god, file)) {
-                Log::Info("Game data of " + ToName(god) + " does not exist. Skipping.");
-                continue;
-            }
-            Log::Info("Loading game data of " + ToName(god));
-            LoadGameDataFromFileES3(file, ToName(god));
-            ok = ok && SaveGameData();
+        for (const std::string& name : store->ListFiles("TQ_Data_*")) {
+            Log::Info("Deleting: " + name);
+            if (!store->DeleteFile(name)) return false;
         }
-        // Each game save records its own god as the last one played; the download's own choice
-        // is the one to resume.
-        lastAutoSavedGod = downloadedLastGod;
-        return ok && SettingsFile::Save(*this, *store, false);
+        LoadSettingsES3(file);
+        if (!nid.empty()) playerNetworkID = nid;
+        Log::Info("Extracting game data from ES3 file.");
+        bool ok = SettingsFile::Save(*this, *store, false);
+        for (int32_t v = 1; ok && v < kGodCount; ++v) {
+            const auto god = static_cast<GOD>(v);
+            if (!SavedDataExistsES3(god, file)) continue;
+            Log::Info("Loading game data of " + ToName(god));
+            TransferGameFile from(file, ToName(god));
+            DeviceStoreGameFile to(*store, GetSavedDataFileName(god));
+            const auto saved = file.LoadDateTime(ToName(god) + SavedGameIO::kGameSavedDateTime);
+            ok = SavedGameIO::Copy(from, to, gods, items, saved.value_or(Now()));
+        }
+        return ok;
     });
-    if (!unpacked) Log::Error("Transfer not unpacked; the stored games are as they were");
+    if (!unpacked) {
+        clearedGodList = cleared;
+        tutorialsShownList = tutorials;
+        lastAutoSavedGod = lastGod;
+        playerNetworkID = ownID;
+        orbAmount = orbs;
+        dateTimeLastOrbObtained = lastOrb;
+        versionNumber = version;
+        error = "the device store refused the new saves";
+        Log::Error("Transfer not unpacked; the stored games are as they were");
+    }
     return unpacked;
 }
 

@@ -221,6 +221,14 @@ class GameDataController : public engine::Behaviour {
     bool LoadGameDataES3();
     // Unpacks a transfer file already in memory (LoadGameDataES3 reads it from disk first).
     bool LoadGameDataES3(const engine::ITransferFile& file);
+    // The same, for a download: the device's own saves ("TQ_Data_" files) are replaced in the
+    // same transaction, and a non-empty `nid` becomes the player's network ID. On failure the
+    // store and the running scene are as they were and `error` says why.
+    bool LoadGameDataES3(const engine::ITransferFile& file, const std::string& nid,
+                         std::string& error);
+    // Whether a transfer file can be unpacked: settings of their types, not from a newer
+    // version, at least one saved game, every saved game complete and under its own god.
+    bool CheckGameDataES3(const engine::ITransferFile& file, std::string& error);
     bool SaveSettingsES3(engine::ITransferFile& file);
     void LoadSettingsES3(const engine::ITransferFile& file);
     bool SaveGameDataToFileES3(engine::ITransferFile& file, const std::string& tagname);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ class TransferFile final : public engine::ITransferFile {
     bool DeleteKey(std::string_view key) override;
     std::vector<std::string> Keys() const override;
     void Clear() override { values_.clear(); }
+    std::unique_ptr<engine::ITransferFile> NewEmpty() const override {
+        return std::make_unique<TransferFile>();
+    }
     size_t Size() const { return values_.size(); }
 
     std::string SaveToBytes() const override;

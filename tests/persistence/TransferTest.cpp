@@ -183,6 +183,30 @@ TEST_F(TransferTest, ADamagedOrInconsistentDownloadChangesNothing) {
              transfer.SaveInt("QINplayerGod", static_cast<int32_t>(GOD::HAN));
              ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
          }},
+        // A record under NONE would be written to the game file of whichever god it names.
+        {"a save under the NONE prefix",
+         [&] {
+             transfer.SaveInt("NONEplayerGod", static_cast<int32_t>(GOD::HAN));
+             transfer.SaveInt("NONEgameLevel", 1);
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
+        {"a broken save under the NONE prefix",
+         [&] {
+             transfer.SaveInt("NONEplayerGod", static_cast<int32_t>(GOD::NONE));
+             transfer.SaveString("NONEGDHANint_list", "not a list");
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
+        {"no saved game at all",
+         [&] {
+             for (const std::string& key : transfer.Keys())
+                 if (key.starts_with("HAN") || key.starts_with("QIN")) transfer.DeleteKey(key);
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
+        {"written by a newer version",
+         [&] {
+             transfer.SaveInt("versionNumber", tg::kVersionNumber + 1);
+             ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,11 +243,17 @@ TEST_F(TransferTest, UnpackingIsOneTransaction) {
     StoreTwoGamesAndPlayAThird();
     ASSERT_TRUE(gdc->SaveGameDataES3());
     const auto before = Dump(*store);
+    const GameState running = Capture(*gdc);
     FailingStore failing(*store);
     h.runtime.Provide<te::IDeviceStore>(&failing);
-    failing.writesLeft = 200;  // well into the second game
-    EXPECT_FALSE(gdc->LoadGameDataES3());
-    EXPECT_EQ(Dump(*store), before);
+    for (int allowed : {0, 3, 200}) {  // the settings, the first game, well into the second
+        SCOPED_TRACE(allowed);
+        failing.writesLeft = allowed;
+        EXPECT_FALSE(gdc->LoadGameDataES3());
+        EXPECT_EQ(Dump(*store), before);
+        // The running scene is not replaced by a half-unpacked one.
+        EXPECT_EQ(Capture(*gdc), running);
+    }
     h.runtime.Provide<te::IDeviceStore>(store.get());
 }
 
