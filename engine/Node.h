@@ -85,7 +85,10 @@ class Node {
     Shape shape;
     std::optional<Rect> collider;  // local hit box for the world hit test
     bool raycastTarget = false;    // interface element that catches the pointer
-    bool clipChildren = false;     // children are drawn only inside this node's rect/box
+    // While shown it takes every tap on the screen, wherever it lands, that nothing drawn above
+    // it takes: an open dialog, so the bar and the dialogs under it never see the tap.
+    bool modal = false;
+    bool clipChildren = false;  // children are drawn only inside this node's rect/box
 
     bool activeSelf() const { return active_; }
     void SetActive(bool a) {

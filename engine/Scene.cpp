@@ -164,14 +164,30 @@ std::vector<Node*> Scene::HitTestAll(Vec2 worldPoint) const {
 Node* Scene::RaycastCanvas(Vec2 screenPoint) const {
     const CanvasSpace& cs = runtime_.canvasSpace();
     Vec2 p = cs.ScreenToCanvas(screenPoint);
-    Node* best = nullptr;
-    std::function<void(Node&, bool)> walk = [&](Node& n, bool clipped) {
-        if (!n.active_ || n.destroyed_ || clipped) return;
-        bool inside = n.WorldBounds().Contains(p);
-        if (n.raycastTarget && inside && n.color.a > 0) best = &n;  // later in draw order wins
-        for (auto& c : n.children_) walk(*c, n.clipChildren && !inside);
+    // The same order the renderer draws in (layer, then order, then tree order), so that what
+    // is drawn on top is what takes the tap.
+    struct Key {
+        int layer, order;
+        uint64_t index;
+        auto operator<=>(const Key&) const = default;
     };
-    walk(*canvas_, false);
+    Node* best = nullptr;
+    Key bestKey{};
+    uint64_t index = 0;
+    std::function<void(Node&, float)> walk = [&](Node& n, float parentAlpha) {
+        if (!n.active_ || n.destroyed_) return;
+        const float alpha = parentAlpha * n.color.a;
+        if (alpha <= 0) return;  // nothing below an invisible node is drawn, nor tapped
+        const Key key{n.layer, n.order, index++};
+        const bool inside = n.WorldBounds().Contains(p);
+        if ((n.modal || (n.raycastTarget && inside)) && (!best || bestKey < key)) {
+            best = &n;
+            bestKey = key;
+        }
+        if (n.clipChildren && !inside) return;
+        for (auto& c : n.children_) walk(*c, alpha);
+    };
+    walk(*canvas_, 1.0f);
     return best;
 }
 

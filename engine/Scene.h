@@ -65,7 +65,8 @@ class Scene {
     // Every active world node whose collider contains the point, nearest (lowest z) first,
     // then in creation order.
     std::vector<Node*> HitTestAll(Vec2 worldPoint) const;
-    // The interface element under a screen point that catches the pointer (drawn last wins).
+    // The interface element under a screen point that catches the pointer: the one drawn on top,
+    // or the top open modal node when nothing above it is under the point.
     Node* RaycastCanvas(Vec2 screenPoint) const;
 
     // Frame loop entry points.

@@ -62,7 +62,8 @@ MessageBoxController* MakeMessageBox(engine::Scene& scene, Node* parent, const s
     Node* box = scene.CreateNode(name, parent);
     box->layer = 10;
     Node* panel = scene.CreateNode("Panel", box);
-    panel->raycastTarget = true;  // a dialog takes every tap that lands on it
+    panel->raycastTarget = true;
+    panel->modal = true;  // an open dialog takes every tap but its own and those of dialogs above
 
     Node* frame = scene.CreateNode("Frame", panel);
     frame->shape = engine::RectShape{{look.size.x + 12, look.size.y + 12}};

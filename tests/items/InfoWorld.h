@@ -27,8 +27,10 @@
 #include "game/mainscene/GodRankMsgBoxController.h"
 #include "game/mainscene/GodsListScrollController.h"
 #include "game/mainscene/InformationScreens.h"
+#include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxesController.h"
+#include "game/ui/NodeParts.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
@@ -60,6 +62,9 @@ class InfoWorld : public TestWorld<QuietSceneEvents> {
         gdc->soundEffectsCtr = sounds;
         gdc->mBoxesCtr = boxes;
         screens = BuildInformationScreens(s, &s.canvas());
+        // Stacked as the game stacks them, so a tap reaches what the player would see on top.
+        for (const auto& c : s.canvas().children()) node_parts::PropagateLayer(*c, c->layer);
+        StackDialogsInBuildOrder(s.canvas());
     }
 
     GodData* AddGod(GOD god, int32_t gold = 500, int32_t heart = 100) {

@@ -519,12 +519,15 @@ class Game {
 
     // Closes the menus the slot dialog was opened from.
     AssertionResult CloseMenus() {
-        for (int i = 0; i < 3 && AnyDialogOpen(); ++i)
+        // A dialog that is still shrinking shut holds every tap: wait for it rather than skip.
+        for (int i = 0; i < 6 && AnyDialogOpen(); ++i) {
             for (const char* close : {"saveLoadClose", "mbDataOK", "othersBoxOK"})
                 if (Pressable(close)) {
                     if (auto r = Press(close); !r) return r;
                     h.Seconds(0.5);
                 }
+            h.Seconds(0.5);
+        }
         if (!PlayUntil([&] { return Idle(); }, 5))
             return AssertionFailure() << "the command bar did not come back after the menus";
         return AssertionSuccess();
