@@ -1,5 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
@@ -33,6 +35,17 @@ float TextLabel::PreferredHeight() const {
     const TextShape* t = node()->ShapeAs<TextShape>();
     ITextLayout* layout = runtime().Get<ITextLayout>();
     return layout ? layout->Measure(t->text, t->fontSize, t->box.x, t->bold).height : t->fontSize;
+}
+
+float TextLabel::ShrinkToFit(float largest, float smallest) {
+    TextShape* t = node()->ShapeAs<TextShape>();
+    ITextLayout* layout = runtime().Get<ITextLayout>();
+    t->fontSize = largest;
+    if (!layout || t->box.y <= 0) return t->fontSize;
+    while (t->fontSize > smallest &&
+           layout->Measure(t->text, t->fontSize, t->box.x, t->bold).height > t->box.y)
+        t->fontSize = std::max(smallest, t->fontSize - 1);
+    return t->fontSize;
 }
 
 }  // namespace talvenor::engine

@@ -14,6 +14,9 @@ class TextLabel : public Behaviour {
     const std::string& text() const;
     int LineCount() const;
     float PreferredHeight() const;
+    // The largest size from `largest` down to `smallest` at which the text fits its box's height
+    // (a long name takes three lines in a row made for two); the smallest if none does.
+    float ShrinkToFit(float largest, float smallest);
 };
 
 }  // namespace talvenor::engine

@@ -17,6 +17,7 @@ class ItemScrollController;
 // with the switch that chooses it in battle.
 class ItemNodeController : public engine::Behaviour {
   public:
+    static constexpr float kNameFontSize = 24;
     GameDataController* gdc = nullptr;
     ItemData* itemData = nullptr;
     engine::Toggle* toggle = nullptr;

@@ -114,10 +114,12 @@ void ItemScrollController::InitializeItemScroll(GOD god, SCROLL_MODE scroll_mode
         highlight->SetActive(false);
         item->highlightImage = highlight;
 
-        const float nameX = kColumnX[0] + (scroll_mode == SCROLL_MODE::BATTLE ? 30.0f : 0.0f);
-        item->itemNameText = dp::Text(s, row, "Name", {nameX, 0}, 24,
-                                      {scroll_mode == SCROLL_MODE::BATTLE ? 120.0f : 170.0f, 70},
-                                      engine::TextAlign::Center, true);
+        // In equip mode the box takes the row's left end and the name moves clear of it.
+        const bool withBox = scroll_mode == SCROLL_MODE::BATTLE;
+        const float nameX = kColumnX[0] + (withBox ? 30.0f : 0.0f);
+        item->itemNameText =
+            dp::Text(s, row, "Name", {nameX, 0}, ItemNodeController::kNameFontSize,
+                     {withBox ? 120.0f : 170.0f, kRowHeight - 8}, engine::TextAlign::Center, true);
         item->itemDurabilityText = dp::Text(s, row, "Durability", {kColumnX[1], 0}, 24, {80, 0});
         item->itemOffenseText = dp::Text(s, row, "Offense", {kColumnX[2], 0}, 28, {44, 0},
                                          engine::TextAlign::Center, true);
@@ -128,12 +130,12 @@ void ItemScrollController::InitializeItemScroll(GOD god, SCROLL_MODE scroll_mode
         item->itemSpecialText = dp::Text(s, row, "Special", {kColumnX[5], 0}, 22, {60, 0});
 
         Node* t = s.CreateNode("swordToggle_" + sword->name, row);
-        t->localPosition = {-kListWidth / 2 + 40, 0, 0};
-        t->shape = engine::RectShape{{56, 56}};
+        t->localPosition = {-kListWidth / 2 + 30, 0, 0};
+        t->shape = engine::RectShape{{44, 44}};
         t->color = dp::kSoftInk;
         t->order = 7;
         auto* toggle = s.AddBehaviour<engine::Toggle>(t);
-        Node* check = dp::Panel(s, t, "Checkmark", {0, 0}, {36, 36}, dp::kRed);
+        Node* check = dp::Panel(s, t, "Checkmark", {0, 0}, {28, 28}, dp::kRed);
         check->order = 8;
         toggle->checkmark = check;
         toggle->SetIsOn(false, false);

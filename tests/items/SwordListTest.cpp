@@ -114,6 +114,41 @@ TEST_F(SwordList, EquipModeShowsTogglesOnlyForUsableSwordsAndTheHeldOneOn) {
     EXPECT_FALSE(w.screens.itemScroll->mbc->isOpen);
 }
 
+// In equip mode a tap anywhere on a row chooses its sword, the box never hides the name's first
+// character, and a name of three lines stays whole inside its row.
+TEST_F(SwordList, EquipRowsChooseAnywhereAndShowTheirWholeName) {
+    ItemData* held = w.AddSword("Held", GOD::ROMAN_EMP);
+    w.AddSword("Golden Akinakes of Xerxes", GOD::ROMAN_EMP);
+    w.StartScene();
+    player->itemDataEquipWeapon = held;
+    w.screens.itemScroll->OpenEquip();
+    w.Settle();
+
+    for (ItemNodeController* row : w.screens.itemScroll->Rows()) {
+        SCOPED_TRACE(row->GetItemData()->name);
+        const engine::Node* name = row->itemNameText;
+        const auto* t = name->ShapeAs<engine::TextShape>();
+        const engine::TextMetrics m =
+            w.h.textLayout.Measure(t->text, t->fontSize, t->box.x, t->bold);
+        EXPECT_LE(m.height, t->box.y) << "clipped at size " << t->fontSize;
+        EXPECT_LE(t->box.y, ItemScrollController::kRowHeight);
+        const float nameLeft = name->WorldPosition().x - t->box.x / 2;
+        const engine::Rect box = row->toggle->node()->WorldBounds();
+        EXPECT_LT(box.center.x + box.size.x / 2, nameLeft) << "the box covers the name";
+    }
+
+    engine::Node* longName = w.h.Find("swordRow_Golden Akinakes of Xerxes")->FindChild("Name");
+    w.h.TapScreen(w.h.ScreenPointOf(*longName));
+    w.h.Frames(1);
+    EXPECT_TRUE(
+        w.h.Find("swordToggle_Golden Akinakes of Xerxes")->GetBehaviour<engine::Toggle>()->isOn());
+    EXPECT_FALSE(w.h.Find("swordToggle_Held")->GetBehaviour<engine::Toggle>()->isOn());
+    EXPECT_FALSE(w.screens.enhanceWeapon->mbc->isOpen) << "a row in equip mode opened enhancement";
+    ASSERT_TRUE(w.PressAndSettle("swordListEquip")) << w.lastError;
+    EXPECT_EQ(player->itemDataEquipWeapon, w.items->GetItemData("Golden Akinakes of Xerxes"));
+    EXPECT_FALSE(w.screens.itemScroll->noWeaponConfirmMBC->isOpen);
+}
+
 TEST_F(SwordList, EquippingNothingAsksAndKeepsTheListOpen) {
     ItemData* held = w.AddSword("Held", GOD::ROMAN_EMP);
     w.StartScene();
