@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     cli.failure_message(CLI::FailureMessage::help);
 
     std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
-    int screenshotFrames = 5, maxFrames = 0;
+    int screenshotFrames = 5, maxFrames = 0, frameCap = 60;
     bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
     bool spectate = false, resume = false;
     std::string newGameGod, level = "NORMAL";
@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-audio", noAudio, "Do not open an audio device");
     cli.add_flag("--frame-stats", frameStats,
                  "Print median and 99th-percentile frame times at exit");
-    cli.add_flag("--uncapped", uncapped, "Run frames as fast as possible (no vsync, no limiter)");
+    cli.add_flag("--uncapped", uncapped, "Run frames as fast as possible (no vsync, no frame cap)");
+    cli.add_option("--frame-cap", frameCap,
+                   "Frames per second at most (default 60; 0: as often as the display allows)")
+        ->check(CLI::Range(0, 1000));
     cli.add_option("--frames", maxFrames, "Quit after this many frames")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--verbose", verbose, "Echo the log to stderr");
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
     config.screenshotFrames = screenshotFrames;
     config.frameStats = frameStats;
     config.uncapped = uncapped;
+    config.frameCap = frameCap;
     config.maxFrames = maxFrames;
 
     platform::SdlApp app(config);

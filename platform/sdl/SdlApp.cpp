@@ -18,7 +18,7 @@ using engine::Log;
 
 namespace {
 constexpr double kMaxFrameSeconds = 0.25;  // a stall (debugger, drag) must not jump the game ahead
-constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+constexpr double kTargetFrameSeconds = 1.0 / 60.0;  // the screenshot step
 }  // namespace
 
 SdlApp::SdlApp(AppConfig config) : config_(std::move(config)) {}
@@ -121,12 +121,17 @@ int SdlApp::Run(engine::Runtime& runtime) {
     SDL_GetRendererInfo(window_.renderer(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !config_.uncapped;
     if (config_.uncapped) SDL_RenderSetVSync(window_.renderer(), 0);
+    // The software renderer reports vsync but never waits for it; only an accelerated present
+    // may sleep inside, and that sleep is not the frame's work.
+    const bool presentWaits = vsync && !window_.isSoftware();
+    FramePacer pacer(config_.uncapped || screenshot ? 0 : config_.frameCap);
     std::vector<double> workMs;
     int frames = 0;
     int exitCode = 0;
     double simulated = 0;
 
     while (true) {
+        const auto paceStart = FramePacer::Clock::now();
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         input_.BeginFrame();
         SDL_Event e;
@@ -168,21 +173,24 @@ int SdlApp::Run(engine::Runtime& runtime) {
                 break;
             }
         }
+        const Uint64 presentStart = SDL_GetPerformanceCounter();
         renderer_->Present();
-        const double work = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-        workMs.push_back(work * 1000.0);
+        const Uint64 presentEnd = SDL_GetPerformanceCounter();
+        const Uint64 workEnd = presentWaits ? presentStart : presentEnd;
+        workMs.push_back(double(workEnd - frameStart) / freq * 1000.0);
         if (config_.maxFrames > 0 && frames >= config_.maxFrames) break;
-        if (!vsync && !config_.uncapped && !screenshot && work < kTargetFrameSeconds)
-            SDL_Delay(Uint32((kTargetFrameSeconds - work) * 1000.0));
+        pacer.Wait(paceStart);
     }
 
     stats_ = Summarize(workMs);
     if (config_.frameStats) {
         const std::string line = fmt::format(
-            "Frame time over {} frames: median {:.2f} ms, 99th percentile {:.2f} ms, max {:.2f} ms "
-            "({}, {})",
+            "Work per frame over {} frames: median {:.2f} ms, 99th percentile {:.2f} ms, max "
+            "{:.2f} ms ({}, {}, {})",
             stats_.frames, stats_.medianMs, stats_.p99Ms, stats_.maxMs, window_.rendererName(),
-            vsync ? "vsync" : "no vsync");
+            vsync ? "vsync" : "no vsync",
+            pacer.limited() ? fmt::format("at most {} frames a second", config_.frameCap)
+                            : std::string("no frame cap"));
         Log::Info(line);
         std::printf("%s\n", line.c_str());
     }

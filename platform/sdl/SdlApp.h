@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDeviceInfo.h"
 #include "platform/sdl/SdlFonts.h"
@@ -29,9 +30,12 @@ struct AppConfig {
     std::filesystem::path screenshot;
     int screenshotFrames = 5;
     double screenshotSeconds = 0;
-    bool frameStats = false;  // print median and 99th-percentile frame times at exit
-    bool uncapped = false;    // neither vsync nor the 60 fps limiter (for measuring)
-    int maxFrames = 0;        // stop after this many frames; 0 = until the window closes
+    bool frameStats = false;  // print median and 99th-percentile work per frame at exit
+    bool uncapped = false;    // neither vsync nor the frame cap (for measuring)
+    // Frames per second at most, with every renderer (vsync alone paces only some, and the
+    // software renderer not at all); 0: as often as the display's vsync allows.
+    int frameCap = 60;
+    int maxFrames = 0;  // stop after this many frames; 0 = until the window closes
 };
 
 struct FrameStats {

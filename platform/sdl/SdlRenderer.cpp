@@ -220,11 +220,19 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
         software_ ? SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_)) : nullptr;
     const bool partial = FindDamage(surface);
     lastPartial_ = partial;
+    // An accelerated renderer draws every frame whole; one that draws what is on the window
+    // already need neither be drawn nor shown. (The software renderer's partial redraw finds no
+    // area to draw in that case.)
+    skipPresent_ = !software_ && stats_.unchanged && presented_ && !exposed_;
     // A frame drawn and never shown leaves its changes off the window: show the next whole.
     if (!presented_) exposed_ = true;
     presented_ = false;
     const Rgba bg = ToRgba(clear_, clear_.a);
-    if (!partial) {
+    if (skipPresent_) {
+        stats_.fullRedraw = false;
+        stats_.redrawRects = 0;
+        stats_.redrawnFraction = 0;
+    } else if (!partial) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         currentClip_ = -1;
         const size_t veil = FindVeil();
@@ -373,6 +381,7 @@ void SdlRenderer::Present() {
     // software renderer always reports vsync but never waits for it (the app's frame limiter
     // paces the frames), so nothing is lost by showing only the areas drawn again.
     presented_ = true;
+    if (skipPresent_) return;
     if (!window || !lastPartial_ || exposed_ || SDL_RenderFlush(renderer_) != 0) {
         exposed_ = false;
         SDL_RenderPresent(renderer_);
@@ -394,6 +403,12 @@ bool SdlRenderer::FindDamage(SDL_Surface* surface) {
 
     bool partial = false;
     damage_.clear();
+    stats_.unchanged =
+        previousValid_ && w == lastW_ && h == lastH_ && bg == lastClear_ &&
+        std::equal(current.begin(), current.end(), previous_.begin(), previous_.end(),
+                   [](const auto& a, const auto& b) {
+                       return a.first == b.first && SDL_RectEquals(&a.second, &b.second);
+                   });
     if (reuse) {
         const int tw = (w + kDamageTile - 1) / kDamageTile,
                   th = (h + kDamageTile - 1) / kDamageTile;
@@ -462,8 +477,9 @@ bool SdlRenderer::FindDamage(SDL_Surface* surface) {
         stats_.redrawRects = 1;
     }
     stats_.fullRedraw = !partial;
+    if (software_ && !partial) stats_.unchanged = false;
     previous_.swap(current);
-    previousValid_ = software_ && surface;
+    previousValid_ = !software_ || surface;
     lastSurface_ = surface;
     lastW_ = w;
     lastH_ = h;

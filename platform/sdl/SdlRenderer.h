@@ -31,6 +31,9 @@ struct RenderStats {
     int redrawRects = 0;         // screen areas redrawn this frame
     double redrawnFraction = 1;  // of the screen's pixels
     bool veilReused = false;     // a fading screen put back what lies under the fade
+    // Everything drawn is what the last frame drew: nothing was drawn, and Present() shows
+    // nothing new.
+    bool unchanged = false;
 };
 
 // Draws the node trees of the running scenes: first the world (through the camera), then the
@@ -184,8 +187,9 @@ class SdlRenderer {
     Rgba8 lastClear_{0, 0, 0, 0};
     bool previousValid_ = false;
     bool lastPartial_ = false;
-    bool exposed_ = true;    // the window lost its contents: show the whole frame
-    bool presented_ = true;  // the last frame has been shown
+    bool exposed_ = true;       // the window lost its contents: show the whole frame
+    bool presented_ = true;     // the last frame has been shown
+    bool skipPresent_ = false;  // this frame is the one on screen already
     std::vector<Stretched> stretched_;
     uint64_t frame_ = 0;
 };

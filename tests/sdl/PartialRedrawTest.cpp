@@ -122,6 +122,7 @@ TEST_P(PartialRedrawChangeTest, FrameAfterAChangeIsTheFrameDrawnFromScratch) {
     Draw();  // nothing changed: nothing redrawn, the picture now stays put
     ASSERT_FALSE(renderer->stats().fullRedraw);
     EXPECT_EQ(renderer->stats().redrawRects, 0);
+    EXPECT_TRUE(renderer->stats().unchanged);
     // A small change first, so the picture is redrawn from its stretched copy from now on.
     Rect(Canvas(), 200, -400, 10, 10, kRedC);
     Draw();
@@ -132,6 +133,7 @@ TEST_P(PartialRedrawChangeTest, FrameAfterAChangeIsTheFrameDrawnFromScratch) {
     c.change(*this);
     Draw();
     EXPECT_EQ(renderer->stats().fullRedraw, !c.partial);
+    EXPECT_FALSE(renderer->stats().unchanged);
     if (c.partial) {
         EXPECT_GT(renderer->stats().redrawRects, 0);
         EXPECT_LT(renderer->stats().redrawnFraction, 0.6);
@@ -379,6 +381,56 @@ TEST_F(PartialRedrawTest, TurnedOffEveryFrameIsDrawnWhole) {
     Draw();
     EXPECT_TRUE(renderer->stats().fullRedraw);
     EXPECT_EQ(DiffersFromScratch(), "");
+}
+
+// A renderer that draws every frame whole (as the accelerated ones do) draws nothing and shows
+// nothing while the frame would be the one on screen, and draws again on the first change.
+TEST_F(PartialRedrawTest, AWholeFrameRendererSkipsFramesThatChangeNothing) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* plain = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(plain, nullptr);
+    {
+        platform::SdlRenderer whole(plain, *layout, assetDir());
+        auto frame = [&] {
+            whole.Render(runtime);
+            whole.Present();
+        };
+        auto mark = [&] {  // a pixel nobody draws over: stays only if nothing is drawn
+            static_cast<Uint32*>(target->pixels)[0] = 0xFF123456u;
+        };
+        auto marked = [&] { return static_cast<Uint32*>(target->pixels)[0] == 0xFF123456u; };
+        frame();
+        EXPECT_FALSE(whole.stats().unchanged);
+        mark();
+        frame();
+        EXPECT_TRUE(whole.stats().unchanged);
+        EXPECT_TRUE(marked()) << "an unchanged frame was drawn";
+
+        b->color = kRedC;
+        frame();
+        EXPECT_FALSE(whole.stats().unchanged);
+        EXPECT_FALSE(marked()) << "a changed frame was not drawn";
+        // What it drew is what the window renderer draws from scratch.
+        reference->Render(runtime);
+        std::vector<Uint32> fresh(size_t(540 * 960));
+        ASSERT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                       fresh.data(), 540 * 4),
+                  0);
+        size_t differ = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x)
+                if ((static_cast<Uint32*>(target->pixels)[y * (target->pitch / 4) + x] &
+                     0xFFFFFF) != (fresh[size_t(y * 540 + x)] & 0xFFFFFF))
+                    ++differ;
+        EXPECT_EQ(differ, 0u);
+        mark();
+        frame();
+        EXPECT_TRUE(whole.stats().unchanged);
+        EXPECT_TRUE(marked());
+    }
+    SDL_DestroyRenderer(plain);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
