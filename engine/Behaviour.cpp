@@ -27,7 +27,7 @@ const std::string& Behaviour::name() const {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-    return enabled && !destroyed_ && node_ && node_->ActiveInHierarchy();
+    return enabled && !destroyed_ && nodeActive_;
 }
 
 RoutineId Behaviour::StartRoutine(Routine r) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,9 +25,10 @@ class Behaviour {
 
     virtual void Awake() {}  // when added
     virtual void Start() {}  // before its first Update
-    virtual void Update(float /*dt*/) {}
-    virtual void FixedUpdate(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // These three, when not overridden, say so on their first call and are not called again.
+    virtual void Update(float /*dt*/) { lacks_ |= kLacksUpdate; }
+    virtual void FixedUpdate(float /*dt*/) { lacks_ |= kLacksFixedUpdate; }
+    virtual void LateUpdate(float /*dt*/) { lacks_ |= kLacksLateUpdate; }
     virtual void OnDestroy() {}
 
     Node* node() const { return node_; }
@@ -54,8 +56,12 @@ class Behaviour {
     friend class Node;
     Node* node_ = nullptr;
     Scene* scene_ = nullptr;
+    static constexpr uint8_t kLacksUpdate = 1, kLacksFixedUpdate = 2, kLacksLateUpdate = 4;
     bool started_ = false;
     bool destroyed_ = false;
+    uint8_t lacks_ = 0;
+    bool nodeActive_ = false;  // its node's ActiveInHierarchy, kept here for the frame loop
+    uint64_t serial_ = 0;      // creation order within the scene
 };
 
 }  // namespace talvenor::engine

@@ -39,8 +39,8 @@ void Node::SetParent(Node* newParent, bool keepWorldPosition) {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent_ = newParent;
-    ++activityGeneration_;
     newParent->children_.push_back(std::move(self));
+    RefreshActivity();
     if (keepWorldPosition) SetWorldPosition(world);
 }
 
@@ -73,17 +73,12 @@ Node* Node::FindPath(const std::string& path) const {
     return const_cast<Node*>(cur);
 }
 
-bool Node::ActiveInHierarchy() const {
-    if (cachedGeneration_ == activityGeneration_) return cachedActive_;
-    bool active = true;
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_ || n->destroyed_) {
-            active = false;
-            break;
-        }
-    cachedActive_ = active;
-    cachedGeneration_ = activityGeneration_;
-    return active;
+void Node::RefreshActivity() {
+    const bool now = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& b : behaviours_) b->nodeActive_ = now;
+    for (auto& c : children_) c->RefreshActivity();
 }
 
 bool Node::InCanvas() const {

@@ -92,10 +92,11 @@ class Node {
 
     bool activeSelf() const { return active_; }
     void SetActive(bool a) {
-        if (a != active_) ++activityGeneration_;
+        if (a == active_) return;
         active_ = a;
+        RefreshActivity();
     }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     bool IsDestroyed() const { return destroyed_; }
     bool InCanvas() const;  // lies under the scene's screen-space root
 
@@ -134,13 +135,13 @@ class Node {
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    // Whether the node is active in the hierarchy is asked for every behaviour several times a
+    // frame, and changes seldom: it is kept up to date on each node as activity, parent and
+    // life change, down the subtree.
+    void RefreshActivity();
     bool active_ = true;
     bool destroyed_ = false;
-    // Whether the node is active in the hierarchy is asked for every behaviour several times a
-    // frame; the answer is cached until any node's activity, parent or life changes.
-    static inline uint64_t activityGeneration_ = 1;
-    mutable uint64_t cachedGeneration_ = 0;
-    mutable bool cachedActive_ = false;
+    bool activeInHierarchy_ = true;
 };
 
 }  // namespace talvenor::engine

@@ -56,6 +56,10 @@ class Runtime {
     void Frame(float dt, double realtimeSinceStartup);
     // Game seconds per real second (a spectator's fast forward); 1 for play.
     float timeScale = 1;
+    // Whether anything draws the scenes. A headless run (the simulator) clears it, so that work
+    // done only for the picture (colours, blinking) can be skipped; the game's rules never
+    // depend on it.
+    bool hasScreen = true;
     void SetInput(const InputSnapshot& input) { input_ = input; }
     const InputSnapshot& input() const { return input_; }
     const Time& time() const { return time_; }

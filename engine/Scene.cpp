@@ -29,6 +29,12 @@ void Scene::DestroyAll() {
         }
     }
     behaviours_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    kinds_.clear();
+    kindOf_.clear();
+    typeCache_.clear();
     pendingStart_.clear();
     pendingNodes_.clear();
     pendingBehaviours_.clear();
@@ -40,6 +46,8 @@ Node* Scene::CreateNode(const std::string& name, Node* parent) {
     Node* p = parent ? parent : root_.get();
     auto node = std::make_unique<Node>(this, name, NewNodeId());
     node->parent_ = p;
+    node->destroyed_ = p->destroyed_;
+    node->activeInHierarchy_ = p->activeInHierarchy_;
     Node* raw = node.get();
     p->children_.push_back(std::move(node));
     return raw;
@@ -53,8 +61,16 @@ void Scene::Attach(Node* node, std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->node_ = node;
     raw->scene_ = this;
+    raw->serial_ = nextSerial_++;
+    raw->nodeActive_ = node->activeInHierarchy_;
     node->behaviours_.push_back(std::move(b));
     behaviours_.push_back(raw);
+    fixedUpdates_.push_back(raw);
+    updates_.push_back(raw);
+    lateUpdates_.push_back(raw);
+    const auto [kind, added] = kindOf_.try_emplace(std::type_index(typeid(*raw)), kinds_.size());
+    if (added) kinds_.emplace_back();
+    kinds_[kind->second].members.push_back(raw);
     ++behaviourGeneration_;
     pendingStart_.push_back(raw);
     raw->Awake();
@@ -63,7 +79,7 @@ void Scene::Attach(Node* node, std::unique_ptr<Behaviour> b) {
 void Scene::MarkDestroyed(Node& node) {
     node.destroyed_ = true;
     ++behaviourGeneration_;
-    ++Node::activityGeneration_;
+    node.RefreshActivity();
     for (auto& b : node.behaviours_) {
         if (!b->destroyed_) {
             b->destroyed_ = true;
@@ -98,20 +114,28 @@ void Scene::DestroyImmediate(Node* node) {
     FlushDestroyed();
 }
 
-void Scene::Unregister(Node& node) {
-    for (auto& b : node.behaviours_) {
-        std::erase(behaviours_, b.get());
-        std::erase(pendingStart_, b.get());
-    }
-    for (auto& c : node.children_) Unregister(*c);
+// Every behaviour of a destroyed node is marked destroyed, and a node made under one being
+// destroyed is destroyed with it: the lists drop them all in one pass each.
+void Scene::ForgetDestroyed() {
+    auto gone = [](Behaviour* b) { return b->destroyed_ || b->node_->destroyed_; };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(fixedUpdates_, gone);
+    std::erase_if(updates_, gone);
+    std::erase_if(lateUpdates_, gone);
+    for (Kind& k : kinds_) std::erase_if(k.members, gone);
+}
+
+void Scene::SortByCreation(std::vector<Behaviour*>& list) {
+    std::sort(list.begin(), list.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->serial_ < b->serial_; });
 }
 
 void Scene::FlushDestroyed() {
     if (pendingBehaviours_.empty() && pendingNodes_.empty()) return;
     ++behaviourGeneration_;
+    ForgetDestroyed();
     for (Behaviour* b : pendingBehaviours_) {
-        std::erase(behaviours_, b);
-        std::erase(pendingStart_, b);
         Node* n = b->node_;
         std::erase_if(n->behaviours_,
                       [&](const std::unique_ptr<Behaviour>& p) { return p.get() == b; });
@@ -130,7 +154,6 @@ void Scene::FlushDestroyed() {
         if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
     }
     for (Node* n : tops) {
-        Unregister(*n);
         Node* parent = n->parent_;
         if (!parent) continue;
         std::erase_if(parent->children_,
@@ -203,25 +226,31 @@ void Scene::StartPending() {
     std::erase_if(pendingStart_, [](Behaviour* b) { return b->started_ || b->destroyed_; });
 }
 
-void Scene::RunFixedUpdate(float dt) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->IsActiveAndEnabled()) b->FixedUpdate(dt);
+// Calls `call` on each started, active behaviour of `list` in order; those that turn out not to
+// have the callback (their `lacks` bit set by the base class) leave the list afterwards.
+template <typename Call>
+void Scene::Dispatch(std::vector<Behaviour*>& list, uint8_t lacks, Call call) {
+    bool prune = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b->started_ || !b->enabled || b->destroyed_ || !b->nodeActive_) continue;
+        call(b);
+        prune |= (b->lacks_ & lacks) != 0;
     }
+    if (prune) std::erase_if(list, [lacks](Behaviour* b) { return (b->lacks_ & lacks) != 0; });
+}
+
+void Scene::RunFixedUpdate(float dt) {
+    Dispatch(fixedUpdates_, Behaviour::kLacksFixedUpdate,
+             [dt](Behaviour* b) { b->FixedUpdate(dt); });
 }
 
 void Scene::RunUpdate(float dt) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->IsActiveAndEnabled()) b->Update(dt);
-    }
+    Dispatch(updates_, Behaviour::kLacksUpdate, [dt](Behaviour* b) { b->Update(dt); });
 }
 
 void Scene::RunLateUpdate(float dt) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->IsActiveAndEnabled()) b->LateUpdate(dt);
-    }
+    Dispatch(lateUpdates_, Behaviour::kLacksLateUpdate, [dt](Behaviour* b) { b->LateUpdate(dt); });
 }
 
 size_t Scene::NodeCount() const {

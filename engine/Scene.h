@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,7 @@ class Scene {
     template <typename T>
     T* FindBehaviour() const {
         const auto& list = TypeList<T>();
-        return list.empty() ? nullptr : static_cast<T*>(list.front());
+        return list.empty() ? nullptr : As<T>(list.front());
     }
     // Every live behaviour that is a T, in creation order.
     template <typename T>
@@ -58,7 +59,7 @@ class Scene {
         const auto& list = TypeList<T>();
         std::vector<T*> out;
         out.reserve(list.size());
-        for (void* p : list) out.push_back(static_cast<T*>(p));
+        for (Behaviour* b : list) out.push_back(As<T>(b));
         return out;
     }
 
@@ -83,28 +84,55 @@ class Scene {
 
   private:
     friend class Node;
-    // Lookups by type are asked for many times a frame, while behaviours come and go rarely: the
-    // answer for each type is kept until a behaviour is added or destroyed.
+    // Lookups by type are asked for many times a frame, while behaviours come and go: the
+    // behaviours are kept by their class, whether a class is a T is asked once, and the answer
+    // for each type is kept until a behaviour is added or destroyed.
+    struct Kind {
+        std::vector<Behaviour*> members;  // creation order
+    };
     struct TypeEntry {
         uint64_t generation = 0;
-        std::vector<void*> list;  // T* pointers, already cast
+        std::vector<int8_t> isT;  // by kind: -1 not known yet, 0 no, 1 yes
+        std::vector<Behaviour*> list;
     };
     template <typename T>
-    const std::vector<void*>& TypeList() const {
+    static T* As(Behaviour* b) {
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            return static_cast<T*>(b);
+        else
+            return dynamic_cast<T*>(b);
+    }
+    template <typename T>
+    const std::vector<Behaviour*>& TypeList() const {
         TypeEntry& e = typeCache_[std::type_index(typeid(T))];
         if (e.generation != behaviourGeneration_) {
             e.list.clear();
-            for (Behaviour* b : behaviours_)
-                if (!b->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(b)) e.list.push_back(t);
+            e.isT.resize(kinds_.size(), -1);
+            size_t matching = 0;
+            for (size_t k = 0; k < kinds_.size(); ++k) {
+                const auto& members = kinds_[k].members;
+                if (e.isT[k] < 0 && !members.empty())
+                    e.isT[k] = dynamic_cast<T*>(members.front()) ? 1 : 0;
+                if (e.isT[k] != 1 || members.empty()) continue;
+                ++matching;
+                for (Behaviour* b : members)
+                    if (!b->destroyed_) e.list.push_back(b);
+            }
+            if (matching > 1) SortByCreation(e.list);
             e.generation = behaviourGeneration_;
         }
         return e.list;
     }
+    static void SortByCreation(std::vector<Behaviour*>& list);
     uint64_t behaviourGeneration_ = 1;
+    uint64_t nextSerial_ = 1;
+    std::vector<Kind> kinds_;
+    std::unordered_map<std::type_index, size_t> kindOf_;
     mutable std::unordered_map<std::type_index, TypeEntry> typeCache_;
     void Attach(Node* node, std::unique_ptr<Behaviour> b);
-    void Unregister(Node& node);
+    void ForgetDestroyed();
+    template <typename Call>
+    static void Dispatch(std::vector<Behaviour*>& list, uint8_t lacks, Call call);
     void MarkDestroyed(Node& node);
 
     Runtime& runtime_;
@@ -113,6 +141,9 @@ class Scene {
     std::unique_ptr<Node> root_;
     std::unique_ptr<Node> canvas_;
     std::vector<Behaviour*> behaviours_;  // creation order
+    // Those that have their own FixedUpdate, Update, LateUpdate (or are not known yet not to):
+    // most behaviours have only one of them, and the loop asks only those.
+    std::vector<Behaviour*> fixedUpdates_, updates_, lateUpdates_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Node*> pendingNodes_;
     std::vector<Behaviour*> pendingBehaviours_;

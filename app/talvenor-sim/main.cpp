@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
 
     engine::Log::SetEcho(false);
     engine::Runtime runtime;
+    runtime.hasScreen = false;
     engine::SeededRandom random(o.seed);
     runtime.Provide<engine::IRandom>(&random);
     WorldAutoPlay* host = nullptr;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
 #include "game/world/GameDataController.h"
@@ -45,7 +46,7 @@ void OccupiedRegionController::Start() {
 void OccupiedRegionController::FixedUpdate(float dt) {
     if (IsNormalGodORC())
         RefreshNormal();
-    else
+    else if (runtime().hasScreen)
         Blink(dt);
 }
 
@@ -68,6 +69,7 @@ void OccupiedRegionController::RefreshNormal() {
 
     // Territory changes hands by rewriting the occupant; follow it without searching every step.
     if (godData && godData->god != occupingGod && gdc) godData = gdc->GetGodData(occupingGod);
+    if (!runtime().hasScreen) return;  // the rest only colours the rectangle
 
     playerBlink =
         gdc && occupingGod == gdc->playerGod && gdc->msc && gdc->msc->ACommandButtonIsShowing();
