@@ -13,9 +13,8 @@ namespace {
 constexpr const char* kPreferredFamily = "Noto Sans CJK JP";
 constexpr const char* kFontPackage = "fonts-noto-cjk";
 
-uint64_t FontKey(int pixelSize, bool bold, int outline) {
-    return (static_cast<uint64_t>(pixelSize) << 24) | (static_cast<uint64_t>(outline) << 1) |
-           (bold ? 1u : 0u);
+uint64_t FontKey(bool bold, int outline) {
+    return (static_cast<uint64_t>(outline) << 1) | (bold ? 1u : 0u);
 }
 }  // namespace
 
@@ -100,10 +99,18 @@ TTF_Font* SdlFonts::Get(int pixelSize, bool bold, int outline) {
     if (!ttfInitialized_ || regular_.file.empty()) return nullptr;
     if (pixelSize < 1) pixelSize = 1;
     if (outline < 0) outline = 0;
-    const uint64_t key = FontKey(pixelSize, bold, outline);
+    const uint64_t key = FontKey(bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return it->second.font;
+        Entry& e = it->second;
+        if (e.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(e.font, pixelSize) != 0) {
+                Log::Errorf("Could not set the font to {} px: {}", pixelSize, TTF_GetError());
+                return nullptr;
+            }
+            e.pixelSize = pixelSize;
+        }
+        return e.font;
     }
     const FontFace& f = face(bold);
     TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
@@ -112,6 +119,7 @@ TTF_Font* SdlFonts::Get(int pixelSize, bool bold, int outline) {
                     TTF_GetError());
         return nullptr;
     }
+    ++opens_;
     // Without a separate bold face, let FreeType embolden the regular one.
     if (bold && bold_.file == regular_.file && bold_.index == regular_.index)
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
@@ -123,7 +131,7 @@ TTF_Font* SdlFonts::Get(int pixelSize, bool bold, int outline) {
         lru_.pop_back();
     }
     lru_.push_front(key);
-    fonts_[key] = Entry{font, lru_.begin()};
+    fonts_[key] = Entry{font, pixelSize, lru_.begin()};
     return font;
 }
 

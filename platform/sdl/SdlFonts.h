@@ -17,7 +17,9 @@ struct FontFace {
 };
 
 // The game's one typeface (regular and bold), found through fontconfig so that every Japanese
-// text has glyphs. Opened fonts are kept per pixel size, most recently used first.
+// text has glyphs. Each open font costs megabytes (a CJK face's tables), so one font is kept
+// open per weight and outline, its size changed as asked; the few outlines in use are kept most
+// recently used first.
 class SdlFonts {
   public:
     SdlFonts() = default;
@@ -32,8 +34,12 @@ class SdlFonts {
     const FontFace& face(bool bold) const { return bold ? bold_ : regular_; }
 
     // A font at `pixelSize`; `outline` > 0 gives the outline-glyph variant. Never null after a
-    // successful Open() unless the file vanished meanwhile.
+    // successful Open() unless the file vanished meanwhile. The font stays at that size until the
+    // next Get() of the same weight and outline.
     TTF_Font* Get(int pixelSize, bool bold, int outline = 0);
+    // Fonts open now, and how many times a font file has been opened in all.
+    size_t OpenFonts() const { return fonts_.size(); }
+    size_t Opens() const { return opens_; }
 
     // Asks fontconfig for a face of `family` that covers Japanese; empty file if none.
     static FontFace FindJapaneseFace(const std::string& family, bool bold);
@@ -41,9 +47,11 @@ class SdlFonts {
   private:
     struct Entry {
         TTF_Font* font = nullptr;
+        int pixelSize = 0;
         std::list<uint64_t>::iterator lru;
     };
-    static constexpr size_t kMaxOpenFonts = 24;
+    static constexpr size_t kMaxOpenFonts = 6;
+    size_t opens_ = 0;
 
     bool ttfInitialized_ = false;
     FontFace regular_, bold_;

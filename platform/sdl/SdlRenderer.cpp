@@ -972,9 +972,10 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     entry.lastUsed = now_;
     entry.lastFrame = frame_;
     SdlFonts& fonts = layout_.fonts();
+    // The layout measures with the same font at its own size: lay out first, then set the size.
+    const LaidOutText laid = layout_.Layout(t.text, t.fontSize, t.box.x, t.bold);
     TTF_Font* font = fonts.Get(pixelSize, t.bold);
     if (!font) return nullptr;
-    const LaidOutText laid = layout_.Layout(t.text, t.fontSize, t.box.x, t.bold);
     const int lineSkip = std::max(1, int(std::lround(TTF_FontLineSkip(font) * t.lineSpacing)));
     const int fontHeight = TTF_FontHeight(font);
 
@@ -987,7 +988,6 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     }
     if (outlinePx > 0) {
         TTF_Font* ofont = fonts.Get(pixelSize, t.bold, outlinePx);
-        font = fonts.Get(pixelSize, t.bold);  // keep the fill font the most recent
         for (const LaidOutLine& line : laid.lines) outlines.push_back(RenderLine(ofont, line.text));
     }
     const int lines = int(laid.lines.size());

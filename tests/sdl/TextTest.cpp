@@ -260,5 +260,53 @@ TEST(SdlFonts, FontconfigFindsAJapaneseFaceOrNone) {
     EXPECT_GE(face.index, 0);
 }
 
+// One font per weight and outline serves every size: what it draws after going through other
+// sizes is what a font opened at that size draws, and the file is opened once per variant.
+TEST(SdlFonts, OneFontServesEverySizeAsIfOpenedAtIt) {
+    UseHeadlessDrivers();
+    platform::SdlFonts fonts;
+    ASSERT_TRUE(fonts.Open()) << fonts.error();
+    const size_t opensAfterOpen = fonts.Opens();
+    auto ink = [](TTF_Font* font) {
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, "年表 Talvenor", SDL_Color{255, 255, 255, 255});
+        std::vector<Uint8> alpha;
+        if (!s) return alpha;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        for (int y = 0; y < c->h; ++y)
+            for (int x = 0; x < c->w; ++x)
+                alpha.push_back(
+                    Uint8(static_cast<Uint32*>(c->pixels)[y * (c->pitch / 4) + x] >> 24));
+        alpha.push_back(Uint8(c->w));
+        SDL_FreeSurface(c);
+        SDL_FreeSurface(s);
+        return alpha;
+    };
+    struct Variant {
+        bool bold;
+        int outline;
+    };
+    for (const Variant v : {Variant{false, 0}, Variant{true, 0}, Variant{false, 2}}) {
+        for (int size : {13, 40, 24, 97, 13}) {
+            const platform::FontFace& face = fonts.face(v.bold);
+            TTF_Font* fresh = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+            ASSERT_NE(fresh, nullptr);
+            if (v.bold && fonts.face(true).file == fonts.face(false).file &&
+                fonts.face(true).index == fonts.face(false).index)
+                TTF_SetFontStyle(fresh, TTF_STYLE_BOLD);
+            if (v.outline) TTF_SetFontOutline(fresh, v.outline);
+            TTF_Font* shared = fonts.Get(size, v.bold, v.outline);
+            ASSERT_NE(shared, nullptr);
+            EXPECT_EQ(TTF_FontLineSkip(shared), TTF_FontLineSkip(fresh)) << size;
+            EXPECT_EQ(ink(shared), ink(fresh))
+                << "size " << size << ", bold " << v.bold << ", outline " << v.outline;
+            TTF_CloseFont(fresh);
+        }
+    }
+    // Regular and outlined regular were open already or opened once; bold once.
+    EXPECT_LE(fonts.Opens() - opensAfterOpen, 2u);
+    EXPECT_LE(fonts.OpenFonts(), 3u);
+}
+
 }  // namespace
 }  // namespace talvenor::testing
