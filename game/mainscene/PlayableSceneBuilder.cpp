@@ -74,11 +74,22 @@ const Color kGrey = Color::FromRGBA8(96, 90, 82);
 // Where a sliding panel waits while hidden: below the bottom of any canvas.
 constexpr float kHiddenY = -3000;
 
+// What the panels of the scene share while it is built: the node helpers, the parts made so far
+// and the places the panels line up on.
 struct Builder {
     Scene& s;
     bool ja;
     Node* canvas;
     float W, H;
+    PlayableSceneParts& out;
+    GameDataController* gdc = nullptr;
+    MainSceneController* msc = nullptr;
+    InitiateBattleButtonController* launch = nullptr;
+
+    float top() const { return H / 2; }
+    float bottom() const { return -H / 2; }
+    // The height of the command bar and of the buttons that take its place.
+    float barY() const { return bottom() + 72; }
 
     const std::string& L(const std::string& jp, const std::string& en) const {
         return ja ? jp : en;
@@ -104,17 +115,10 @@ struct Builder {
     // A thumb-sized button on the skin's button picture with a centred label.
     Button* TextButton(Node* parent, const std::string& name, const std::string& label, Vec3 pos,
                        Vec2 size, std::function<void()> onClick, float font = 26) {
-        Node* b = Image(parent, name, "ui/button_normal", pos, size, 4);
-        auto* button = s.AddBehaviour<Button>(b);
-        button->normalImage = "ui/button_normal";
-        button->highlightImage = "ui/button_highlight";
-        button->disabledImage = "ui/button_disabled";
-        button->normalColor = {1, 1, 1, 1};
-        button->highlightColor = {1, 1, 1, 1};
-        button->disabledColor = {0.75f, 0.75f, 0.75f, 1};
+        Button* button = node_parts::PaperButton(s, parent, name, pos, size);
         button->onClick = std::move(onClick);
-        Ink(button,
-            Text(b, "Label", label, {0, 0, 0}, font, kInk, engine::TextAlign::Center, true));
+        Ink(button, Text(button->node(), "Label", label, {0, 0, 0}, font, kInk,
+                         engine::TextAlign::Center, true));
         return button;
     }
     // The skin's button pictures are light paper and, disabled, dark: the label follows.
@@ -126,15 +130,21 @@ struct Builder {
     // A dialog whose OK and cancel buttons already do something.
     MessageBoxController* Dialog(const std::string& name, MessageBoxLook look,
                                  std::function<void()> onOK, std::function<void()> onCancel = {}) {
-        MessageBoxController* mb = MakeMessageBox(s, canvas, name, look);
-        if (auto* b = mb->OkButton()) b->onClick = onOK;
-        if (auto* b = mb->CancelButton()) b->onClick = std::move(onCancel);
+        MessageBoxController* mb =
+            MakeMessageBox(s, canvas, name, look, std::move(onOK), std::move(onCancel));
         if (mb->toggleEnhanceCommandSpeed) {
             Node* t = mb->toggleEnhanceCommandSpeed->node();
             Text(t, "Label", L("強化石を使って高速化", "Use a stone to hurry"), {32, 0, 0}, 20,
                  kInk, engine::TextAlign::Left);
         }
         return mb;
+    }
+    // Plays the cancel sound and closes the dialog `*mb` (set once the dialog exists).
+    std::function<void()> CancelOf(MessageBoxController** mb) const {
+        return [gdc = gdc, mb] {
+            gdc->PlayCancelSound();
+            (*mb)->Close();
+        };
     }
 };
 
@@ -145,27 +155,22 @@ void SetText(Node* n, const std::string& str) {
     if (auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr) t->text = str;
 }
 
-}  // namespace
-
-PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& content,
-                                          bool inJapanese) {
-    PlayableSceneParts out;
-    const Vec2 canvasSize = scene.runtime().canvasSpace().Size();
-    Builder B{scene, inJapanese, &scene.canvas(), canvasSize.x, canvasSize.y};
-    const float W = B.W, H = B.H;
-    const float top = H / 2, bottom = -H / 2;
-
+// The world, its table view, both battle controllers and the controller of the player's
+// commands, before any panel.
+void BuildWorldAndCommandFlow(Builder& B, const GameContent& content) {
+    Scene& scene = B.s;
+    PlayableSceneParts& out = B.out;
     out.world = BuildWorld(scene, content);
     GameDataController* gdc = out.world.gdc;
-    gdc->inJapanese = inJapanese;
+    B.gdc = gdc;
+    gdc->inJapanese = B.ja;
     out.dialogs = scene.AddBehaviour<MessageBoxesController>(scene.CreateNode("MessageBoxes"));
     scene.AddBehaviour<BGMController>(scene.CreateNode("BGM"));
-    auto* sfx = scene.AddBehaviour<SoundEffectsController>(scene.CreateNode("SoundEffects"));
-    (void)sfx;
+    scene.AddBehaviour<SoundEffectsController>(scene.CreateNode("SoundEffects"));
     TableViewLayout layout;
     layout.topPanelHeight = 170;
     layout.bottomPanelHeight = 196;
-    out.view = BuildTableView(scene, out.world, inJapanese, layout);
+    out.view = BuildTableView(scene, out.world, B.ja, layout);
     out.battle = BuildBattleObjects(scene);
     // Calling a battle off goes back to the last automatic save, as the game-start dialog does.
     auto* restorer = scene.AddBehaviour<AutoSaveRestorer>(scene.CreateNode("AutoSaveRestorer"));
@@ -173,21 +178,26 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     out.battle.playerBC->gameStartMBC = restorer;
 
     auto* msc = scene.AddBehaviour<MainSceneController>(scene.CreateNode("MainSceneController"));
+    B.msc = msc;
     out.msc = msc;
     msc->gdc = gdc;
     msc->chronologyTableCtr = out.world.ctc;
     msc->mBoxesCtr = out.dialogs;
     gdc->msc = msc;
+}
 
-    // ---- top: the player's god -------------------------------------------------------------
+// The player's god across the top: face, name and the ten numbers; a tap centres the table on
+// the god.
+void BuildTopBox(Builder& B) {
+    const float W = B.W;
     const float boxH = 136;
     Node* topPanel =
-        B.Rect(B.canvas, "topParameterBox", {0, top - boxH / 2, 0}, {W, boxH}, kPanel, 0);
+        B.Rect(B.canvas, "topParameterBox", {0, B.top() - boxH / 2, 0}, {W, boxH}, kPanel, 0);
     topPanel->raycastTarget = true;
     topPanel->layer = 5;
-    auto* topBox = scene.AddBehaviour<TopParameterBoxController>(topPanel);
-    out.topBox = topBox;
-    auto* topButton = scene.AddBehaviour<Button>(topPanel);
+    auto* topBox = B.s.AddBehaviour<TopParameterBoxController>(topPanel);
+    B.out.topBox = topBox;
+    auto* topButton = B.s.AddBehaviour<Button>(topPanel);
     topButton->normalColor = kPanel;
     topButton->highlightColor = kPanelDark;
     topButton->onClick = [topBox] { topBox->MoveChronoTableToPlayerGod(); };
@@ -213,14 +223,19 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
             B.Text(topPanel, fmt::format("Value{}", i), "0", {x, y - 12, 0}, 24, kPanelText,
                    engine::TextAlign::Center, true);
     }
-    msc->topParameterBoxCtr = topBox;
+    B.msc->topParameterBoxCtr = topBox;
+}
 
-    // ---- bottom: panel, message line, progress, rest, command bar --------------------------
+// The bottom panel and the three windows that take turns over it: the message line, a
+// command's progress and the rest window.
+void BuildBottomWindows(Builder& B) {
+    Scene& scene = B.s;
+    const float W = B.W, bottom = B.bottom();
+    MainSceneController* msc = B.msc;
     Node* bottomPanel = B.Rect(B.canvas, "BottomPanel", {0, bottom + 98, 0}, {W, 196}, kPanel, 0);
     bottomPanel->raycastTarget = true;
     bottomPanel->layer = 5;
     const float lineY = bottom + 170;
-    const float barY = bottom + 72;
 
     Node* msgLine = B.Rect(B.canvas, "MessageLine", {0, kHiddenY, 0}, {W, 46}, kPanelDark, 1);
     msgLine->layer = 6;
@@ -230,7 +245,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     messageLine->textBlinker->blinking = false;
     messageLine->showPosObj = B.Mark(B.canvas, "MessageLineShow", {0, lineY, 0});
     messageLine->hidePosObj = B.Mark(B.canvas, "MessageLineHide", {0, kHiddenY, 0});
-    out.messageLine = messageLine;
+    B.out.messageLine = messageLine;
 
     Node* progress = B.Rect(B.canvas, "ProgressWindow", {0, kHiddenY, 0}, {W, 150}, kPanel, 1);
     progress->layer = 6;
@@ -242,7 +257,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         B.Image(progress, "BarFill", "ui/progress_fill", {0, -22, 0}, {440, 34}, 3);
     progressBar->showPosObj = B.Mark(B.canvas, "ProgressShow", {0, bottom + 110, 0});
     progressBar->hidePosObj = B.Mark(B.canvas, "ProgressHide", {0, kHiddenY, 0});
-    out.progressBar = progressBar;
+    B.out.progressBar = progressBar;
     msc->commandProgressBarCtr = progressBar;
 
     Node* rest = B.Rect(B.canvas, "RestWindow", {0, kHiddenY, 0}, {W, 150}, kPanel, 1);
@@ -254,17 +269,23 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
                  {300, 76}, [msc] { msc->OnButtonStopResting(); });
     restWindow->showPosObj = B.Mark(B.canvas, "RestShow", {0, bottom + 110, 0});
     restWindow->hidePosObj = B.Mark(B.canvas, "RestHide", {0, kHiddenY, 0});
-    out.restWindow = restWindow;
+    B.out.restWindow = restWindow;
 
     auto* bottomWindow =
         scene.AddBehaviour<TopBottomWindowController>(scene.CreateNode("BottomWindow"));
     bottomWindow->progressBarWindow = progressBar;
     bottomWindow->stopPassingWindow = restWindow;
     bottomWindow->messageWindow = messageLine;
-    out.bottomWindow = bottomWindow;
+    B.out.bottomWindow = bottomWindow;
     msc->topBottomMessageWindowCtr = messageLine;
+}
 
-    // The command bar: eight round pictures with their names, wider than a phone screen.
+// The command bar: eight round pictures with their names, wider than a phone screen, the arrows
+// that slide it, and the veils over the commands that would be refused.
+void BuildCommandBar(Builder& B) {
+    Scene& scene = B.s;
+    const float W = B.W, barY = B.barY();
+    MainSceneController* msc = B.msc;
     struct Cmd {
         const char* name;
         const char* image;
@@ -305,12 +326,13 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     }
     commandButtons->leftPartObj = B.Mark(bar, "LeftEnd", {barLeft, 0, 0});
     commandButtons->rightPartObj = B.Mark(bar, "RightEnd", {barLeft + barW, 0, 0});
-    commandButtons->bottomLeftCornerObj = B.Mark(B.canvas, "BottomLeftCorner", {-W / 2, bottom, 0});
-    commandButtons->topRightCornerObj = B.Mark(B.canvas, "TopRightCorner", {W / 2, top, 0});
+    commandButtons->bottomLeftCornerObj =
+        B.Mark(B.canvas, "BottomLeftCorner", {-W / 2, B.bottom(), 0});
+    commandButtons->topRightCornerObj = B.Mark(B.canvas, "TopRightCorner", {W / 2, B.top(), 0});
     commandButtons->showPosObj = B.Mark(B.canvas, "CommandBarShow", {0, barY, 0});
     commandButtons->hidePosObj = B.Mark(B.canvas, "CommandBarHide", {0, kHiddenY, 0});
-    commandButtons->topBottomMsgWindowCtr = messageLine;
-    commandButtons->mBoxesCtr = out.dialogs;
+    commandButtons->topBottomMsgWindowCtr = B.out.messageLine;
+    commandButtons->mBoxesCtr = B.out.dialogs;
     auto arrow = [&](const char* name, const char* image, float x, std::function<void()> onClick) {
         Node* n = B.Image(B.canvas, name, image, {x, barY + 12, 0}, {52, 86}, 8);
         n->layer = 8;
@@ -324,7 +346,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     commandButtons->arrowRightObj =
         arrow("cmdArrowRight", "icon/arrow_right", W / 2 - 28,
               [commandButtons] { commandButtons->OnButtonArrowRight(); });
-    out.commandButtons = commandButtons;
+    B.out.commandButtons = commandButtons;
     msc->commandButtonsCtr = commandButtons;
 
     auto* enable = scene.AddBehaviour<MainCommandButtonsEnableDisable>(
@@ -334,10 +356,15 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     enable->colonizeDisabledObj = disabled[3];
     enable->battleDisabledObj = disabled[4];
     enable->enhanceDisabledObj = disabled[6];
-    out.enableDisable = enable;
+    B.out.enableDisable = enable;
     msc->mainCommandButtonsEnableDisable = enable;
+}
 
-    // Back and fix-region buttons share the bar's place while the player picks on the table.
+// Back and fix-region buttons share the bar's place while the player picks on the table.
+void BuildBackButton(Builder& B) {
+    Scene& scene = B.s;
+    const float W = B.W;
+    MainSceneController* msc = B.msc;
     Node* back = B.Image(B.canvas, "backButton", "ui/button_normal", {-W / 2 + 120, kHiddenY, 0},
                          {200, 84}, 4);
     back->layer = 7;
@@ -348,11 +375,16 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     backB->onClick = [msc] { msc->OnButtonBackToCommands(); };
     B.Ink(backB, B.Text(back, "Label", B.L("戻る", "Back"), {0, 0, 0}, 28, kInk,
                         engine::TextAlign::Center, true));
-    backCtr->showPosObj = B.Mark(B.canvas, "BackShow", {-W / 2 + 120, barY, 0});
+    backCtr->showPosObj = B.Mark(B.canvas, "BackShow", {-W / 2 + 120, B.barY(), 0});
     backCtr->hidePosObj = B.Mark(B.canvas, "BackHide", {-W / 2 + 120, kHiddenY, 0});
-    out.backButton = backCtr;
+    B.out.backButton = backCtr;
     msc->backButtonCtr = backCtr;
+}
 
+void BuildFixRegionButton(Builder& B) {
+    Scene& scene = B.s;
+    const float W = B.W;
+    MainSceneController* msc = B.msc;
     Node* fix = B.Image(B.canvas, "fixRegionButton", "ui/button_normal", {W / 2 - 150, kHiddenY, 0},
                         {268, 84}, 4);
     fix->layer = 7;
@@ -369,16 +401,21 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     fixCtr->disableObj =
         B.Rect(fix, "Disabled", {0, 0, 0}, {268, 84}, {0.2f, 0.16f, 0.12f, 0.5f}, 5);
     fixCtr->topPartObj = B.Mark(fix, "TopPart", {0, 42, 0});
-    fixCtr->showPosObj = B.Mark(B.canvas, "FixShow", {W / 2 - 150, barY, 0});
+    fixCtr->showPosObj = B.Mark(B.canvas, "FixShow", {W / 2 - 150, B.barY(), 0});
     fixCtr->hidePosObj = B.Mark(B.canvas, "FixHide", {W / 2 - 150, kHiddenY, 0});
-    fixCtr->bottomLeftCornerObj = commandButtons->bottomLeftCornerObj;
-    fixCtr->topRightCornerObj = commandButtons->topRightCornerObj;
-    fixCtr->expandableORC = out.world.ctc->orcExpandable;
-    out.fixRegionButton = fixCtr;
+    fixCtr->bottomLeftCornerObj = B.out.commandButtons->bottomLeftCornerObj;
+    fixCtr->topRightCornerObj = B.out.commandButtons->topRightCornerObj;
+    fixCtr->expandableORC = B.out.world.ctc->orcExpandable;
+    B.out.fixRegionButton = fixCtr;
     msc->fixColonizeRegionButtonCtr = fixCtr;
-    out.world.ctc->fixColonizeRegionButtonCtr = fixCtr;
+    B.out.world.ctc->fixColonizeRegionButtonCtr = fixCtr;
+}
 
-    // The launch button of a chosen battle takes the same place once the field blinks.
+// The launch button of a chosen battle takes the same place once the field blinks.
+void BuildLaunchButton(Builder& B) {
+    Scene& scene = B.s;
+    const float W = B.W;
+    MainSceneController* msc = B.msc;
     Node* launch = B.Image(B.canvas, "initiateBattleButton", "ui/button_normal",
                            {W / 2 - 150, kHiddenY, 0}, {268, 84}, 4);
     launch->layer = 7;
@@ -391,41 +428,51 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         B.Text(launch, "Label", "", {0, 0, 0}, 22, kInk, engine::TextAlign::Center, true);
     B.Ink(launchB, launchCtr->buttonText);
     launchCtr->topPartObj = B.Mark(launch, "TopPart", {0, 42, 0});
-    launchCtr->showPosObj = B.Mark(B.canvas, "LaunchShow", {W / 2 - 150, barY, 0});
+    launchCtr->showPosObj = B.Mark(B.canvas, "LaunchShow", {W / 2 - 150, B.barY(), 0});
     launchCtr->hidePosObj = B.Mark(B.canvas, "LaunchHide", {W / 2 - 150, kHiddenY, 0});
-    launchCtr->bottomLeftCornerObj = commandButtons->bottomLeftCornerObj;
-    launchCtr->playerBC = out.battle.playerBC;
-    launchCtr->backButtonCtr = backCtr;
+    launchCtr->bottomLeftCornerObj = B.out.commandButtons->bottomLeftCornerObj;
+    launchCtr->playerBC = B.out.battle.playerBC;
+    launchCtr->backButtonCtr = B.out.backButton;
+    B.launch = launchCtr;
     msc->initiateBattleButtonCtr = launchCtr;
-    out.world.ctc->initiateBattleButtonCtr = launchCtr;
+    B.out.world.ctc->initiateBattleButtonCtr = launchCtr;
+}
 
-    // ---- dialogs --------------------------------------------------------------------------
-    MessageBoxLook plain;
+// The dialogs' looks: a notice, a confirmation, and a confirmation of a timed command.
+MessageBoxLook PlainLook() {
+    return {};
+}
+MessageBoxLook ConfirmLook() {
     MessageBoxLook confirm;
     confirm.cancelButton = true;
     confirm.size = {470, 320};
     confirm.okJPN = "実行";
     confirm.okENG = "Proceed";
-    MessageBoxLook timed = confirm;
+    return confirm;
+}
+MessageBoxLook TimedLook() {
+    MessageBoxLook timed = ConfirmLook();
     timed.speedToggle = true;
     timed.size = {470, 360};
+    return timed;
+}
+
+// The notice and the confirmations of the commands, and what a search found.
+void BuildCommandDialogs(Builder& B) {
+    MainSceneController* msc = B.msc;
+    const MessageBoxLook plain = PlainLook();
+    const MessageBoxLook timed = TimedLook();
 
     MessageBoxController* mbNormal = B.Dialog("mbNormal", plain, {});
     mbNormal->OkButton()->onClick = [mbNormal] { mbNormal->Close(); };
     msc->mbNormal = mbNormal;
 
-    auto cancelOf = [gdc](MessageBoxController** mb) {
-        return [gdc, mb] {
-            gdc->PlayCancelSound();
-            (*mb)->Close();
-        };
-    };
     msc->mbDevelopOK = B.Dialog(
-        "mbDevelop", timed, [msc] { msc->OnDevelopOK(); }, cancelOf(&msc->mbDevelopOK));
+        "mbDevelop", timed, [msc] { msc->OnDevelopOK(); }, B.CancelOf(&msc->mbDevelopOK));
     msc->mbHeartIncreaseOK = B.Dialog(
-        "mbHeart", timed, [msc] { msc->OnIncreaseHeartOK(); }, cancelOf(&msc->mbHeartIncreaseOK));
+        "mbHeart", timed, [msc] { msc->OnIncreaseHeartOK(); }, B.CancelOf(&msc->mbHeartIncreaseOK));
     msc->mbSearch = B.Dialog(
-        "mbSearch", timed, [msc] { msc->OnSearchOK(); }, cancelOf(&msc->mbSearch));
+        "mbSearch", timed, [msc] { msc->OnSearchOK(); }, B.CancelOf(&msc->mbSearch));
     msc->mbSearch->setTitleText("探索する", "SEARCH");
     SetText(msc->mbSearch->titleText, B.L("探索する", "SEARCH"));
     SetText(msc->mbSearch->messageText,
@@ -443,7 +490,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     MessageBoxController* mbResult =
         B.Dialog("mbSearchResult", result, [msc] { msc->OnSearchResultClosed(); });
     mbResult->messageText->localPosition.y = -34;
-    auto* searchResult = scene.AddBehaviour<SearchResultController>(mbResult->node());
+    auto* searchResult = B.s.AddBehaviour<SearchResultController>(mbResult->node());
     searchResult->goldObj =
         B.Image(mbResult->msgBoxObj, "FoundGold", "icon/gold", {0, 70, 0}, {96, 96}, 5);
     searchResult->swordObj =
@@ -453,69 +500,85 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     searchResult->HideAllImages();
     msc->mbSearchResult = mbResult;
     msc->searchResultCtr = searchResult;
-    out.searchResult = searchResult;
+    B.out.searchResult = searchResult;
+}
 
-    // The three gold-amount boxes.
-    auto amountBox = [&](const std::string& name, const std::string& tj, const std::string& te,
-                         bool colonize, std::function<void()> proceed) {
-        MessageBoxLook look = confirm;
-        look.size = {480, 380};
-        look.okJPN = "決定";
-        look.okENG = "OK";
-        ChooseAndProceedBoxController* box = nullptr;
-        MessageBoxController* mb = B.Dialog(name, look, {}, {});
-        box = scene.AddBehaviour<ChooseAndProceedBoxController>(mb->node());
-        box->chooseColonizeBox = colonize;
-        box->msgBoxCtr = mb;
-        box->onProceed = std::move(proceed);
-        box->okButton = mb->OkButton();
-        box->okButton->onClick = [box] { box->OnButtonOK(); };
-        mb->CancelButton()->onClick = [box, gdc] {
-            gdc->PlayCancelSound();
-            box->Close();
-        };
-        SetText(mb->titleText, B.L(tj, te));
-        SetText(mb->messageText,
-                colonize ? B.L("使う金の量を選んで下さい\n（ハートも金の1/10以上必要です）",
-                               "Choose the gold to use.\n(Heart must be at least a tenth of it.)")
-                         : B.L("使う金の量を選んで下さい", "Choose the gold to use."));
-        mb->messageText->localPosition.y = 86;
-        const char* suffix[] = {"S", "M", "L"};
-        const int amounts[] = {box->amountS, box->amountM, box->amountL};
-        Button** slots[] = {&box->buttonS, &box->buttonM, &box->buttonL};
-        for (int i = 0; i < 3; ++i) {
-            Button* b =
-                B.TextButton(mb->msgBoxObj, name + suffix[i], fmt::format("{}", amounts[i]),
-                             {-148.f + 148.f * static_cast<float>(i), -8, 0}, {136, 96}, {}, 30);
-            b->node()->FindChild("Label")->localPosition.x = 16;
-            B.Image(b->node(), "Gold", "icon/gold", {-40, 0, 0}, {36, 36}, 7);
-            *slots[i] = b;
-        }
-        box->buttonS->onClick = [box] { box->OnButtonS(); };
-        box->buttonM->onClick = [box] { box->OnButtonM(); };
-        box->buttonL->onClick = [box] { box->OnButtonL(); };
-        return box;
-    };
-    msc->chooseBoxDevelop = amountBox("chooseBoxDevelop", "開発", "DEVELOP", false,
-                                      [msc] { msc->OnButtonDevelopProceed(); });
-    msc->chooseBoxIncreaseHeart = amountBox("chooseBoxHeart", "ハートを増やす", "INCREASE HEART",
-                                            false, [msc] { msc->OnButtonIncreaseHeartProceed(); });
-    msc->chooseBoxColonize = amountBox("chooseBoxColonize", "入植", "COLONIZE", true,
-                                       [msc] { msc->ColonizeProceedChooseRegion(); });
-    out.chooseBoxDevelop = msc->chooseBoxDevelop;
-    out.chooseBoxIncreaseHeart = msc->chooseBoxIncreaseHeart;
-    out.chooseBoxColonize = msc->chooseBoxColonize;
-
-    // Menus.
-    MessageBoxLook menu = plain;
-    menu.size = {460, 470};
-    menu.okJPN = "閉じる";
-    menu.okENG = "Close";
-    MessageBoxController* others = B.Dialog("othersBox", menu, {});
-    others->OkButton()->onClick = [others, gdc] {
+// One of the three gold-amount boxes: S, M and L amounts and the way on.
+ChooseAndProceedBoxController* BuildAmountBox(Builder& B, const std::string& name,
+                                              const std::string& tj, const std::string& te,
+                                              bool colonize, std::function<void()> proceed) {
+    GameDataController* gdc = B.gdc;
+    MessageBoxLook look = ConfirmLook();
+    look.size = {480, 380};
+    look.okJPN = "決定";
+    look.okENG = "OK";
+    ChooseAndProceedBoxController* box = nullptr;
+    MessageBoxController* mb = B.Dialog(name, look, {}, {});
+    box = B.s.AddBehaviour<ChooseAndProceedBoxController>(mb->node());
+    box->chooseColonizeBox = colonize;
+    box->msgBoxCtr = mb;
+    box->onProceed = std::move(proceed);
+    box->okButton = mb->OkButton();
+    box->okButton->onClick = [box] { box->OnButtonOK(); };
+    mb->CancelButton()->onClick = [box, gdc] {
         gdc->PlayCancelSound();
-        others->Close();
+        box->Close();
     };
+    SetText(mb->titleText, B.L(tj, te));
+    SetText(mb->messageText,
+            colonize ? B.L("使う金の量を選んで下さい\n（ハートも金の1/10以上必要です）",
+                           "Choose the gold to use.\n(Heart must be at least a tenth of it.)")
+                     : B.L("使う金の量を選んで下さい", "Choose the gold to use."));
+    mb->messageText->localPosition.y = 86;
+    const char* suffix[] = {"S", "M", "L"};
+    const int amounts[] = {box->amountS, box->amountM, box->amountL};
+    Button** slots[] = {&box->buttonS, &box->buttonM, &box->buttonL};
+    for (int i = 0; i < 3; ++i) {
+        Button* b =
+            B.TextButton(mb->msgBoxObj, name + suffix[i], fmt::format("{}", amounts[i]),
+                         {-148.f + 148.f * static_cast<float>(i), -8, 0}, {136, 96}, {}, 30);
+        b->node()->FindChild("Label")->localPosition.x = 16;
+        B.Image(b->node(), "Gold", "icon/gold", {-40, 0, 0}, {36, 36}, 7);
+        *slots[i] = b;
+    }
+    box->buttonS->onClick = [box] { box->OnButtonS(); };
+    box->buttonM->onClick = [box] { box->OnButtonM(); };
+    box->buttonL->onClick = [box] { box->OnButtonL(); };
+    return box;
+}
+
+void BuildAmountBoxes(Builder& B) {
+    MainSceneController* msc = B.msc;
+    msc->chooseBoxDevelop = BuildAmountBox(B, "chooseBoxDevelop", "開発", "DEVELOP", false,
+                                           [msc] { msc->OnButtonDevelopProceed(); });
+    msc->chooseBoxIncreaseHeart =
+        BuildAmountBox(B, "chooseBoxHeart", "ハートを増やす", "INCREASE HEART", false,
+                       [msc] { msc->OnButtonIncreaseHeartProceed(); });
+    msc->chooseBoxColonize = BuildAmountBox(B, "chooseBoxColonize", "入植", "COLONIZE", true,
+                                            [msc] { msc->ColonizeProceedChooseRegion(); });
+    B.out.chooseBoxDevelop = msc->chooseBoxDevelop;
+    B.out.chooseBoxIncreaseHeart = msc->chooseBoxIncreaseHeart;
+    B.out.chooseBoxColonize = msc->chooseBoxColonize;
+}
+
+// A menu closed by its one button, with the cancel sound.
+MessageBoxController* BuildMenu(Builder& B, const std::string& name, MessageBoxLook look) {
+    look.okJPN = "閉じる";
+    look.okENG = "Close";
+    MessageBoxController* menu = B.Dialog(name, look, {});
+    menu->OkButton()->onClick = [menu, gdc = B.gdc] {
+        gdc->PlayCancelSound();
+        menu->Close();
+    };
+    return menu;
+}
+
+// The others menu: the god list, the player's god, data and the way back to the title.
+void BuildOthersMenu(Builder& B) {
+    MainSceneController* msc = B.msc;
+    MessageBoxLook look = PlainLook();
+    look.size = {460, 470};
+    MessageBoxController* others = BuildMenu(B, "othersBox", look);
     SetText(others->titleText, B.L("その他", "OTHERS"));
     SetText(others->messageText, "");
     struct Item {
@@ -535,16 +598,14 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
                      {0, 136 - 76.f * static_cast<float>(i), 0}, {320, 68}, items[i].onClick);
     others->titleText->localPosition.y = 200;
     msc->othersBoxCtr = others;
+}
 
-    MessageBoxLook dataLook = plain;
-    dataLook.size = {460, 330};
-    dataLook.okJPN = "閉じる";
-    dataLook.okENG = "Close";
-    MessageBoxController* mbData = B.Dialog("mbData", dataLook, {});
-    mbData->OkButton()->onClick = [mbData, gdc] {
-        gdc->PlayCancelSound();
-        mbData->Close();
-    };
+// The data menu: save and load.
+void BuildDataMenu(Builder& B) {
+    MainSceneController* msc = B.msc;
+    MessageBoxLook look = PlainLook();
+    look.size = {460, 330};
+    MessageBoxController* mbData = BuildMenu(B, "mbData", look);
     SetText(mbData->titleText, B.L("データ", "DATA"));
     SetText(mbData->messageText, "");
     B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {0, 56, 0}, {320, 68},
@@ -552,35 +613,36 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {0, -20, 0}, {320, 68},
                  [msc] { msc->OnButtonLoad(); });
     msc->mbData = mbData;
+}
 
-    MessageBoxLook toTitle = confirm;
+// The way back to the title, and the two ends of a game.
+void BuildTitleAndEndDialogs(Builder& B) {
+    MainSceneController* msc = B.msc;
+    MessageBoxLook toTitle = ConfirmLook();
     toTitle.okJPN = "戻る";
     toTitle.okENG = "Go back";
     msc->backToTitleMsgBox = B.Dialog(
         "mbBackToTitle", toTitle, [msc] { msc->ProceedBackToTitle(); },
-        cancelOf(&msc->backToTitleMsgBox));
+        B.CancelOf(&msc->backToTitleMsgBox));
     SetText(msc->backToTitleMsgBox->titleText, B.L("タイトルへ戻る", "BACK TO TITLE"));
     SetText(msc->backToTitleMsgBox->messageText,
             B.L("タイトル画面に戻りますか？\n自動保存したところから再開できます。",
                 "Go back to the title screen?\nYou can resume from the last automatic save."));
 
-    MessageBoxLook endLook = plain;
+    MessageBoxLook endLook = PlainLook();
     endLook.size = {470, 320};
     msc->mbGameOver = B.Dialog("mbGameOver", endLook, [msc] { msc->BackToTitleScene(); });
     SetText(msc->mbGameOver->titleText, B.L("ゲームオーバー", "GAME OVER"));
     msc->mbGameCleared = B.Dialog("mbGameCleared", endLook, [msc] { msc->LoadEndingScene(); });
     SetText(msc->mbGameCleared->titleText, B.L("世界統一", "WORLD CONQUERED"));
+}
 
-    // The enhancement menu; its two choices lead into the enhancement dialogs.
-    MessageBoxLook enhLook = plain;
-    enhLook.size = {460, 360};
-    enhLook.okJPN = "閉じる";
-    enhLook.okENG = "Close";
-    MessageBoxController* enh = B.Dialog("enhMenu", enhLook, {});
-    enh->OkButton()->onClick = [enh, gdc] {
-        gdc->PlayCancelSound();
-        enh->Close();
-    };
+// The enhancement menu; its two choices lead into the enhancement dialogs.
+void BuildEnhanceMenu(Builder& B) {
+    MainSceneController* msc = B.msc;
+    MessageBoxLook look = PlainLook();
+    look.size = {460, 360};
+    MessageBoxController* enh = BuildMenu(B, "enhMenu", look);
     SetText(enh->titleText, B.L("強化", "ENHANCE"));
     SetText(enh->messageText, "");
     msc->bhEnhanceAbility =
@@ -590,10 +652,13 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         B.TextButton(enh->msgBoxObj, "enhMenuWeapon", B.L("霊剣を強化する", "Enhance a sword"),
                      {0, -22, 0}, {340, 72}, {});
     msc->openEnhanceMenu = [enh] { enh->Open(); };
-    out.enhanceMenu = enh;
+    B.out.enhanceMenu = enh;
+}
 
-    // Notices about gods.
-    MessageBoxLook godLook = plain;
+// Notices about gods: a new god appears, a god is gone.
+void BuildGodNotices(Builder& B) {
+    Scene& scene = B.s;
+    MessageBoxLook godLook = PlainLook();
     godLook.size = {480, 460};
     MessageBoxController* newGodMb = B.Dialog("mbNewGod", godLook, {});
     auto* newGod = scene.AddBehaviour<NewGodAppearanceMsgBoxController>(newGodMb->node());
@@ -603,8 +668,8 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     newGodMb->titleText->localPosition.y = 190;
     newGodMb->messageText->localPosition.y = -60;
     newGodMb->OkButton()->onClick = [newGod] { newGod->Close(); };
-    msc->newGodAppearanceMBC = newGod;
-    out.newGod = newGod;
+    B.msc->newGodAppearanceMBC = newGod;
+    B.out.newGod = newGod;
 
     MessageBoxController* deadMb = B.Dialog("mbGodDead", godLook, {});
     auto* godDead = scene.AddBehaviour<GodDeadMsgBoxController>(deadMb->node());
@@ -614,16 +679,22 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     deadMb->titleText->localPosition.y = 190;
     deadMb->messageText->localPosition.y = -60;
     Node* backdrop =
-        B.Rect(B.canvas, "GodDeadBackdrop", {0, 0, 0}, {W + 200, H + 200}, {0, 0, 0, 0}, 0);
+        B.Rect(B.canvas, "GodDeadBackdrop", {0, 0, 0}, {B.W + 200, B.H + 200}, {0, 0, 0, 0}, 0);
     backdrop->layer = 9;
     godDead->backdrop = backdrop;
     deadMb->OkButton()->onClick = [godDead] { godDead->Close(); };
-    out.godDead = godDead;
-    if (BattleEndMsgBox* result = out.battle.battleEndMsgBox)
+    B.out.godDead = godDead;
+    if (BattleEndMsgBox* result = B.out.battle.battleEndMsgBox)
         result->openGodDeadMsgBox = [godDead](BattleController* bc) { godDead->Open(bc); };
+}
 
-    // ---- table taps and moves -------------------------------------------------------------
-    TouchDetector* touch = out.view.touch;
+// Table taps: what the panels over the table let through, and whose territory a tap is on.
+void WireTableTaps(Builder& B) {
+    MainSceneController* msc = B.msc;
+    GameDataController* gdc = B.gdc;
+    CommandButtonsController* commandButtons = B.out.commandButtons;
+    CommandButtonBackController* backCtr = B.out.backButton;
+    TouchDetector* touch = B.out.view.touch;
     touch->commandButtonsSliding = [commandButtons] { return commandButtons->ButtonsMoving(); };
     touch->commandButtonsShowing = [commandButtons] { return commandButtons->showing; };
     touch->backButtonShowing = [backCtr] { return backCtr->showing; };
@@ -642,24 +713,28 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
                             j + "\n" + gd->GetCommandInProgressText(),
                             e + "\n" + gd->GetCommandInProgressText());
     };
-    // The battle screen covers the panels above and lies under the sword list it opens.
-    BuildBattleScreen(scene, B.canvas, out.battle, inJapanese);
+}
 
-    // The information screens, the god list and the enhancement dialogs take over from the
-    // stand-ins above.
-    InformationScreens info = BuildInformationScreens(scene, &scene.canvas());
+// The information screens, the god list and the enhancement dialogs take over from the
+// stand-ins built above.
+void BuildInformationScreensOver(Builder& B) {
+    MainSceneController* msc = B.msc;
+    GameDataController* gdc = B.gdc;
+    InformationScreens info = BuildInformationScreens(B.s, &B.s.canvas());
     if (info.godDataBox)
         msc->openGodDataBox = [box = info.godDataBox](GodData* gd) {
             if (gd) box->Open(gd);
         };
     if (info.godsList) msc->openGodsList = [list = info.godsList] { list->Open(); };
     if (info.chooseBattleType) {
-        info.chooseBattleType->playerBC = out.battle.playerBC;
+        info.chooseBattleType->playerBC = B.out.battle.playerBC;
         // After the kind is chosen the field blinks on the table; the player launches it or
         // goes back.
-        info.chooseBattleType->onBattleTypeChosen = [launchCtr, backCtr, messageLine, gdc](
-                                                        GodData* enemy, bool territorial,
-                                                        int32_t fieldCount) {
+        info.chooseBattleType->onBattleTypeChosen = [launchCtr = B.launch,
+                                                     backCtr = B.out.backButton,
+                                                     messageLine = B.out.messageLine,
+                                                     gdc](GodData* enemy, bool territorial,
+                                                          int32_t fieldCount) {
             if (!enemy || !gdc->playerGodData) return;
             backCtr->Show();
             const std::string ja = enemy->nameJapanese;
@@ -691,22 +766,26 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
             msc->OnEnhanceWeaponOK(c, id, gold);
         };
     }
+}
 
-    // The slot dialog of the data menu, above the menu it opens from.
-    const SaveLoadDialogs saveLoad =
-        BuildSaveLoadDialogs(scene, B.canvas, gdc, out.dialogs, inJapanese);
-    msc->openSaveLoad = [slots = saveLoad.slots, gdc](DATA_MODE mode) {
+// The slot dialog of the data menu, above the menu it opens from.
+void BuildSaveLoad(Builder& B) {
+    GameDataController* gdc = B.gdc;
+    const SaveLoadDialogs saveLoad = BuildSaveLoadDialogs(B.s, B.canvas, gdc, B.out.dialogs, B.ja);
+    B.msc->openSaveLoad = [slots = saveLoad.slots, gdc](DATA_MODE mode) {
         gdc->PlayOKSound();
         slots->Initialize(mode);
         slots->Open(mode);
     };
-    out.saveLoad = saveLoad.slots;
-    out.saveLoadProceed = saveLoad.proceed;
-    out.saveLoadNotice = saveLoad.notice;
+    B.out.saveLoad = saveLoad.slots;
+    B.out.saveLoadProceed = saveLoad.proceed;
+    B.out.saveLoadNotice = saveLoad.notice;
+}
 
-    ForceMove* forceMove = out.view.forceMove;
-    msc->forceMoveTo = [forceMove, gdc](Vec2 p) {
-        // The gods give table positions; the view moves by world positions.
+// The gods give table positions; the view moves by world positions.
+void WireForceMove(Builder& B) {
+    ForceMove* forceMove = B.out.view.forceMove;
+    B.msc->forceMoveTo = [forceMove, gdc = B.gdc](Vec2 p) {
         Node* parent = gdc->occupiedRegions_ParentObj;
         if (!parent) return;
         const Vec3 o = parent->WorldPosition();
@@ -714,14 +793,50 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         const Vec2 cam = forceMove->runtime().camera().position;
         forceMove->ForceMoveTo(o.x + p.x * s.x - cam.x, o.y + p.y * s.y - cam.y);
     };
+}
 
+// The full-screen fade over everything.
+void BuildFader(Builder& B) {
+    Node* faderNode = B.Rect(B.canvas, "Fader", {0, 0, 0}, {B.W + 400, B.H + 400}, {0, 0, 0, 0}, 0);
+    faderNode->layer = 50;
+    B.out.fader = B.s.AddBehaviour<Fader>(faderNode);
+    B.gdc->fader = B.out.fader;
+}
+
+}  // namespace
+
+PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& content,
+                                          bool inJapanese) {
+    PlayableSceneParts out;
+    const Vec2 canvasSize = scene.runtime().canvasSpace().Size();
+    Builder B{scene, inJapanese, &scene.canvas(), canvasSize.x, canvasSize.y, out};
+
+    BuildWorldAndCommandFlow(B, content);
+    BuildTopBox(B);
+    BuildBottomWindows(B);
+    BuildCommandBar(B);
+    BuildBackButton(B);
+    BuildFixRegionButton(B);
+    BuildLaunchButton(B);
+
+    BuildCommandDialogs(B);
+    BuildAmountBoxes(B);
+    BuildOthersMenu(B);
+    BuildDataMenu(B);
+    BuildTitleAndEndDialogs(B);
+    BuildEnhanceMenu(B);
+    BuildGodNotices(B);
+
+    WireTableTaps(B);
+    // The battle screen covers the panels above and lies under the sword list it opens.
+    BuildBattleScreen(scene, B.canvas, out.battle, inJapanese);
+    BuildInformationScreensOver(B);
+    BuildSaveLoad(B);
+    WireForceMove(B);
     // An automatic god's battle is announced over every screen above, and its OK takes the tap.
     BuildBattleAnnouncement(scene, B.canvas, *out.battle.announcement);
+    BuildFader(B);
 
-    Node* faderNode = B.Rect(B.canvas, "Fader", {0, 0, 0}, {W + 400, H + 400}, {0, 0, 0, 0}, 0);
-    faderNode->layer = 50;
-    out.fader = scene.AddBehaviour<Fader>(faderNode);
-    gdc->fader = out.fader;
     for (const auto& c : scene.canvas().children()) PropagateLayer(*c, c->layer);
     // A screen opened from a menu draws wholly over it, not interleaved with it.
     StackDialogsInBuildOrder(scene.canvas());

@@ -109,4 +109,13 @@ MessageBoxController* MakeMessageBox(engine::Scene& scene, Node* parent, const s
     return mbc;
 }
 
+MessageBoxController* MakeMessageBox(engine::Scene& scene, Node* parent, const std::string& name,
+                                     const MessageBoxLook& look, std::function<void()> onOK,
+                                     std::function<void()> onCancel) {
+    MessageBoxController* mbc = MakeMessageBox(scene, parent, name, look);
+    if (engine::Button* ok = mbc->OkButton()) ok->onClick = std::move(onOK);
+    if (engine::Button* cancel = mbc->CancelButton()) cancel->onClick = std::move(onCancel);
+    return mbc;
+}
+
 }  // namespace talvenor::game

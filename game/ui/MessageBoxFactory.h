@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Scene.h"
@@ -20,5 +21,12 @@ struct MessageBoxLook {
 // the caller wires the buttons' clicks.
 MessageBoxController* MakeMessageBox(engine::Scene& scene, engine::Node* parent,
                                      const std::string& name, const MessageBoxLook& look = {});
+
+// The same dialog with its buttons already wired: OK runs `onOK`, cancel (where the look has
+// one) runs `onCancel`.
+MessageBoxController* MakeMessageBox(engine::Scene& scene, engine::Node* parent,
+                                     const std::string& name, const MessageBoxLook& look,
+                                     std::function<void()> onOK,
+                                     std::function<void()> onCancel = {});
 
 }  // namespace talvenor::game

@@ -1,6 +1,7 @@
 #include "game/ui/NodeParts.h"
 
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 
 namespace talvenor::game::node_parts {
 
@@ -39,6 +40,19 @@ Node* Text(engine::Scene& s, Node* parent, const std::string& name, const std::s
     n->color = look.color;
     n->order = look.order;
     return n;
+}
+
+engine::Button* PaperButton(engine::Scene& s, Node* parent, const std::string& name,
+                            engine::Vec3 pos, engine::Vec2 size, int order) {
+    Node* b = Image(s, parent, name, "ui/button_normal", pos, size, order);
+    auto* button = s.AddBehaviour<engine::Button>(b);
+    button->normalImage = "ui/button_normal";
+    button->highlightImage = "ui/button_highlight";
+    button->disabledImage = "ui/button_disabled";
+    button->normalColor = {1, 1, 1, 1};
+    button->highlightColor = {1, 1, 1, 1};
+    button->disabledColor = {0.75f, 0.75f, 0.75f, 1};
+    return button;
 }
 
 void PropagateLayer(Node& n, int layer) {

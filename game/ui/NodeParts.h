@@ -5,8 +5,9 @@
 #include "engine/Types.h"
 
 namespace talvenor::engine {
+class Button;
 class Scene;
-}
+}  // namespace talvenor::engine
 
 namespace talvenor::game {
 
@@ -17,6 +18,8 @@ inline constexpr engine::Color kPanelDark = engine::Color::FromRGBA8(66, 44, 28)
 inline constexpr engine::Color kPanelText = engine::Color::FromRGBA8(250, 240, 220);
 inline constexpr engine::Color kMuted = engine::Color::FromRGBA8(214, 194, 160);
 inline constexpr engine::Color kInk = engine::Color::FromRGBA8(52, 38, 28);
+// Ink for what matters less on paper: a slot's date, an amount's size letter.
+inline constexpr engine::Color kInkMuted = engine::Color::FromRGBA8(122, 96, 70);
 }  // namespace palette
 
 // The few node shapes every screen of the game is built from, so that each builder states only
@@ -38,6 +41,11 @@ struct TextLook {
 };
 engine::Node* Text(engine::Scene& s, engine::Node* parent, const std::string& name,
                    const std::string& str, engine::Vec3 pos, const TextLook& look);
+
+// A button on the skin's paper pictures (normal, highlighted, disabled), shown as drawn and,
+// disabled, a little dimmed. The caller puts its label and icon on it.
+engine::Button* PaperButton(engine::Scene& s, engine::Node* parent, const std::string& name,
+                            engine::Vec3 pos, engine::Vec2 size, int order = 4);
 
 // Gives `layer` to every node under `n` that has none of its own (a child takes its parent's):
 // the renderer sorts by each node's own layer, so a screen built in one layer must say so on
