@@ -22,28 +22,12 @@ using engine::Node;
 
 using palette::kInk;
 
+// A paper button with a dark label: the skin's button picture is light.
 Button* SkinButton(engine::Scene& s, Node* parent, const std::string& name,
                    const std::string& label, engine::Vec3 pos, engine::Vec2 size, float font) {
-    Node* b = s.CreateNode(name, parent);
-    b->localPosition = pos;
-    b->shape = engine::ImageShape{"ui/button_normal", size};
-    b->order = 4;
-    auto* button = s.AddBehaviour<Button>(b);
-    button->normalImage = "ui/button_normal";
-    button->highlightImage = "ui/button_highlight";
-    button->disabledImage = "ui/button_disabled";
-    button->normalColor = {1, 1, 1, 1};
-    button->highlightColor = {1, 1, 1, 1};
-    button->disabledColor = {0.7f, 0.7f, 0.7f, 1};
-    Node* t = s.CreateNode("Label", b);
-    engine::TextShape ts;
-    ts.text = label;
-    ts.fontSize = font;
-    ts.bold = true;
-    t->shape = ts;
-    // Dark ink on the skin's light button picture.
-    t->color = kInk;
-    t->order = 6;
+    Button* button = node_parts::PaperButton(s, parent, name, pos, size);
+    node_parts::Text(s, button->node(), "Label", label, {0, 0, 0},
+                     {font, kInk, engine::TextAlign::Center, true, {0, 0}, 6});
     return button;
 }
 
@@ -109,13 +93,13 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
     menu.size = {460, 340};
     menu.okJPN = "閉じる";
     menu.okENG = "Close";
-    MessageBoxController* box = MakeMessageBox(scene, canvas, "battleOthersBox", menu);
+    MessageBoxController* box =
+        MakeMessageBox(scene, canvas, "battleOthersBox", menu, [others, gdc] {
+            if (gdc) gdc->PlayCancelSound();
+            others->Close();
+        });
     box->setTitleText("その他", "OTHERS");
     box->titleText->localPosition.y = 130;
-    box->OkButton()->onClick = [others, gdc] {
-        if (gdc) gdc->PlayCancelSound();
-        others->Close();
-    };
     SkinButton(scene, box->msgBoxObj, "battleHowToPlay", L("戦闘の遊び方", "How to Battle"),
                {0, 50, 0}, {320, 68}, 26)
         ->onClick = [others] { others->OnButtonHowToPlay(); };

@@ -52,7 +52,7 @@ const Color kGauge = Color::FromRGBA8(96, 176, 226);
 const Color kGaugeFull = Color::FromRGBA8(250, 206, 84);
 const Color kBlank = Color::FromRGBA8(150, 142, 128);
 using palette::kInk;
-const Color kInkMuted = Color::FromRGBA8(122, 96, 70);
+using palette::kInkMuted;
 const Color kParalyze = Color::FromRGBA8(250, 230, 90);
 
 // Above the main-mode panels and their arrows, below every dialog.
@@ -61,6 +61,19 @@ constexpr int kBattleLayer = 9;
 struct Builder {
     Scene& s;
     bool ja;
+    Node* canvas;
+    const BattleParts& battle;
+    GameDataController* gdc;
+    float W, H;
+    BattleScreenParts& out;
+    Node* layer = nullptr;
+    BattleScreenView* view = nullptr;
+
+    float top() const { return H / 2; }
+    float bottom() const { return -H / 2; }
+    // Where the two gods stand.
+    float groundY() const { return top() - 532; }
+    float gaugeY() const { return groundY() - 36; }
 
     const std::string& L(const std::string& jp, const std::string& en) const {
         return ja ? jp : en;
@@ -79,15 +92,9 @@ struct Builder {
     // A thumb-sized command on the skin's button picture, its icon left of its label.
     Button* Command(Node* parent, const std::string& name, const std::string& label,
                     const std::string& icon, Vec3 pos, Vec2 size, std::function<void()> onClick) {
-        Node* b = Image(parent, name, "ui/button_normal", pos, size, 4);
-        auto* button = s.AddBehaviour<Button>(b);
-        button->normalImage = "ui/button_normal";
-        button->highlightImage = "ui/button_highlight";
-        button->disabledImage = "ui/button_disabled";
-        button->normalColor = {1, 1, 1, 1};
-        button->highlightColor = {1, 1, 1, 1};
-        button->disabledColor = {0.7f, 0.7f, 0.7f, 1};
+        Button* button = node_parts::PaperButton(s, parent, name, pos, size);
         button->onClick = std::move(onClick);
+        Node* b = button->node();
         Image(b, "Icon", icon, {-size.x / 2 + 40, 0, 0}, {40, 40}, 5);
         // Dark ink on the light button picture, light text on the dark disabled one.
         auto* ink = s.AddBehaviour<ButtonLabelInk>(b);
@@ -99,46 +106,46 @@ struct Builder {
 
 using node_parts::PropagateLayer;
 
-}  // namespace
-
-BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleParts& battle,
-                                    bool inJapanese) {
-    BattleScreenParts out;
-    Builder B{scene, inJapanese};
-    const Vec2 size = scene.runtime().canvasSpace().Size();
-    const float W = size.x, H = size.y;
-    const float top = H / 2, bottom = -H / 2;
-    BattleController* bc = battle.playerBC;
-    GameDataController* gdc = scene.FindBehaviour<GameDataController>();
-
-    Node* layer = scene.CreateNode("BattleScreen", canvas);
+// The layer of the battle mode and the view that copies the battle's state onto it.
+void BuildLayerAndView(Builder& B) {
+    Node* layer = B.s.CreateNode("BattleScreen", B.canvas);
     layer->layer = kBattleLayer;
-    out.layer = layer;
-    auto* showHide = scene.AddBehaviour<UIShowHideController>(layer);
+    B.layer = layer;
+    B.out.layer = layer;
+    auto* showHide = B.s.AddBehaviour<UIShowHideController>(layer);
     showHide->showGameMode = GAME_MODE::BATTLE;
-    showHide->gdc = gdc;
-    auto* view = scene.AddBehaviour<BattleScreenView>(layer);
-    out.view = view;
-    view->gdc = gdc;
-    view->playerBC = bc;
-    view->log = battle.log;
-    view->commandButtons = battle.commandButtons;
-    view->timeGauge = battle.timeGauge;
+    showHide->gdc = B.gdc;
+    auto* view = B.s.AddBehaviour<BattleScreenView>(layer);
+    B.view = view;
+    B.out.view = view;
+    view->gdc = B.gdc;
+    view->playerBC = B.battle.playerBC;
+    view->log = B.battle.log;
+    view->commandButtons = B.battle.commandButtons;
+    view->timeGauge = B.battle.timeGauge;
     view->heartColor = kPanelText;
     view->gaugeColor = kGauge;
     view->gaugeFullColor = kGaugeFull;
+}
 
-    // The field: sky, a horizon and the ground the two gods stand on. It takes every tap, so
-    // nothing of the main mode under it reacts.
-    Node* field = B.Rect(layer, "BattleField", {0, 0, 0}, {W + 200, H + 200}, kSky, 0);
+// The field: sky, a horizon and the ground the two gods stand on. It takes every tap, so
+// nothing of the main mode under it reacts.
+void BuildField(Builder& B) {
+    const float W = B.W, H = B.H;
+    Node* field = B.Rect(B.layer, "BattleField", {0, 0, 0}, {W + 200, H + 200}, kSky, 0);
     field->raycastTarget = true;
-    const float groundY = top - 532;
-    B.Rect(layer, "Horizon", {0, groundY + 90, 0}, {W + 200, 6}, kHorizon, 1);
-    B.Rect(layer, "Ground", {0, groundY - 60, 0}, {W + 200, 300}, kGround, 1);
+    B.Rect(B.layer, "Horizon", {0, B.groundY() + 90, 0}, {W + 200, 6}, kHorizon, 1);
+    B.Rect(B.layer, "Ground", {0, B.groundY() - 60, 0}, {W + 200, 300}, kGround, 1);
+}
 
-    // ---- the top box -----------------------------------------------------------------------
-    const float boxH = 262;
-    Node* box = B.Rect(layer, "BattleTopBox", {0, top - boxH / 2, 0}, {W, boxH}, kPanel, 2);
+constexpr float kTopBoxHeight = 262;
+
+// The top box: the two gods' names and numbers side by side.
+void BuildTopBox(Builder& B) {
+    const float W = B.W;
+    BattleScreenView* view = B.view;
+    const float boxH = kTopBoxHeight;
+    Node* box = B.Rect(B.layer, "BattleTopBox", {0, B.top() - boxH / 2, 0}, {W, boxH}, kPanel, 2);
     B.Rect(box, "Edge", {0, -boxH / 2 + 2, 0}, {W, 4}, kPanelDark, 3);
     const float y0 = boxH / 2;
     view->titleText =
@@ -170,9 +177,14 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
         side.sword = B.Text(box, n + "Sword", "-", {x, rows[5].y - 2, 0}, 15, kPanelText,
                             TextAlign::Center, false, {W / 2 - 70, 0});
     }
+}
 
-    // ---- the shares of the field -----------------------------------------------------------
-    const float shareY = top - boxH - 52;
+// The shares of the field: each god's and the blank between them.
+void BuildShares(Builder& B) {
+    const float W = B.W;
+    BattleScreenView* view = B.view;
+    Node* layer = B.layer;
+    const float shareY = B.top() - kTopBoxHeight - 52;
     B.Text(layer, "BattleRegionLabel", B.L("戦闘領域", "Battle region"), {0, shareY + 34, 0}, 17,
            kPanelText);
     auto shareBox = [&](const std::string& name, float x, Color frame) {
@@ -194,10 +206,14 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
         B.Image(layer, "God1ShareArrow", "icon/arrow_left", {-W / 2 + 172, shareY, 0}, {30, 30}, 3);
     view->sides[1].shareArrow =
         B.Image(layer, "God2ShareArrow", "icon/arrow_right", {W / 2 - 172, shareY, 0}, {30, 30}, 3);
+}
 
-    // ---- the two gods, their gauges ------------------------------------------------------
-    const float spriteX = W / 4;
-    const float gaugeY = groundY - 36;
+// The two gods on the ground, their paralysis marks and their time gauges.
+void BuildGods(Builder& B) {
+    BattleScreenView* view = B.view;
+    Node* layer = B.layer;
+    const float spriteX = B.W / 4;
+    const float groundY = B.groundY(), gaugeY = B.gaugeY();
     for (int i = 0; i < 2; ++i) {
         BattleScreenView::Side& side = view->sides[static_cast<size_t>(i)];
         const float x = i == 0 ? -spriteX : spriteX;
@@ -205,11 +221,11 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
         B.Rect(layer, n + "Shadow", {x, groundY - 2, 0}, {120, 8}, {0, 0, 0, 0.18f}, 2);
         side.spriteHome = {x, groundY + 92, 0};
         // The picture itself is made by the view for the god that fights here.
-        side.spriteHolder = scene.CreateNode(n + "SpriteHolder", layer);
+        side.spriteHolder = B.s.CreateNode(n + "SpriteHolder", layer);
         side.spriteHolder->localPosition = side.spriteHome;
         side.spriteHolder->order = 5;
         side.paralyzeMarker =
-            ParalyzeEffectController::Build(scene, layer, n + "Paralyzed", side.spriteHome,
+            ParalyzeEffectController::Build(B.s, layer, n + "Paralyzed", side.spriteHome,
                                             B.L("マヒ", "PARALYZED"), kParalyze)
                 ->node();
 
@@ -220,26 +236,36 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
                                 TextAlign::Center, true);
         side.gaugeFull->SetActive(false);
     }
+}
 
-    // ---- the log -----------------------------------------------------------------------------
+// The log the battle writes its lines into.
+void BuildLog(Builder& B) {
+    const float W = B.W;
+    BattleScreenView* view = B.view;
     const float logH = 176;
-    const float logY = gaugeY - 30 - logH / 2;
-    Node* logFrame = B.Rect(layer, "BattleLogWindow", {0, logY, 0}, {W - 16, logH}, kPanel, 3);
+    const float logY = B.gaugeY() - 30 - logH / 2;
+    Node* logFrame = B.Rect(B.layer, "BattleLogWindow", {0, logY, 0}, {W - 16, logH}, kPanel, 3);
     B.Rect(logFrame, "Inside", {0, 0, 0}, {W - 28, logH - 12}, kLogBack, 4);
     const float wrap = W - 56;
     view->logText = B.Text(logFrame, "BattleLogText", "", {0, 0, 0}, 22, kPanelText,
                            TextAlign::Left, false, {wrap, logH - 20});
     if (auto* t = view->logText->ShapeAs<engine::TextShape>()) t->valign = engine::TextVAlign::Top;
-    if (battle.log) {
-        battle.log->showingText = view->logText;
-        battle.log->fontSize = 22;
-        battle.log->wrapWidth = wrap;
+    if (B.battle.log) {
+        B.battle.log->showingText = view->logText;
+        B.battle.log->fontSize = 22;
+        B.battle.log->wrapWidth = wrap;
     }
+}
 
-    // ---- the commands --------------------------------------------------------------------
-    const Vec2 buttonSize{W / 2 - 22, 66};
-    const float bx = W / 4 + 1;
-    const float row1 = bottom + 118, row2 = bottom + 44;
+// The player's commands in two rows; cease takes retreat's place while the enemy occupies.
+void BuildCommands(Builder& B) {
+    BattleScreenView* view = B.view;
+    Node* layer = B.layer;
+    BattleController* bc = B.battle.playerBC;
+    GameDataController* gdc = B.gdc;
+    const Vec2 buttonSize{B.W / 2 - 22, 66};
+    const float bx = B.W / 4 + 1;
+    const float row1 = B.bottom() + 118, row2 = B.bottom() + 44;
     view->turnText = B.Text(layer, "BattleTurnText", "", {0, row1 + 52, 0}, 18, kPanelText);
     view->attackButton = B.Command(layer, "battleAttack", B.L("攻撃", "Attack"), "icon/sword",
                                    {-bx, row1, 0}, buttonSize, [bc, gdc] {
@@ -259,17 +285,12 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
     view->ceaseButton = B.Command(layer, "battleCease", B.L("戦闘停止", "Cease"), "icon/arrow_down",
                                   {bx, row2, 0}, buttonSize, [bc] { bc->OnButtonCeaseBattle(); });
     view->ceaseButton->node()->SetActive(false);
-    BuildBattleEffects(scene, layer, view, bc);
-    PropagateLayer(*layer, kBattleLayer);
+}
 
-    // ---- dialogs -------------------------------------------------------------------------
-    auto* dialogs = scene.AddBehaviour<BattleScreenDialogs>(scene.CreateNode("BattleDialogs"));
-    out.dialogs = dialogs;
-    dialogs->gdc = gdc;
-    dialogs->retreat = battle.retreatDialog;
-    dialogs->cease = battle.ceaseDialog;
-    dialogs->result = battle.battleEndMsgBox;
-
+// How much of the field to give up: S, M and L, each with the amount it stands for.
+void BuildRetreatBox(Builder& B, BattleScreenDialogs* dialogs) {
+    ChooseRetreatAmountMsgBoxController* retreat = B.battle.retreatDialog;
+    GameDataController* gdc = B.gdc;
     MessageBoxLook retreatLook;
     retreatLook.size = {480, 390};
     retreatLook.cancelButton = true;
@@ -277,38 +298,36 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
     retreatLook.okENG = "OK";
     retreatLook.cancelJPN = "やめる";
     retreatLook.cancelENG = "Cancel";
-    MessageBoxController* retreatBox = MakeMessageBox(scene, canvas, "retreatBox", retreatLook);
+    MessageBoxController* retreatBox = MakeMessageBox(
+        B.s, B.canvas, "retreatBox", retreatLook, [retreat] { retreat->OnButtonOK(); },
+        [retreat, gdc] {
+            if (gdc) gdc->PlayCancelSound();
+            retreat->Close();
+        });
     retreatBox->setTitleText("後退", "RETREAT");
     retreatBox->setMessageText("手放す戦闘領域の量を選んで下さい\n（その分ハートが回復します）",
                                "Choose the battle region to give up.\n(Heart recovers as much.)");
     retreatBox->messageText->localPosition.y = 92;
-    ChooseRetreatAmountMsgBoxController* retreat = battle.retreatDialog;
     const char* letters[] = {"S", "M", "L"};
     for (int i = 0; i < 3; ++i) {
-        Node* b = B.Image(retreatBox->msgBoxObj, std::string("retreatBox") + letters[i],
-                          "ui/button_normal", {-148.f + 148.f * static_cast<float>(i), -6, 0},
-                          {136, 100}, 4);
-        auto* amount = scene.AddBehaviour<Button>(b);
-        amount->normalImage = "ui/button_normal";
-        amount->highlightImage = "ui/button_highlight";
-        amount->disabledImage = "ui/button_disabled";
-        amount->highlightColor = {1, 1, 1, 1};
-        amount->disabledColor = {0.7f, 0.7f, 0.7f, 1};
+        Button* amount = node_parts::PaperButton(
+            B.s, retreatBox->msgBoxObj, std::string("retreatBox") + letters[i],
+            {-148.f + 148.f * static_cast<float>(i), -6, 0}, {136, 100});
         // Dark ink: the buttons stand on the dialog's light paper.
-        B.Text(b, "Size", letters[i], {0, 30, 0}, 16, kInkMuted, TextAlign::Center, true);
-        B.Text(b, "Label", "-", {0, -8, 0}, 30, kInk, TextAlign::Center, true);
+        B.Text(amount->node(), "Size", letters[i], {0, 30, 0}, 16, kInkMuted, TextAlign::Center,
+               true);
+        B.Text(amount->node(), "Label", "-", {0, -8, 0}, 30, kInk, TextAlign::Center, true);
         dialogs->retreatAmountButtons[static_cast<size_t>(i)] = amount;
     }
     dialogs->retreatAmountButtons[0]->onClick = [retreat] { retreat->OnButtonS(); };
     dialogs->retreatAmountButtons[1]->onClick = [retreat] { retreat->OnButtonM(); };
     dialogs->retreatAmountButtons[2]->onClick = [retreat] { retreat->OnButtonL(); };
-    retreatBox->OkButton()->onClick = [retreat] { retreat->OnButtonOK(); };
-    retreatBox->CancelButton()->onClick = [retreat, gdc] {
-        if (gdc) gdc->PlayCancelSound();
-        retreat->Close();
-    };
     dialogs->retreatBox = retreatBox;
+}
 
+void BuildCeaseBox(Builder& B, BattleScreenDialogs* dialogs) {
+    CeaseBattleYesNoMsgBox* cease = B.battle.ceaseDialog;
+    GameDataController* gdc = B.gdc;
     MessageBoxLook ceaseLook;
     ceaseLook.size = {480, 320};
     ceaseLook.cancelButton = true;
@@ -316,39 +335,75 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
     ceaseLook.okENG = "Yes";
     ceaseLook.cancelJPN = "いいえ";
     ceaseLook.cancelENG = "No";
-    MessageBoxController* ceaseBox = MakeMessageBox(scene, canvas, "ceaseBox", ceaseLook);
+    MessageBoxController* ceaseBox = MakeMessageBox(
+        B.s, B.canvas, "ceaseBox", ceaseLook, [cease] { cease->OnButtonYes(); },
+        [cease, gdc] {
+            if (gdc) gdc->PlayCancelSound();
+            cease->OnButtonNo();
+        });
     ceaseBox->setTitleText("戦闘停止", "CEASE BATTLE");
-    CeaseBattleYesNoMsgBox* cease = battle.ceaseDialog;
-    ceaseBox->OkButton()->onClick = [cease] { cease->OnButtonYes(); };
-    ceaseBox->CancelButton()->onClick = [cease, gdc] {
-        if (gdc) gdc->PlayCancelSound();
-        cease->OnButtonNo();
-    };
     dialogs->ceaseBox = ceaseBox;
+}
 
+// The result of a battle and, after it, what was seized.
+void BuildResultBoxes(Builder& B, BattleScreenDialogs* dialogs) {
+    BattleEndMsgBox* result = B.battle.battleEndMsgBox;
+    GameDataController* gdc = B.gdc;
     MessageBoxLook resultLook;
     resultLook.size = {470, 320};
-    MessageBoxController* resultBox = MakeMessageBox(scene, canvas, "battleResult", resultLook);
+    MessageBoxController* resultBox =
+        MakeMessageBox(B.s, B.canvas, "battleResult", resultLook, [result, gdc] {
+            if (gdc) gdc->PlayOKSound();
+            result->OnButtonBattleResultOK();
+        });
     resultBox->setTitleText("戦闘結果", "BATTLE RESULT");
-    BattleEndMsgBox* result = battle.battleEndMsgBox;
-    resultBox->OkButton()->onClick = [result, gdc] {
-        if (gdc) gdc->PlayOKSound();
-        result->OnButtonBattleResultOK();
-    };
     dialogs->resultBox = resultBox;
 
     MessageBoxLook seizureLook;
     seizureLook.size = {460, 360};
-    MessageBoxController* seizureBox = MakeMessageBox(scene, canvas, "battleSeizure", seizureLook);
+    MessageBoxController* seizureBox =
+        MakeMessageBox(B.s, B.canvas, "battleSeizure", seizureLook, [result, gdc] {
+            if (gdc) gdc->PlayOKSound();
+            result->CloseObtainedMsgBox();
+        });
     seizureBox->setTitleText("奪取", "Seizure");
-    seizureBox->OkButton()->onClick = [result, gdc] {
-        if (gdc) gdc->PlayOKSound();
-        result->CloseObtainedMsgBox();
-    };
     dialogs->seizureBox = seizureBox;
+}
 
+// The battle's dialogs: retreat, cease, the result and the seizure.
+void BuildDialogs(Builder& B) {
+    auto* dialogs = B.s.AddBehaviour<BattleScreenDialogs>(B.s.CreateNode("BattleDialogs"));
+    B.out.dialogs = dialogs;
+    dialogs->gdc = B.gdc;
+    dialogs->retreat = B.battle.retreatDialog;
+    dialogs->cease = B.battle.ceaseDialog;
+    dialogs->result = B.battle.battleEndMsgBox;
+    BuildRetreatBox(B, dialogs);
+    BuildCeaseBox(B, dialogs);
+    BuildResultBoxes(B, dialogs);
+}
+
+}  // namespace
+
+BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattleParts& battle,
+                                    bool inJapanese) {
+    BattleScreenParts out;
+    const Vec2 size = scene.runtime().canvasSpace().Size();
+    Builder B{scene,  inJapanese, canvas, battle, scene.FindBehaviour<GameDataController>(),
+              size.x, size.y,     out};
+    BuildLayerAndView(B);
+    BuildField(B);
+    BuildTopBox(B);
+    BuildShares(B);
+    BuildGods(B);
+    BuildLog(B);
+    BuildCommands(B);
+    BuildBattleEffects(scene, B.layer, B.view, battle.playerBC);
+    PropagateLayer(*B.layer, kBattleLayer);
+
+    BuildDialogs(B);
     // Help and the way back to before the battle, from the top box's corner.
-    BuildBattleOthers(scene, canvas, layer, {W / 2 - 64, top - 22, 0}, inJapanese);
+    BuildBattleOthers(scene, canvas, B.layer, {B.W / 2 - 64, B.top() - 22, 0}, inJapanese);
     return out;
 }
 

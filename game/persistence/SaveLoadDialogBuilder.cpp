@@ -23,7 +23,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 using palette::kInk;
-const Color kMutedInk = Color::FromRGBA8(128, 100, 72);
+using palette::kInkMuted;
 const Color kCard = Color::FromRGBA8(253, 249, 240);
 const Color kCardPressed = Color::FromRGBA8(228, 214, 188);
 const Color kFaceBack = Color::FromRGBA8(236, 226, 206);
@@ -71,7 +71,7 @@ SaveBoxSmallController* SlotCard(Scene& s, Node* panel, int32_t number, float y,
     box->faceHolder->order = 4;
     box->emptyMark =
         Rect(s, card, "EmptyMark", {kFaceX, 0, 0}, {box->faceSize, box->faceSize}, kEmptyFace, 5);
-    Text(s, box->emptyMark, "Label", "", {0, 0, 0}, 18, kMutedInk, TextAlign::Center, true, 6);
+    Text(s, box->emptyMark, "Label", "", {0, 0, 0}, 18, kInkMuted, TextAlign::Center, true, 6);
 
     const float textLeft = -74, textRight = 226;
     box->numberText = Text(s, card, "Number", fmt::format("({})", number), {textLeft, 52, 0}, 24,
@@ -96,7 +96,7 @@ SaveBoxSmallController* SlotCard(Scene& s, Node* panel, int32_t number, float y,
         const float rowY = 2 - 32.f * static_cast<float>(i);
         *rows[i].title =
             Text(s, card, std::string(rows[i].name) + "Title", ja ? rows[i].jp : rows[i].en,
-                 {textLeft, rowY, 0}, 17, kMutedInk, TextAlign::Left, false, 6);
+                 {textLeft, rowY, 0}, 17, kInkMuted, TextAlign::Left, false, 6);
         *rows[i].value = Text(s, card, std::string(rows[i].name) + "Text", "", {textRight, rowY, 0},
                               20, kInk, TextAlign::Right, false, 6);
     }

@@ -51,7 +51,7 @@ engine::Button* PaperButton(engine::Scene& s, Node* parent, const std::string& n
     button->disabledImage = "ui/button_disabled";
     button->normalColor = {1, 1, 1, 1};
     button->highlightColor = {1, 1, 1, 1};
-    button->disabledColor = {0.75f, 0.75f, 0.75f, 1};
+    button->disabledColor = {0.7f, 0.7f, 0.7f, 1};
     return button;
 }
 
