@@ -103,6 +103,7 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     bool ACommandButtonIsShowing() const override;
     bool IsHalted() const override;
     bool MsgOutputInProgress() const override;
+    std::string CommandProgressText() const override { return commandProgressText; }
 
     // --- Start ------------------------------------------------------------------------------
     // The single entry into a battle, for both controllers.

@@ -150,6 +150,11 @@ void MainSceneController::SwitchToMainMode() {
         gd->CalculateTitleAndBonusParameters();
     }
     if (topParameterBoxCtr) topParameterBoxCtr->Initialize();
+    // A battle the player started leaves the god in its after-battle command, which the bar
+    // names; otherwise the bar would still read the command before the battle.
+    if (p && p->commandInProgress == COMMAND::AFTER_BATTLE && gdc->playerBC)
+        if (const std::string t = gdc->playerBC->CommandProgressText(); !t.empty())
+            SetProgressText(t, t);
     gdc->currentGameMode = GAME_MODE::MAIN;
     Invoke(
         [this] {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace talvenor::game {
 
@@ -12,6 +13,9 @@ class BattleFlow {
     virtual bool IsHalted() const = 0;
     // Whether this battle's log window is still printing a message.
     virtual bool MsgOutputInProgress() const = 0;
+    // What the command bar reads for the command the battle left the player in ("Post Battle
+    // Processing..."); empty when the battle left none.
+    virtual std::string CommandProgressText() const { return {}; }
 
     bool battling = false;
     bool addingHeart = false;

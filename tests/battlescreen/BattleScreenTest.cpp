@@ -110,6 +110,8 @@ TEST_F(BattleScreenTest, TheTopBoxShowsTheBattlesOwnKindAndEachSidesSword) {
 }
 
 TEST_F(BattleScreenTest, AnInvaderAttacksThroughTheButtonsUntilTheBattleIsOver) {
+    // What the bar read for the player's last command before the battle.
+    parts.progressBar->SetCommandText("探索中...", "Searching...");
     ASSERT_TRUE(StartPlayerBattle()) << h.lastError();
     ASSERT_TRUE(bc->playerInvading);
     // A weak enemy without a share left to give up falls for good: the battle ends by attacks.
@@ -156,6 +158,10 @@ TEST_F(BattleScreenTest, AnInvaderAttacksThroughTheButtonsUntilTheBattleIsOver) 
     EXPECT_FALSE(bc->battling);
     EXPECT_EQ(gdc->currentGameMode, tg::GAME_MODE::MAIN);
     EXPECT_LT(h.Find("BattleScreen")->localPosition.y, -1000.0f);
+    // The invader is busy after its battle, and the bar says so.
+    EXPECT_EQ(p->commandInProgress, tg::COMMAND::AFTER_BATTLE);
+    EXPECT_TRUE(parts.progressBar->showing);
+    EXPECT_EQ(TextOf("Text", "ProgressWindow"), "Post Battle Processing...");
 }
 
 TEST_F(BattleScreenTest, CeasingAsksFirstAndNoGoesBackToTheCommands) {
