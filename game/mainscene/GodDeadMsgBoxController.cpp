@@ -41,7 +41,8 @@ void GodDeadMsgBoxController::Open(BattleController* battle) {
         face_ = scene()->CreateNode("DeadGodFace", faceHolder);
         face_->shape = engine::ImageShape{CharacterImagesController::FaceImageName(dead->imageGod),
                                           {faceSize, faceSize}};
-        face_->order = 6;
+        // Above the paper wherever the dialog was stacked: the holder carries its lift.
+        face_->order = faceHolder->order + 6;
         face_->layer = faceHolder->layer;
     }
     if (backdrop) {

@@ -43,7 +43,8 @@ void NewGodAppearanceMsgBoxController::Open(GodData* gd) {
         face_ = scene()->CreateNode("NewGodFace", faceHolder);
         face_->shape = engine::ImageShape{dialog_parts::GodPicture("face", gd->imageGod),
                                           {faceSize, faceSize}};
-        face_->order = 6;
+        // Above the paper wherever the dialog was stacked: the holder carries its lift.
+        face_->order = faceHolder->order + 6;
         face_->layer = faceHolder->layer;
     }
     mbc->setTitleText("新国神", "NEW GOD");

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
+#include "game/battle/BattleController.h"
+#include "game/mainscene/GodDeadMsgBoxController.h"
+#include "game/mainscene/NewGodAppearanceMsgBoxController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
 namespace mainscene {
@@ -105,6 +109,41 @@ TEST_F(MainSceneFixture, AmountLabelsAreDarkOnLightButtonsAndLightOnDisabledOnes
             EXPECT_LT(luminance, 1.0f);
         else
             EXPECT_GT(luminance, 2.4f);
+    }
+}
+
+// The god notices make their portrait when they open; it must draw over the notice's paper.
+TEST_F(MainSceneFixture, TheGodNoticesShowTheirPortraitOverThePaper) {
+    tg::GodData* yamatai = gdc->GetGodData(tg::GOD::YAMATAI);
+    ASSERT_NE(yamatai, nullptr);
+    parts.battle.nonPlayerBC->invadedGD = yamatai;
+    struct Case {
+        const char* dialog;
+        const char* face;
+        std::function<void()> open;
+    } cases[] = {
+        {"mbGodDead", "DeadGodFace", [&] { parts.godDead->Open(parts.battle.nonPlayerBC); }},
+        {"mbNewGod", nullptr, [&] { parts.newGod->Open(yamatai); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        c.open();
+        Settle();
+        Node* paper = nullptr;
+        for (const auto& d : h.scene().canvas().children())
+            if (d->name() == c.dialog) paper = d->FindDescendant("Paper");
+        ASSERT_NE(paper, nullptr);
+        Node* holder = paper->parent()->FindChild("FaceHolder");
+        ASSERT_TRUE(holder && !holder->children().empty());
+        const Node& face = *holder->children().back();
+        EXPECT_TRUE(face.ActiveInHierarchy());
+        EXPECT_EQ(face.layer, paper->layer);
+        EXPECT_GT(face.order, paper->order) << "the portrait is drawn under the paper";
+        EXPECT_NE(face.ShapeAs<talvenor::engine::ImageShape>()->image.find("YAMATAI"),
+                  std::string::npos);
+        for (auto* mb : h.scene().FindBehaviours<tg::MessageBoxController>())
+            if (mb->isOpen) mb->InstantClose();
+        h.Frames(2);
     }
 }
 
