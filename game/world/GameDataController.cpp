@@ -555,6 +555,8 @@ bool GameDataController::LoadGameDataFromFile(const std::string& filename, bool 
     const bool exists = store->FileExists(filename);
     DeviceStoreGameFile file(*store, filename);
     SavedGameIO::Read(*this, file);
+    // The counts kept beside the swords are not saved: they follow the loaded owners.
+    UpdateAllGodSwordAmount();
     if (start_main_mode) StartMainMode();
     return exists;
 }
@@ -680,6 +682,7 @@ void GameDataController::LoadGameDataFromFileES3(engine::ITransferFile& file,
               " / tag name = " + tagname);
     TransferGameFile access(file, tagname);
     SavedGameIO::Read(*this, access);
+    UpdateAllGodSwordAmount();
 }
 
 bool GameDataController::SavedDataExistsES3(GOD checking_god,

@@ -8,6 +8,8 @@
 #include "engine/Node.h"
 #include "game/flow/NewGameSetup.h"
 #include "game/gods/GodData.h"
+#include "game/items/ItemData.h"
+#include "game/items/ItemList.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
 #include "game/mainscene/TopParameterBoxController.h"
@@ -247,9 +249,18 @@ TEST_F(SaveLoadDialogTest, ASlotOfAnotherGodMakesItThePlayersGodOnScreenToo) {
     tg::GodData* han = gdc->GetGodData(GOD::HAN);
     gdc->playerGod = GOD::HAN;
     gdc->playerGodData = han;
+    for (tg::ItemData* sword : gdc->itemList->GetOwnedWeaponsList(GOD::HAN))
+        sword->ownerGod = GOD::NONE;
     ASSERT_TRUE(gdc->SaveGameData(3));
     gdc->playerGod = GOD::ROMAN_REP;
     gdc->playerGodData = p;
+    // Between the save and the load Han won a sword: the slot's Han has none.
+    const auto unowned = gdc->itemList->GetOwnedWeaponsList(GOD::NONE);
+    ASSERT_FALSE(unowned.empty());
+    tg::ItemData* won = unowned.front();
+    won->ownerGod = GOD::HAN;
+    gdc->UpdateAllGodSwordAmount();
+    ASSERT_EQ(han->swordAmount, 1);
 
     OpenSlots(tg::DATA_MODE::LOAD);
     EXPECT_EQ(TextOf(Box(3).nameText), han->nameEnglish);
@@ -260,6 +271,10 @@ TEST_F(SaveLoadDialogTest, ASlotOfAnotherGodMakesItThePlayersGodOnScreenToo) {
     EXPECT_EQ(TextOf(parts.topBox->nameText), han->nameEnglish);
     EXPECT_EQ(parts.topBox->frameObj->color,
               (te::Color{han->color.r, han->color.g, han->color.b, 1}));
+    // Every count on screen is the loaded game's.
+    h.Frames(2);
+    EXPECT_EQ(han->swordAmount, 0);
+    EXPECT_EQ(TextOf(parts.topBox->numberTexts.back()), "0");
 }
 
 TEST_F(SaveLoadDialogTest, MissingValuesLeaveTheirTextsEmpty) {
