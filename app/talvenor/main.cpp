@@ -4,11 +4,14 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/talvenor/MainScene.h"
 #include "app/talvenor/PlaceholderTitle.h"
@@ -64,6 +67,75 @@ std::string ResumableGodName(talvenor::engine::IDeviceStore& store,
     return talvenor::game::ToName(*god);
 }
 
+// Every usage error is one line in words: the option, what is wrong with it, and where the
+// options are explained. The exit code is the same for all of them.
+constexpr int kUsageExit = 2;
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "talvenor: %s; see --help\n", problem.c_str());
+    return kUsageExit;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+    return out;
+}
+
+// Checks that word the problem themselves, so the parser adds only the option's name.
+CLI::Validator OneOf(std::vector<std::string> choices) {
+    return CLI::Validator(
+        [choices](std::string& v) -> std::string {
+            if (std::find(choices.begin(), choices.end(), v) != choices.end()) return {};
+            return "\"" + v + "\" is not one of " + Joined(choices);
+        },
+        "");
+}
+
+CLI::Validator WholeNumber(long long lowest, long long highest = LLONG_MAX) {
+    return CLI::Validator(
+        [lowest, highest](std::string& v) -> std::string {
+            long long n = 0;
+            size_t used = 0;
+            try {
+                n = std::stoll(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != v.size() || v.front() == '+')
+                return "\"" + v + "\" is not a whole number";
+            if (n < lowest) return fmt::format("{} is too small, the least is {}", v, lowest);
+            if (n > highest) return fmt::format("{} is too large, the most is {}", v, highest);
+            return {};
+        },
+        "");
+}
+
+std::vector<std::string> PlayableGodNames() {
+    std::vector<std::string> names;
+    for (int i = 0;; ++i) {
+        const auto g = static_cast<talvenor::game::GOD>(i);
+        if (!talvenor::game::IsDefined(g)) break;
+        if (g != talvenor::game::GOD::NONE && !talvenor::game::IsCreatedGodSlot(g))
+            names.push_back(talvenor::game::ToName(g));
+    }
+    return names;
+}
+
+// The parser's errors in our words.
+std::string UsageProblem(const CLI::App& cli, const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        const std::vector<std::string> extra = cli.remaining();
+        const std::string first = extra.empty() ? what : extra.front();
+        return first.rfind("-", 0) == 0 ? first + " is not an option"
+                                        : "\"" + first + "\" is not an option or a value of one";
+    }
+    const std::string option = what.substr(0, what.find(':'));
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return option + " needs a value";
+    if (dynamic_cast<const CLI::ConversionError*>(&e)) return "a value is not of the right kind";
+    return what;
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "talvenor: %s\n", message.c_str());
     Log::Error(message);
@@ -75,7 +147,6 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     namespace platform = talvenor::platform;
     CLI::App cli{"Talvenor: conquer the chronology table from 500 BC to AD 500.", "talvenor"};
-    cli.failure_message(CLI::FailureMessage::help);
 
     std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
     int screenshotFrames = 5, maxFrames = 0, frameCap = 60;
@@ -85,7 +156,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     std::string contentDir = TALVENOR_CONTENT_DIR;
     cli.add_option("--lang", lang, "Language of every text (default: the device language)")
-        ->check(CLI::IsMember({"ja", "en"}));
+        ->check(OneOf({"ja", "en"}));
     cli.add_option("--data-dir", dataDir, "Folder for saved games, settings and logs")
         ->type_name("DIR");
     cli.add_option("--screenshot", screenshot, "Render the first frames, write them as PNG, exit")
@@ -101,13 +172,13 @@ int main(int argc, char** argv) {
             return {};
         });
     cli.add_option("--screenshot-frames", screenshotFrames, "Frames to run before the screenshot")
-        ->check(CLI::Range(1, 100000));
+        ->check(WholeNumber(1));
     cli.add_option("--window", windowSize, "Window size in screen coordinates")
         ->type_name("WxH")
         ->check([](const std::string& v) -> std::string {
             return platform::SdlWindow::ParseSize(v)
                        ? ""
-                       : "expected WIDTHxHEIGHT such as 540x960: " + v;
+                       : "\"" + v + "\" is not a size such as 540x960";
         });
     cli.add_flag("--software", software, "Use SDL's software renderer");
     cli.add_option("--asset-dir", assetDir, "Folder of the generated pictures and sounds")
@@ -122,39 +193,52 @@ int main(int argc, char** argv) {
     cli.add_flag("--uncapped", uncapped, "Run frames as fast as possible (no vsync, no frame cap)");
     cli.add_option("--frame-cap", frameCap,
                    "Frames per second at most (default 60; 0: as often as the display allows)")
-        ->check(CLI::Range(0, 1000));
-    cli.add_option("--frames", maxFrames, "Quit after this many frames")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(0, 1000));
+    cli.add_option("--frames", maxFrames, "Quit after this many frames")->check(WholeNumber(1));
     cli.add_flag("--verbose", verbose, "Echo the log to stderr");
     cli.add_flag("--spectate", spectate, "Watch the world play itself");
     float speed = 1;
     cli.add_option("--speed", speed, "Spectator speed: game seconds per real second")
-        ->check(CLI::IsMember({1.0f, 4.0f, 16.0f}));
-    cli.add_option("--seed", seed, "Seed of the world's random draws")->type_name("N");
+        ->check(OneOf({"1", "4", "16"}));
+    cli.add_option("--seed", seed, "Seed of the world's random draws")
+        ->type_name("N")
+        ->check(WholeNumber(0));
     cli.add_option("--new-game", newGameGod,
                    "Start a new game at once as this god (e.g. ROMAN_REP)")
         ->type_name("GOD")
         ->check([](const std::string& v) -> std::string {
             const auto g = talvenor::game::GodFromName(v);
             if (!g || *g == talvenor::game::GOD::NONE || talvenor::game::IsCreatedGodSlot(*g))
-                return "no playable god named " + v;
+                return "no playable god is called \"" + v + "\"; the gods are " +
+                       Joined(PlayableGodNames());
             return {};
         });
     cli.add_option("--level", level, "Difficulty of a --new-game")
-        ->check(CLI::IsMember({"EASY", "NORMAL", "HARD"}));
+        ->check(OneOf({"EASY", "NORMAL", "HARD"}));
     cli.add_flag("--resume", resume, "Resume the last automatically saved game");
     cli.add_option("--content-dir", contentDir, "Folder of the authored content files")
         ->type_name("DIR");
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return UsageError(UsageProblem(cli, e));
     }
+    // Options that contradict each other, or that mean nothing without another, are refused
+    // rather than quietly ignored.
+    const std::pair<const char*, const char*> conflicts[] = {
+        {"--resume", "--new-game"}, {"--spectate", "--new-game"}, {"--spectate", "--resume"}};
+    for (const auto& [a, b] : conflicts)
+        if (cli.count(a) && cli.count(b))
+            return UsageError(fmt::format("{} and {} cannot be used together", a, b));
+    const std::pair<const char*, const char*> needs[] = {{"--level", "--new-game"},
+                                                         {"--speed", "--spectate"},
+                                                         {"--screenshot-frames", "--screenshot"}};
+    for (const auto& [option, needed] : needs)
+        if (cli.count(option) && !cli.count(needed))
+            return UsageError(fmt::format("{} only works with {}", option, needed));
     Log::SetEcho(verbose);
-    if (resume && !newGameGod.empty()) {
-        std::fprintf(stderr, "talvenor: --resume and --new-game cannot be used together\n");
-        return 2;
-    }
 
     const fs::path data = dataDir.empty() ? DefaultDataDir() : fs::path(dataDir);
     std::error_code ec;

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,24 +115,49 @@ TEST_F(TalvenorBinaryTest, DataDirOptionIsCreatedAndHoldsTheLog) {
     EXPECT_TRUE(fs::exists(data / "talvenor.log"));
 }
 
-TEST_F(TalvenorBinaryTest, BadOptionsExitNonZeroWithAReasonAndTheUsage) {
+// Each usage error is one line in words that names the option and the problem and points to the
+// help, with the one exit code of usage errors.
+TEST_F(TalvenorBinaryTest, BadOptionsGetOneLineNamingTheProblemAndExitTwo) {
     { std::ofstream(dir / "plain_file") << "x"; }
     const std::pair<std::string, std::string> cases[] = {
-        {"--lang fr", "--lang"},
-        {"--bogus", "--bogus"},
-        {"--window 540", "--window"},
+        {"--lang fr", "--lang: \"fr\" is not one of ja, en"},
+        {"--bogus", "--bogus is not an option"},
+        {"stray", "\"stray\" is not an option"},
+        {"--window 540", "--window: \"540\" is not a size"},
         {"--window 0x960", "--window"},
         {"--screenshot '" + (dir / "shot.jpg").string() + "'", ".png"},
         {"--screenshot /no/such/folder/shot.png", "no such folder"},
-        {"--frames 0", "--frames"},
+        {"--frames 0", "--frames: 0 is too small"},
+        {"--frame-cap 5000", "--frame-cap: 5000 is too large, the most is 1000"},
+        {"--frames many", "--frames: \"many\" is not a whole number"},
+        {"--seed abc", "--seed: \"abc\" is not a whole number"},
+        {"--seed -3", "--seed: -3 is too small"},
         {"--font /no/such/font.ttc", "--font"},
+        {"--new-game NOBODY", "no playable god is called \"NOBODY\"; the gods are ROMAN_EMP, "},
+        {"--new-game", "--new-game needs a value"},
+        {"--spectate --new-game HAN", "--spectate and --new-game cannot be used together"},
+        {"--resume --new-game HAN", "--resume and --new-game cannot be used together"},
+        {"--spectate --resume", "--spectate and --resume cannot be used together"},
+        {"--level HARD", "--level only works with --new-game"},
+        {"--new-game HAN --level hard", "--level: \"hard\" is not one of EASY, NORMAL, HARD"},
+        {"--speed 4", "--speed only works with --spectate"},
+        {"--screenshot-frames 3", "--screenshot-frames only works with --screenshot"},
     };
     for (const auto& [args, reason] : cases) {
+        SCOPED_TRACE(args);
         const RunResult r = Run(args);
-        EXPECT_NE(r.exitCode, 0) << args;
-        EXPECT_NE(r.err.find(reason), std::string::npos) << args << "\n" << r.err;
-        EXPECT_NE(r.err.find("Usage: talvenor"), std::string::npos) << args;
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("talvenor: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("; see --help\n"), std::string::npos) << r.err;
+        for (const char* parserWord : {"Usage:", "Error", "Could not convert"})
+            EXPECT_EQ(r.err.find(parserWord), std::string::npos) << r.err;
     }
+    // The new-game god list names the gods a player can be, and only those.
+    const RunResult gods = Run("--new-game NOBODY");
+    EXPECT_NE(gods.err.find("NORTHER_WEI"), std::string::npos);
+    EXPECT_EQ(gods.err.find("NEWGOD"), std::string::npos);
     // A data folder that cannot be made is reported after parsing, without the usage.
     const RunResult r = Run("--data-dir '" + (dir / "plain_file" / "sub").string() + "' --lang en");
     EXPECT_NE(r.exitCode, 0);
