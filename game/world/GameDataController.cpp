@@ -555,8 +555,8 @@ bool GameDataController::LoadGameDataFromFile(const std::string& filename, bool 
     const bool exists = store->FileExists(filename);
     DeviceStoreGameFile file(*store, filename);
     SavedGameIO::Read(*this, file);
-    // The counts kept beside the swords are not saved: they follow the loaded owners.
-    UpdateAllGodSwordAmount();
+    // The player's sword count is not saved: the top bar would show the game before the load.
+    if (playerGodData) playerGodData->UpdateSwordAmount();
     if (start_main_mode) StartMainMode();
     return exists;
 }
@@ -682,7 +682,7 @@ void GameDataController::LoadGameDataFromFileES3(engine::ITransferFile& file,
               " / tag name = " + tagname);
     TransferGameFile access(file, tagname);
     SavedGameIO::Read(*this, access);
-    UpdateAllGodSwordAmount();
+    if (playerGodData) playerGodData->UpdateSwordAmount();
 }
 
 bool GameDataController::SavedDataExistsES3(GOD checking_god,
