@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "game/gods/BattleAnnouncement.h"
+#include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/ChronologyTableController.h"
@@ -58,23 +59,8 @@ int32_t AutomaticPlayer::SpeedUpThreshold(GAME_LEVEL level, bool colonization) {
 
 ColonizedRange AutomaticPlayer::TrimStrip(REGION_ID rid, int32_t F, int32_t T, int32_t a,
                                           bool anchorAtEnd) {
-    int32_t from = F;
-    int32_t to = T;
-    if (a < T - F + 1) {
-        const int32_t anchor = anchorAtEnd ? T : F;
-        from = anchor - a / 2;
-        to = anchor + a / 2;
-    }
-    // The same shifts as the player's range: one year more at the top, one less at the bottom.
-    if (from < F) {
-        to = to + std::abs(F - from + 1);
-        from = F;
-    }
-    if (to > T) {
-        from = from - std::abs(T - to + 1);
-        to = T;
-    }
-    return {rid, from, to};
+    const YearRange range = PlaceColonizeRange(F, T, a, anchorAtEnd ? T : F);
+    return {rid, range.fromYear, range.toYear};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -84,10 +70,10 @@ int32_t AutomaticPlayer::R100() {
     return god_.runtime().Get<engine::IRandom>()->Range(0, 99);
 }
 
-void AutomaticPlayer::DrawSpeedUp(bool colonization) {
-    if (god_.enhancementStoneAmount < 1) return;
+bool AutomaticPlayer::DrawSpeedUp(bool colonization) {
+    if (god_.enhancementStoneAmount < 1) return false;
     const GAME_LEVEL level = god_.gdc != nullptr ? god_.gdc->gameLevel : GAME_LEVEL::NORMAL;
-    if (R100() < SpeedUpThreshold(level, colonization)) god_.enhanceCommandSpeed = true;
+    return R100() < SpeedUpThreshold(level, colonization);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,7 +99,7 @@ void AutomaticPlayer::ProcessAITurn() {
 
     // Short of the gold a battle costs.
     if (god_.heart > 75 && god_.gold < god_.heart) {
-        god_.Search();
+        commands::Search(god_, false);
         return;
     }
 
@@ -145,30 +131,29 @@ void AutomaticPlayer::ProcessAITurn() {
 }
 
 void AutomaticPlayer::AI_Search() {
-    DrawSpeedUp(false);
-    god_.Search();
+    commands::Search(god_, DrawSpeedUp(false));
 }
 
 void AutomaticPlayer::AI_Develop() {
-    god_.goldToConsumeInThisCommand = GoldForDevelopOrHeart(god_.gold);
-    DrawSpeedUp(false);
-    god_.Develop();
+    const int32_t gold = GoldForDevelopOrHeart(god_.gold);
+    commands::Develop(god_, gold, DrawSpeedUp(false));
 }
 
 void AutomaticPlayer::AI_IncreaseHeart() {
-    god_.goldToConsumeInThisCommand = GoldForDevelopOrHeart(god_.gold);
-    DrawSpeedUp(false);
-    god_.IncreaseHeart();
+    const int32_t gold = GoldForDevelopOrHeart(god_.gold);
+    commands::IncreaseHeart(god_, gold, DrawSpeedUp(false));
 }
 
 std::optional<ColonizedRange> AutomaticPlayer::AI_Colonize() {
-    god_.goldToConsumeInThisCommand = GoldForColonize(god_.gold);
+    const int32_t gold = GoldForColonize(god_.gold);
+    // The candidate strips are cut to the reach of the gold put in.
+    commands::ChooseColonizeGold(god_, gold);
     const std::vector<OccupiedRegionController*> strips = god_.CreateOccupiedRegionsToChooseFrom();
     if (strips.empty()) {
-        god_.goldToConsumeInThisCommand = 0;
+        commands::ChooseColonizeGold(god_, 0);
         return std::nullopt;
     }
-    DrawSpeedUp(true);
+    const bool speedUp = DrawSpeedUp(true);
     engine::IRandom& random = *god_.runtime().Get<engine::IRandom>();
     OccupiedRegionController& s =
         *strips[static_cast<size_t>(random.Range(0, static_cast<int32_t>(strips.size()) - 1))];
@@ -176,7 +161,7 @@ std::optional<ColonizedRange> AutomaticPlayer::AI_Colonize() {
 
     const RegionData* rd =
         god_.gdc != nullptr ? god_.gdc->GetRegionDataFromRegionID(s.occupiedRegionID) : nullptr;
-    const int32_t a = rd != nullptr ? rd->GetYearsColonizable(god_) : 0;
+    const int32_t a = rd != nullptr ? commands::ColonizeReach(*rd, god_, gold) : 0;
     // A god lying above the strip's middle reaches in from the strip's far (later) end.
     const bool anchorAtEnd = god_.GetCenterPos().y > s.node()->localPosition.y;
     const ColonizedRange range =
@@ -184,7 +169,8 @@ std::optional<ColonizedRange> AutomaticPlayer::AI_Colonize() {
     s.fromYear = range.fromYear;
     s.toYear = range.toYear;
     s.SetSizeAndPosition();
-    god_.Colonize(s);
+    // The automatic player pays the whole amount it put in, whatever share of the reach it uses.
+    commands::Colonize(god_, s, gold, speedUp);
 
     for (OccupiedRegionController* strip : strips) {
         strip->destroying = true;
@@ -237,10 +223,8 @@ bool AutomaticPlayer::AI_Battle() {
         Log::Info("No battle announcement in the scene; battle not started");
         return false;
     }
-    if (bestTerritorial)
-        god_.CreateTerritorialBattleFieldORCs(best->god);
-    else
-        god_.CreateChronicalBattleFieldORCs(best->god);
+    if (!commands::QuoteBattle(god_, *best, bestTerritorial).ok()) return false;
+    commands::LayBattleField(god_, *best, bestTerritorial);
     announcement->Open(god_, *best, bestTerritorial);
     return true;
 }

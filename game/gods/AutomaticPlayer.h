@@ -46,7 +46,8 @@ class AutomaticPlayer {
 
   private:
     int32_t R100();
-    void DrawSpeedUp(bool colonization);
+    // Whether this command runs sped up; draws only while the god holds a stone.
+    bool DrawSpeedUp(bool colonization);
 
     GodData& god_;
 };

@@ -633,16 +633,16 @@ float GoldFactor(int32_t gold) {
 }
 }  // namespace
 
-int32_t GodData::GetDevelopmentAmount() const {
+int32_t GodData::GetDevelopmentAmount(int32_t gold) const {
     const int32_t steps = (intellect + bonusIntellect) / 8;
-    return static_cast<int32_t>(GoldFactor(goldToConsumeInThisCommand) * static_cast<float>(steps));
+    return static_cast<int32_t>(GoldFactor(gold) * static_cast<float>(steps));
 }
 
-int32_t GodData::GetHeartIncreaseAmount() const {
+int32_t GodData::GetHeartIncreaseAmount(int32_t gold) const {
     const int32_t steps = (chronicalBattleOffense + bonusChronicalBattleOffense +
                            territorialBattleOffense + bonusTerritorialBattleOffense) /
                           16;
-    return static_cast<int32_t>(GoldFactor(goldToConsumeInThisCommand) * static_cast<float>(steps));
+    return static_cast<int32_t>(GoldFactor(gold) * static_cast<float>(steps));
 }
 
 float GodData::BaseCommandSecs() const {

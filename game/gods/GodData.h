@@ -190,8 +190,15 @@ class GodData : public engine::Behaviour {
     bool CanBattle() const;
     int32_t GetGoldNeededToBattle() const { return heart; }
     int32_t GetGoldAmountNeededToBattle() const { return heart; }
-    int32_t GetDevelopmentAmount() const;
-    int32_t GetHeartIncreaseAmount() const;
+    // The raise the gold of the command in progress buys, or that `gold` would buy.
+    int32_t GetDevelopmentAmount() const {
+        return GetDevelopmentAmount(goldToConsumeInThisCommand);
+    }
+    int32_t GetHeartIncreaseAmount() const {
+        return GetHeartIncreaseAmount(goldToConsumeInThisCommand);
+    }
+    int32_t GetDevelopmentAmount(int32_t gold) const;
+    int32_t GetHeartIncreaseAmount(int32_t gold) const;
     float GetTotalSecsForCommand() const;
 
     // Develop, IncreaseHeart and Search run sped up when enhanceCommandSpeed is set on entry: the

@@ -1,10 +1,10 @@
 #include "game/items/EnhanceAmountFrameController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/Node.h"
+#include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceMsgBoxController.h"
@@ -14,37 +14,13 @@ namespace talvenor::game {
 
 namespace dp = dialog_parts;
 
-int32_t EnhanceAmountFrameController::GoldPrice(int32_t v, int32_t n) {
-    int32_t total = 0;
-    const float fv = static_cast<float>(v);
-    for (int32_t k = 0; k < n; ++k)
-        total += static_cast<int32_t>(std::trunc((fv + static_cast<float>(k)) / 125.0f * fv));
-    return total;
-}
-
-int32_t EnhanceAmountFrameController::StonePrice(int32_t v, int32_t n) {
-    return std::max(n - std::max(100 - v, 0), 0);
-}
-
 GodData* EnhanceAmountFrameController::Player() const {
     return gdc != nullptr ? gdc->playerGodData : nullptr;
 }
 
 int32_t EnhanceAmountFrameController::CurrentValue() const {
     const GodData* p = Player();
-    if (p == nullptr) return 999;
-    switch (parameter) {
-        case PARAMETER::TERR_OFN:
-            return p->territorialBattleOffense;
-        case PARAMETER::CHRN_OFN:
-            return p->chronicalBattleOffense;
-        case PARAMETER::INTELLECT:
-            return p->intellect;
-        case PARAMETER::SPEED:
-            return p->speed;
-        default:
-            return 999;
-    }
+    return p != nullptr ? commands::ParameterValue(*p, parameter) : 999;
 }
 
 void EnhanceAmountFrameController::Initialize() {
@@ -54,29 +30,25 @@ void EnhanceAmountFrameController::Initialize() {
     std::string jp, en;
     switch (parameter) {
         case PARAMETER::TERR_OFN:
-            maxValue = p ? p->maxTerritorialBattleOffense : 0;
             jp = "領土戦闘力（最大";
             en = "Territorial Offense (Max ";
             break;
         case PARAMETER::CHRN_OFN:
-            maxValue = p ? p->maxChronicalBattleOffense : 0;
             jp = "年代戦闘力（最大";
             en = "Chronical Offense (Max ";
             break;
         case PARAMETER::INTELLECT:
-            maxValue = p ? p->maxIntellect : 0;
             jp = "知力（最大";
             en = "Intellect (Max ";
             break;
         case PARAMETER::SPEED:
-            maxValue = p ? p->maxSpeed : 0;
             jp = "スピード（最大";
             en = "Speed (Max";
             break;
         default:
-            maxValue = 0;
             break;
     }
+    maxValue = p ? commands::ParameterMax(*p, parameter) : 0;
     const bool japanese = dp::InJapanese(gdc);
     if (textTitle != nullptr) {
         dp::SetText(textTitle, japanese ? jp + std::to_string(maxValue) + "）"
@@ -91,23 +63,25 @@ void EnhanceAmountFrameController::Initialize() {
 int32_t EnhanceAmountFrameController::GetGoldToConsume(int32_t one_next) const {
     const int32_t n = valueDelta + one_next;
     if (n <= 0) return 0;
-    return GoldPrice(CurrentValue(), n);
+    return commands::ParameterGoldPrice(CurrentValue(), n);
 }
 
 int32_t EnhanceAmountFrameController::GetEnhStoneToConsume(int32_t one_next) const {
-    return StonePrice(CurrentValue(), valueDelta + one_next);
+    return commands::ParameterStonePrice(CurrentValue(), valueDelta + one_next);
 }
 
 bool EnhanceAmountFrameController::CanGoUpOneMore() const {
     const GodData* p = Player();
     if (p == nullptr) return false;
-    const int32_t totalGold = enhMBC != nullptr ? enhMBC->SumGoldToConsume() : GetGoldToConsume(0);
-    const int32_t totalStones =
-        enhMBC != nullptr ? enhMBC->SumEnhStoneToConsume() : GetEnhStoneToConsume(0);
-    return p->gold >= totalGold - GetGoldToConsume(0) + GetGoldToConsume(1) &&
-           p->enhancementStoneAmount >=
-               totalStones - GetEnhStoneToConsume(0) + GetEnhStoneToConsume(1) &&
-           maxValue >= valueNow + 1;
+    commands::ParameterPoints points{};
+    if (enhMBC != nullptr) points = enhMBC->ChosenPoints();
+    const auto* row = std::find(commands::kEnhancedParameters.begin(),
+                                commands::kEnhancedParameters.end(), parameter);
+    if (row == commands::kEnhancedParameters.end()) return false;
+    const auto i = static_cast<size_t>(row - commands::kEnhancedParameters.begin());
+    if (enhMBC == nullptr) points[i] = valueDelta;
+    ++points[i];
+    return commands::QuoteEnhanceParameters(*p, points).ok();
 }
 
 void EnhanceAmountFrameController::OnButtonValueUp() {

@@ -41,14 +41,9 @@ class EnhanceAmountFrameController : public engine::Behaviour {
     // The gold for the chosen points, plus one more point when one_next is 1.
     int32_t GetGoldToConsume(int32_t one_next) const;
     int32_t GetEnhStoneToConsume(int32_t one_next) const;
+    // Whether one more point here keeps the whole choice valid (maximum, gold and stones).
     bool CanGoUpOneMore() const;
     void Refresh();
-
-    // trunc((v + k) / 125 * v) summed over the n points, in floating point, v fixed at the
-    // starting value.
-    static int32_t GoldPrice(int32_t v, int32_t n);
-    // Points that take the value above 100 cost one stone each.
-    static int32_t StonePrice(int32_t v, int32_t n);
 
   private:
     GodData* Player() const;

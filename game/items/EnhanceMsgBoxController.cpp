@@ -36,20 +36,23 @@ void EnhanceMsgBoxController::Start() {
     FindScene();
 }
 
+commands::ParameterPoints EnhanceMsgBoxController::ChosenPoints() const {
+    const EnhanceAmountFrameController* rows[] = {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt,
+                                                  eafCtrSpeed};
+    commands::ParameterPoints points{};
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = rows[i] != nullptr ? rows[i]->valueDelta : 0;
+    return points;
+}
+
 int32_t EnhanceMsgBoxController::SumGoldToConsume() const {
-    int32_t sum = 0;
-    for (const EnhanceAmountFrameController* f :
-         {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed})
-        if (f != nullptr) sum += f->GetGoldToConsume(0);
-    return sum;
+    const GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
+    return p != nullptr ? commands::QuoteEnhanceParameters(*p, ChosenPoints()).gold : 0;
 }
 
 int32_t EnhanceMsgBoxController::SumEnhStoneToConsume() const {
-    int32_t sum = 0;
-    for (const EnhanceAmountFrameController* f :
-         {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed})
-        if (f != nullptr) sum += f->GetEnhStoneToConsume(0);
-    return sum;
+    const GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
+    return p != nullptr ? commands::QuoteEnhanceParameters(*p, ChosenPoints()).stones : 0;
 }
 
 int32_t EnhanceMsgBoxController::SumDelta() const {
@@ -106,13 +109,7 @@ void EnhanceMsgBoxController::OnButtonProceedEnhanceParameters() {
     GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
     if (p == nullptr || SumDelta() <= 0) return;
     Refresh();
-    EnhancingParametersData& e = p->enhancingParametersData;
-    e.goldToConsume = totalGoldToConsume;
-    e.enhStoneToConsume = totalEnhStoneToConsume;
-    e.enhancingTerrOfnAmount = eafCtrTerrOfn ? eafCtrTerrOfn->valueDelta : 0;
-    e.enhancingChrnOfnAmount = eafCtrChrnOfn ? eafCtrChrnOfn->valueDelta : 0;
-    e.enhancingIntAmount = eafCtrInt ? eafCtrInt->valueDelta : 0;
-    e.enhancingSpeedAmount = eafCtrSpeed ? eafCtrSpeed->valueDelta : 0;
+    commands::PlanParameterEnhancement(*p, ChosenPoints());
     if (proceedEnhMBC != nullptr) proceedEnhMBC->Open();
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "game/gods/GodCommands.h"
 
 namespace talvenor::engine {
 class Button;
@@ -54,6 +55,8 @@ class EnhanceMsgBoxController : public engine::Behaviour {
     void Refresh();
 
     // Sums over the four rows, fresh each call so that a row never reads last frame's totals.
+    // The points chosen in the four rows, in the model's order.
+    commands::ParameterPoints ChosenPoints() const;
     int32_t SumGoldToConsume() const;
     int32_t SumEnhStoneToConsume() const;
     int32_t SumDelta() const;

@@ -7,6 +7,7 @@
 #include "game/items/DialogParts.h"
 #include "game/items/ItemData.h"
 #include "game/items/ProceedEnhanceMsgBoxController.h"
+#include "game/items/SwordCommands.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
@@ -43,6 +44,7 @@ void EnhanceWeaponMsgBoxController::SetUpButton(engine::Button* button, Node* te
                                                 COMMAND c) {
     if (button == nullptr) return;
     const bool japanese = dp::InJapanese(gdc);
+    const GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
     const int32_t cost = ItemData::GetGoldNeededToEnhance(grade);
     if (cost == -1) {
         button->interactable = false;
@@ -55,8 +57,8 @@ void EnhanceWeaponMsgBoxController::SetUpButton(engine::Button* button, Node* te
         dp::SetText(text, japanese ? jp : en);
         return;
     }
-    const GodData* p = gdc != nullptr ? gdc->playerGodData : nullptr;
-    button->interactable = p != nullptr && p->gold >= cost;
+    button->interactable =
+        p != nullptr && itemData != nullptr && commands::QuoteEnhanceSword(*p, *itemData, c).ok();
     const std::string bracket =
         " (" + GradeLetter(grade) + "→" + GradeLetter(ItemData::GetNextHighGrade(grade)) + ")";
     const char* jp = c == COMMAND::ENH_WPN_OFN   ? "攻撃力を強化"

@@ -10,6 +10,7 @@
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceWeaponMsgBoxController.h"
 #include "game/items/ItemData.h"
+#include "game/items/SwordCommands.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
@@ -99,13 +100,13 @@ void ProceedEnhanceMsgBoxController::OnButtonOK() {
             onEnhanceOK();
             return;
         }
-        p->EnhanceAbilityParameters();
+        commands::EnhanceParameters(*p);
     } else {
         if (onEnhanceWeaponOK) {
             onEnhanceWeaponOK(enhWeaponCommand, itemData, goldAmount);
             return;
         }
-        p->EnhanceWeapon(enhWeaponCommand, itemData, goldAmount);
+        commands::EnhanceSword(*p, *itemData, enhWeaponCommand);
     }
     if (auto* boxes = scene()->FindBehaviour<MessageBoxesController>())
         boxes->CloseAllMessageBoxes();

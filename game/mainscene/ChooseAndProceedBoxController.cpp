@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
@@ -14,9 +15,9 @@ void ChooseAndProceedBoxController::Start() {
 
 bool ChooseAndProceedBoxController::Affordable(int32_t amount) const {
     const GodData* p = gdc ? gdc->playerGodData : nullptr;
-    if (!p || p->gold < amount) return false;
-    // A colonization costs heart as well as gold: a tenth of the amount, at least.
-    return !chooseColonizeBox || p->heart >= amount / 10;
+    if (!p) return false;
+    if (chooseColonizeBox) return commands::QuoteColonize(*p, amount).ok();
+    return p->gold >= amount;
 }
 
 void ChooseAndProceedBoxController::Refresh() {

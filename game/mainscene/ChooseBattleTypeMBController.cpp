@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleController.h"
+#include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/mainscene/GodDataBoxController.h"
@@ -32,6 +33,7 @@ void ChooseBattleTypeMBController::Open() {
     enemyGD = gdBoxCtr != nullptr ? gdBoxCtr->godData : nullptr;
     GodData* player = gdc != nullptr ? gdc->playerGodData : nullptr;
     if (enemyGD == nullptr || player == nullptr || mbCtr == nullptr) return;
+    // Only the kind of battle is asked here: the gold was asked when the battle button was.
     if (buttonHoverChronical != nullptr)
         buttonHoverChronical->interactable = player->CanChronicalBattleWith(enemyGD->god);
     if (buttonHoverTerritorial != nullptr)
@@ -54,17 +56,14 @@ void ChooseBattleTypeMBController::OnButtonTerritorialBattle() {
 void ChooseBattleTypeMBController::Choose(bool territorial) {
     GodData* player = gdc != nullptr ? gdc->playerGodData : nullptr;
     if (player == nullptr || enemyGD == nullptr) return;
-    if (territorial ? !player->CanTerritorialBattleWith(enemyGD->god)
-                    : !player->CanChronicalBattleWith(enemyGD->god))
-        return;
+    if (!commands::QuoteBattle(*player, *enemyGD, territorial).ok()) return;
     gdc->PlayOKSound();
     player->commandInProgress = COMMAND::BATTLE_CHOOSING;
     gdc->BattleBlinkOff();
     if (auto* boxes = scene()->FindBehaviour<MessageBoxesController>())
         boxes->CloseAllMessageBoxes();
     const std::vector<OccupiedRegionController*> field =
-        territorial ? player->CreateTerritorialBattleFieldORCs(enemyGD->god)
-                    : player->CreateChronicalBattleFieldORCs(enemyGD->god);
+        commands::LayBattleField(*player, *enemyGD, territorial);
     const auto count = static_cast<int32_t>(field.size());
     if (onBattleTypeChosen) {
         onBattleTypeChosen(enemyGD, territorial, count);

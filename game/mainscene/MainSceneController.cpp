@@ -9,8 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
+#include "game/items/SwordCommands.h"
 #include "game/mainscene/ChooseAndProceedBoxController.h"
 #include "game/mainscene/CommandButtonBackController.h"
 #include "game/mainscene/CommandButtonsController.h"
@@ -93,11 +95,8 @@ void MainSceneController::SetProgressText(const std::string& jp, const std::stri
     if (commandProgressBarCtr) commandProgressBarCtr->SetCommandText(jp, en);
 }
 
-void MainSceneController::CopySpeedToggle(const MessageBoxController* mb) {
-    GodData* p = P();
-    if (!p) return;
-    p->enhanceCommandSpeed = mb && mb->toggleEnhanceCommandSpeed &&
-                             mb->toggleEnhanceCommandSpeed->isOn() && p->enhancementStoneAmount > 0;
+bool MainSceneController::SpeedToggleOn(const MessageBoxController* mb) {
+    return mb && mb->toggleEnhanceCommandSpeed && mb->toggleEnhanceCommandSpeed->isOn();
 }
 
 void MainSceneController::OpenMessageBox(const std::string& titleJPN, const std::string& titleENG,
@@ -191,10 +190,9 @@ void MainSceneController::ForceMoveTo(engine::Vec2 pos) {
 void MainSceneController::OnButtonDevelop() {
     GodData* p = P();
     if (!p) return;
-    if (!p->CanDevelop()) {
+    if (const commands::Quote q = commands::QuoteDevelop(*p); !q.ok()) {
         gdc->PlayCancelSound();
-        // Short of gold is the first thing to say, even when the economy is at its ceiling too.
-        if (p->gold < 50)
+        if (q.refusal == commands::Refusal::NOT_ENOUGH_GOLD)
             OpenMessageBox("金不足", "NOT ENOUGH GOLD", "開発するには最低50の金が必要です。",
                            "You need at least 50 gold to develop.");
         else
@@ -213,10 +211,11 @@ void MainSceneController::OnButtonDevelopProceed() {
     GodData* p = P();
     if (!p || !chooseBoxDevelop) return;
     gdc->PlayOKSound();
-    p->goldToConsumeInThisCommand = chooseBoxDevelop->chosenAmount;
-    const int32_t a = p->GetDevelopmentAmount();
-    if (p->gold < p->goldToConsumeInThisCommand) return;
-    const int32_t g = p->goldToConsumeInThisCommand;
+    developChosenAmount = chooseBoxDevelop->chosenAmount;
+    const commands::Quote q = commands::QuoteDevelop(*p, developChosenAmount);
+    if (!q.ok()) return;
+    const int32_t g = q.gold;
+    const int32_t a = q.gain;
     chooseBoxDevelop->Close();
     if (mbDevelopOK)
         mbDevelopOK->Open("開発する", "DEVELOP",
@@ -228,9 +227,9 @@ void MainSceneController::OnDevelopOK() {
     GodData* p = P();
     if (!p) return;
     gdc->PlayOKSound();
-    CopySpeedToggle(mbDevelopOK);
+    const bool speedUp = SpeedToggleOn(mbDevelopOK);
     if (mbDevelopOK) mbDevelopOK->Close();
-    p->Develop();
+    commands::Develop(*p, developChosenAmount, speedUp);
     SetProgressText("開発中...", "Developing...");
     HideCommandButtons();
 }
@@ -241,10 +240,10 @@ void MainSceneController::OnDevelopOK() {
 void MainSceneController::OnButtonIncreaseHeart() {
     GodData* p = P();
     if (!p) return;
-    if (!p->CanIncreaseHeart()) {
+    if (const commands::Quote q = commands::QuoteIncreaseHeart(*p); !q.ok()) {
         gdc->PlayCancelSound();
         // A full heart needs no explanation: the sound says it.
-        if (p->gold < 50)
+        if (q.refusal == commands::Refusal::NOT_ENOUGH_GOLD)
             OpenMessageBox("金不足", "NOT ENOUGH GOLD",
                            "ハートを増加するには最低50の金が必要です。",
                            "You need at least 50 gold to increase heart.");
@@ -257,10 +256,11 @@ void MainSceneController::OnButtonIncreaseHeart() {
 void MainSceneController::OnButtonIncreaseHeartProceed() {
     GodData* p = P();
     if (!p || !chooseBoxIncreaseHeart) return;
-    p->goldToConsumeInThisCommand = chooseBoxIncreaseHeart->chosenAmount;
-    const int32_t a = p->GetHeartIncreaseAmount();
-    if (p->gold < p->goldToConsumeInThisCommand) return;
-    const int32_t g = p->goldToConsumeInThisCommand;
+    heartChosenAmount = chooseBoxIncreaseHeart->chosenAmount;
+    const commands::Quote q = commands::QuoteIncreaseHeart(*p, heartChosenAmount);
+    if (!q.ok()) return;
+    const int32_t g = q.gold;
+    const int32_t a = q.gain;
     gdc->PlayOKSound();
     chooseBoxIncreaseHeart->Close();
     if (mbHeartIncreaseOK)
@@ -274,9 +274,9 @@ void MainSceneController::OnIncreaseHeartOK() {
     GodData* p = P();
     if (!p) return;
     gdc->PlayOKSound();
-    CopySpeedToggle(mbHeartIncreaseOK);
+    const bool speedUp = SpeedToggleOn(mbHeartIncreaseOK);
     if (mbHeartIncreaseOK) mbHeartIncreaseOK->Close();
-    p->IncreaseHeart();
+    commands::IncreaseHeart(*p, heartChosenAmount, speedUp);
     SetProgressText("ハート増強中", "Increasing Heart");
     HideCommandButtons();
 }
@@ -294,9 +294,9 @@ void MainSceneController::OnSearchOK() {
     GodData* p = P();
     if (!p) return;
     gdc->PlayOKSound();
-    CopySpeedToggle(mbSearch);
+    const bool speedUp = SpeedToggleOn(mbSearch);
     if (mbSearch) mbSearch->Close();
-    p->Search();
+    commands::Search(*p, speedUp);
     SetProgressText("探索中...", "Searching...");
     HideCommandButtons();
 }
@@ -355,9 +355,9 @@ void MainSceneController::OnSearchResultClosed() {
 void MainSceneController::OpenColonizeChooseBox() {
     GodData* p = P();
     if (!p) return;
-    if (!p->CanColonize()) {
+    if (const commands::Quote q = commands::QuoteColonize(*p); !q.ok()) {
         gdc->PlayCancelSound();
-        if (chronologyTableCtr && chronologyTableCtr->allRegionsOccupied)
+        if (q.refusal == commands::Refusal::TABLE_FULL)
             OpenMessageBox("入植不可", "UNABLE TO COLONIZE", "入植できる歴史的空白が残ってません。",
                            "There is no historical blank region left to colonize.");
         else
@@ -372,13 +372,13 @@ void MainSceneController::OpenColonizeChooseBox() {
 
 void MainSceneController::ColonizeProceedChooseRegion() {
     GodData* p = P();
-    if (!p || !chooseBoxColonize || !p->CanColonize()) return;
+    if (!p || !chooseBoxColonize || !commands::QuoteColonize(*p).ok()) return;
     gdc->PlayOKSound();
     p->commandInProgress = COMMAND::EXPAND_CHOOSING;
     if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextExpandChoose();
     // Read before Close(), which forgets the choice.
     colonizeChosenAmount = chooseBoxColonize->chosenAmount;
-    p->goldToConsumeInThisCommand = colonizeChosenAmount;
+    commands::ChooseColonizeGold(*p, colonizeChosenAmount);
     chooseBoxColonize->Close();
     p->CreateOccupiedRegionsToChooseFrom();
     HideCommandButtons();
@@ -392,24 +392,17 @@ void MainSceneController::OpenColonizeBox() {
     RegionData* rd = expandableORC->regionData;
     if (!rd) rd = gdc->GetRegionDataFromRegionID(expandableORC->occupiedRegionID);
     if (!rd) return;
-    // The reach follows the gold on the god; put the amount chosen in the box back there first,
-    // so a price shown and cancelled earlier does not shrink the reach.
-    p->goldToConsumeInThisCommand = colonizeChosenAmount;
-    const int32_t a = rd->GetYearsColonizable(*p);
     const int32_t from = expandableORC->fromYear;
     const int32_t to = expandableORC->toYear;
-    float ratio = 1;
-    if (a > 0)
-        ratio = std::min(1.0f, static_cast<float>(to - from) / static_cast<float>(a) + 0.25f);
-    colonizeCost = static_cast<int32_t>(ratio * static_cast<float>(colonizeChosenAmount));
-    p->goldToConsumeInThisCommand = colonizeCost;
+    const commands::Quote q = commands::QuoteColonizeRange(*p, *rd, colonizeChosenAmount, from, to);
+    colonizeCost = q.gold;
     const int32_t g = colonizeCost;
     const std::string region = rd->GetRegionNameString();
     std::string jp = gdc->GetYearString(from) + "〜" + gdc->GetYearString(to) + "の" + region +
                      fmt::format("に入植しますか？\n入植には金{}を使います。", g);
     std::string en = "Colonize " + gdc->GetYearString(from) + " to " + gdc->GetYearString(to) +
                      " in " + region + fmt::format("?\nConsume {} gold and proceed?", g);
-    if (p->gold < g) {
+    if (!q.ok()) {
         mbColonize->HideOKButton();
         jp += "\n\n金が足りません！";
         en += "\n\nNot enough gold!";
@@ -421,7 +414,6 @@ void MainSceneController::OpenColonizeBox() {
 }
 
 void MainSceneController::OnColonizeCancel() {
-    if (GodData* p = P()) p->goldToConsumeInThisCommand = colonizeChosenAmount;
     if (gdc) gdc->PlayCancelSound();
     if (mbColonize) mbColonize->Close();
 }
@@ -437,10 +429,9 @@ void MainSceneController::OnColonizeOK() {
     GodData* p = P();
     if (!p || !expandableORC) return;
     gdc->PlayOKSound();
-    CopySpeedToggle(mbColonize);
+    const bool speedUp = SpeedToggleOn(mbColonize);
     if (mbColonize) mbColonize->Close();
-    p->goldToConsumeInThisCommand = colonizeCost;
-    p->Colonize(*expandableORC);
+    commands::Colonize(*p, *expandableORC, colonizeCost, speedUp);
     SetProgressText("入植中...", "Colonizing...");
     if (chronologyTableCtr) chronologyTableCtr->DestroyAllORToChooseFrom();
     HideCommandButtons();
@@ -519,19 +510,9 @@ void MainSceneController::OnButtonStopResting() {
 void MainSceneController::OnButtonEnhance() {
     GodData* p = P();
     if (!p) return;
-    const int32_t s = p->enhancementStoneAmount;
-    bool ability = false, weapon = false;
-    if (s != 0) {
-        ability = true;
-        weapon = s > 0;
-    } else {
-        // Without a stone only points below 100 can be bought.
-        ability = p->GetTerritorialBattleOffense(true) < 100 ||
-                  p->GetChronicalBattleOffense(true) < 100 || p->GetIntellect(true) < 100 ||
-                  p->GetSpeed(true) < 100;
-    }
-    if (bhEnhanceAbility) bhEnhanceAbility->interactable = ability;
-    if (bhEnhanceWeapon) bhEnhanceWeapon->interactable = weapon;
+    if (bhEnhanceAbility)
+        bhEnhanceAbility->interactable = commands::CanChooseParameterEnhancement(*p);
+    if (bhEnhanceWeapon) bhEnhanceWeapon->interactable = commands::CanChooseSwordEnhancement(*p);
     gdc->PlayOKSound();
     if (openEnhanceMenu) openEnhanceMenu();
 }
@@ -541,17 +522,17 @@ void MainSceneController::OnEnhanceOK() {
     if (!p) return;
     const std::string what = gdc->GetEnhanceCommandString(COMMAND::ENH_PARAMETER);
     SetProgressText(what + "を強化中...", "Enhancing " + what + "...");
-    p->EnhanceAbilityParameters();
+    commands::EnhanceParameters(*p);
     if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
     HideCommandButtons();
 }
 
-void MainSceneController::OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32_t gold_amount) {
+void MainSceneController::OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32_t) {
     GodData* p = P();
     if (!p) return;
     const std::string what = gdc->GetEnhanceCommandString(command);
     SetProgressText("霊剣の" + what + "を強化中...", "Enhancing Sword " + what + "...");
-    p->EnhanceWeapon(command, id, gold_amount);
+    if (id) commands::EnhanceSword(*p, *id, command);
     if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
     HideCommandButtons();
 }

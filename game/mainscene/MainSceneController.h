@@ -82,6 +82,9 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     std::function<void(TUTORIAL)> offerTutorial;
     std::function<void(const std::string&)> loadScene;  // defaults to the runtime's scene load
 
+    // The gold picked in the develop and heart boxes, run with on OK.
+    int32_t developChosenAmount = 0;
+    int32_t heartChosenAmount = 0;
     // The gold picked in the colonization box. The dialog's price is derived from it, never fed
     // back into it, so looking at the price and cancelling changes nothing.
     int32_t colonizeChosenAmount = 0;
@@ -129,7 +132,8 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     void OnButtonStopResting();
     void OnButtonEnhance();
     void OnEnhanceOK();
-    void OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32_t gold_amount);
+    // The price is the model's; the one the dialog showed is the same and goes unused.
+    void OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32_t shown_gold);
 
     // --- Menus ------------------------------------------------------------------------------
     void OnButtonOthers();
@@ -157,7 +161,8 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     void HideCommandButtons();
     void ShowCommandButtons();
     void SetProgressText(const std::string& jp, const std::string& en);
-    void CopySpeedToggle(const MessageBoxController* mb);
+    // Whether the dialog's speed-up toggle is on; the command spends a stone only if there is one.
+    static bool SpeedToggleOn(const MessageBoxController* mb);
     void ClearExpandable();
     void SaveGame();
     void LoadSceneLater(const std::string& name);

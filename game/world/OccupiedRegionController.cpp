@@ -259,22 +259,9 @@ void OccupiedRegionController::Expandable_SetSizeAndPosition(
 
     const int32_t y = range_fixed ? kCreatedGodYears : GetYearsColonizable();
 
-    int32_t from = F;
-    int32_t to = T;
-    if (y < T - F + 1) {
-        from = tapped_year - y / 2;
-        to = tapped_year + y / 2;
-    }
-    // Clamping at the top lengthens the range by a year and clamping at the bottom shortens it;
-    // the colonization takes the range exactly as placed here.
-    if (from < F) {
-        to = to + std::abs(F - from + 1);
-        from = F;
-    }
-    if (to > T) {
-        from = from - std::abs(T - to + 1);
-        to = T;
-    }
+    const YearRange range = PlaceColonizeRange(F, T, y, tapped_year);
+    const int32_t from = range.fromYear;
+    const int32_t to = range.toYear;
 
     const std::string name = godData ? godData->GetNameText() : std::string();
     Log::Info(fmt::format("{} Colonizable years = {} / Colonize from {} to {}", name, y, from, to));

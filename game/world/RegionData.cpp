@@ -1,6 +1,7 @@
 #include "game/world/RegionData.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
@@ -65,6 +66,24 @@ int32_t YearsColonizable(float colonizeRatio, int32_t chronicalOffenseWithBonus,
     const float reach = colonizeRatio * static_cast<float>(chronicalOffenseWithBonus);
     const float share = 25.0f / static_cast<float>(breadth);
     return static_cast<int32_t>(reach * share);
+}
+
+YearRange PlaceColonizeRange(int32_t F, int32_t T, int32_t reach, int32_t anchorYear) {
+    int32_t from = F;
+    int32_t to = T;
+    if (reach < T - F + 1) {
+        from = anchorYear - reach / 2;
+        to = anchorYear + reach / 2;
+    }
+    if (from < F) {
+        to = to + std::abs(F - from + 1);
+        from = F;
+    }
+    if (to > T) {
+        from = from - std::abs(T - to + 1);
+        to = T;
+    }
+    return {from, to};
 }
 
 int32_t RegionData::GetYearsColonizable(const GodData& god_data) const {

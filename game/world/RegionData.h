@@ -43,4 +43,15 @@ class RegionData : public engine::Behaviour {
 // first, then the column's share; the other order rounds differently.
 int32_t YearsColonizable(float colonizeRatio, int32_t chronicalOffenseWithBonus, int32_t breadth);
 
+struct YearRange {
+    int32_t fromYear = 0;
+    int32_t toYear = 0;
+};
+
+// The range a colonization takes inside the strip [F, T] with `reach` years, centred on
+// `anchorYear` (the year the player tapped, or an end of the strip). Clamping at the top lengthens
+// the range by a year and clamping at the bottom shortens it; the colonization takes the range
+// exactly as placed here.
+YearRange PlaceColonizeRange(int32_t F, int32_t T, int32_t reach, int32_t anchorYear);
+
 }  // namespace talvenor::game

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/gods/GodCommands.h"
 #include "tests/items/InfoWorld.h"
 
 namespace talvenor::game::testing {
 namespace {
-
-using Frame = EnhanceAmountFrameController;
 
 TEST(EnhancePrices, GoldAndStonesFollowTheStartingValue) {
     struct Case {
@@ -19,8 +18,8 @@ TEST(EnhancePrices, GoldAndStonesFollowTheStartingValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "v=" << c.v << " n=" << c.n);
-        EXPECT_EQ(Frame::GoldPrice(c.v, c.n), c.gold);
-        EXPECT_EQ(Frame::StonePrice(c.v, c.n), c.stones);
+        EXPECT_EQ(commands::ParameterGoldPrice(c.v, c.n), c.gold);
+        EXPECT_EQ(commands::ParameterStonePrice(c.v, c.n), c.stones);
     }
 }
 

@@ -49,8 +49,9 @@ TEST_F(ColonizeFixture, CostScalesWithTheReachUsed) {
         SCOPED_TRACE(c.years);
         ChooseAndPlace(c.years);
         msc->OpenColonizeBox();
-        EXPECT_EQ(p->goldToConsumeInThisCommand, c.cost);
         EXPECT_EQ(msc->colonizeCost, c.cost);
+        // Showing the price leaves the reach's gold alone: it is paid only on OK.
+        EXPECT_EQ(p->goldToConsumeInThisCommand, 200);
         msc->OnColonizeCancel();
         msc->OnButtonBackToCommands();
         Settle();

@@ -98,7 +98,7 @@ TEST_F(MainSceneFixture, DevelopRunsThroughBoxAndConfirmationAndPaysOnlyAtTheEnd
     ASSERT_TRUE(h.Press("chooseBoxDevelopOK")) << h.lastError();
     Settle();
     ASSERT_TRUE(DialogOpen(msc->mbDevelopOK));
-    const int a = p->GetDevelopmentAmount();
+    const int a = p->GetDevelopmentAmount(200);
     EXPECT_EQ(msc->mbDevelopOK->MessageString(),
               "Use 200 gold to develop economy by " + std::to_string(a) + ".\nProceed?");
     EXPECT_EQ(p->gold, 500);
