@@ -67,9 +67,12 @@ void SdlApp::SyncSizes(engine::Runtime& runtime) {
     const WindowSize px = window_.DrawableSize();
     const WindowSize win = window_.Size();
     if (px.width <= 0 || px.height <= 0) return;
-    runtime.SetScreenSize(float(px.width), float(px.height));
-    deviceInfo_.SetScreenSize(float(px.width), float(px.height));
+    // The game sees only its portrait rectangle of the window.
+    const ContentArea area = SdlWindow::ContentRect(px.width, px.height);
+    runtime.SetScreenSize(float(area.width), float(area.height));
+    deviceInfo_.SetScreenSize(float(area.width), float(area.height));
     input_.SetDrawableSize(float(px.width), float(px.height));
+    input_.SetContentOrigin(float(area.x), float(area.y));
     if (win.width > 0 && win.height > 0)
         input_.SetPixelScale(float(px.width) / win.width, float(px.height) / win.height);
 }
@@ -83,6 +86,8 @@ bool SdlApp::SavePng(SDL_Renderer* renderer, const std::filesystem::path& file,
         *error = std::string("Could not allocate the screenshot: ") + SDL_GetError();
         return false;
     }
+    // The whole window, bars included: a letterboxed frame reads through its viewport.
+    SDL_RenderSetViewport(renderer, nullptr);
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                    shot->pitch) == 0;
     if (!ok) *error = std::string("Could not read the frame: ") + SDL_GetError();

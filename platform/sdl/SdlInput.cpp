@@ -67,14 +67,16 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             if (!primaryIsFinger_)
-                snap_.pointerPosition = {e.motion.x * scaleX_, e.motion.y * scaleY_};
+                snap_.pointerPosition = {e.motion.x * scaleX_ - originX_,
+                                         e.motion.y * scaleY_ - originY_};
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 return false;
             if (primaryIsFinger_) return true;
-            snap_.pointerPosition = {e.button.x * scaleX_, e.button.y * scaleY_};
+            snap_.pointerPosition = {e.button.x * scaleX_ - originX_,
+                                     e.button.y * scaleY_ - originY_};
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down && !snap_.pointerHeld) snap_.pointerPressed = true;
             if (!down && snap_.pointerHeld) snap_.pointerReleased = true;
@@ -93,7 +95,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             touchDevice_ = true;
             snap_.isTouchDevice = true;
-            const engine::Vec2 pos{e.tfinger.x * drawableW_, e.tfinger.y * drawableH_};
+            const engine::Vec2 pos{e.tfinger.x * drawableW_ - originX_,
+                                   e.tfinger.y * drawableH_ - originY_};
             Finger* f = FindFinger(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 if (f) {

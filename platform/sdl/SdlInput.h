@@ -18,6 +18,12 @@ class SdlInput {
         scaleX_ = sx;
         scaleY_ = sy;
     }
+    // Where the game's rectangle begins in the window, in drawable pixels: positions are
+    // given from there.
+    void SetContentOrigin(float x, float y) {
+        originX_ = x;
+        originY_ = y;
+    }
     // Drawable size in pixels; finger positions arrive normalized to it.
     void SetDrawableSize(float w, float h) {
         drawableW_ = w;
@@ -48,6 +54,7 @@ class SdlInput {
     bool touchDevice_ = false;
     bool quit_ = false;
     float scaleX_ = 1, scaleY_ = 1;
+    float originX_ = 0, originY_ = 0;
     float drawableW_ = 540, drawableH_ = 960;
 };
 

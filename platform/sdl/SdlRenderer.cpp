@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace talvenor::platform {
 
@@ -179,8 +180,13 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     stats_ = {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    screenW_ = float(w);
-    screenH_ = float(h);
+    // Everything is drawn into the portrait rectangle of the window, clipped to it.
+    const ContentArea area = SdlWindow::ContentRect(w, h);
+    view_ = {area.x, area.y, area.width, area.height};
+    letterboxed_ = area.width != w || area.height != h;
+    SDL_RenderSetViewport(renderer_, letterboxed_ ? &view_ : nullptr);
+    screenW_ = float(area.width);
+    screenH_ = float(area.height);
     // Map through copies sized to what we draw into, so a caller that has not yet told the
     // runtime about a resize still gets a correct frame.
     engine::Camera camera = runtime.camera();
@@ -240,8 +246,19 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
         if (veil < items_.size() && RestoreBelowVeil(surface, below)) {
             stats_.veilReused = true;
         } else {
-            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-            SDL_RenderClear(renderer_);
+            if (letterboxed_) {
+                // The bars beside the game, then the game's own background inside it.
+                SDL_RenderSetViewport(renderer_, nullptr);
+                SDL_SetRenderDrawColor(renderer_, kBar.r, kBar.g, kBar.b, 255);
+                SDL_RenderClear(renderer_);
+                SDL_RenderSetViewport(renderer_, &view_);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+                SDL_RenderFillRect(renderer_, nullptr);
+            } else {
+                SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+                SDL_RenderClear(renderer_);
+            }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             DrawGroup(0, worldEnd);
             DrawGroup(worldEnd, std::max(worldEnd, veil));
@@ -774,7 +791,8 @@ bool SdlRenderer::FillDirect(Rgba8 c, int clip) {
     // small rectangles (about 2.5 times slower than plain stores here). For opaque fills on
     // the software renderer we write the window surface ourselves, after flushing what SDL
     // has queued so the order on screen is kept.
-    if (!directFill_ || !software_) return false;
+    // The window surface is not offset by the viewport: a letterboxed frame lets SDL fill.
+    if (!directFill_ || !software_ || letterboxed_) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
     if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
     if (SDL_RenderFlush(renderer_) != 0) return false;

@@ -160,7 +160,10 @@ class SdlRenderer {
     std::vector<SDL_FRect> rectBatch_;
     int currentClip_ = -2;
     uint32_t nextIndex_ = 0;
-    float screenW_ = 0, screenH_ = 0;
+    float screenW_ = 0, screenH_ = 0;  // the drawn rectangle, not the whole window
+    SDL_Rect view_{0, 0, 0, 0};
+    bool letterboxed_ = false;
+    static constexpr Rgba8 kBar{24, 18, 14, 255};
     double now_ = 0;
     RenderStats stats_;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/Log.h"
 
@@ -71,6 +72,7 @@ bool SdlWindow::Open(const WindowConfig& config) {
         Close();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     if (!config.software) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
@@ -112,6 +114,20 @@ WindowSize SdlWindow::Size() const {
     WindowSize s;
     if (window_) SDL_GetWindowSize(window_, &s.width, &s.height);
     return s;
+}
+
+ContentArea SdlWindow::ContentRect(int width, int height) {
+    constexpr double kAspect = 540.0 / 960.0;
+    if (width <= 0 || height <= 0) return {0, 0, std::max(width, 0), std::max(height, 0)};
+    int w = width, h = height;
+    // Within a pixel of the reference shape the whole window is used: no one-pixel bars.
+    if (double(width) / height > kAspect)
+        w = std::min(width, int(std::lround(height * kAspect)));
+    else
+        h = std::min(height, int(std::lround(width / kAspect)));
+    if (width - w <= 1) w = width;
+    if (height - h <= 1) h = height;
+    return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
 }  // namespace talvenor::platform

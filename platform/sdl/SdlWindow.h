@@ -22,6 +22,12 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// A rectangle of drawable pixels, origin top-left.
+struct ContentArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ContentArea&) const = default;
+};
+
 // The game's window and its SDL renderer. Everything the game draws is measured in drawable
 // pixels, which differ from window coordinates on high-density screens.
 class SdlWindow {
@@ -47,6 +53,13 @@ class SdlWindow {
 
     // "540x960" (or "540X960"): a positive width and height.
     static std::optional<WindowSize> ParseSize(const std::string& text);
+
+    // The game is laid out for a portrait screen of 540 x 960. On a window of another shape it
+    // is drawn in the largest rectangle of that shape centred in the window, with bars on the
+    // two other sides; everything is clipped to it, and taps are measured from its corner.
+    static ContentArea ContentRect(int width, int height);
+    // The smallest window, in window coordinates: half the reference size.
+    static constexpr int kMinWidth = 270, kMinHeight = 480;
 
   private:
     SDL_Window* window_ = nullptr;
