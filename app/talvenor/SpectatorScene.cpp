@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include "engine/Runtime.h"
+#include "engine/services/ITextLayout.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
@@ -70,7 +71,27 @@ class SpectatorPanel : public engine::Behaviour {
             t->text =
                 inJapanese ? fmt::format("存続する神 {}", n) : fmt::format("Gods alive {}", n);
         }
+        LayOutClockAndLiving();
     }
+
+    // The clock grows past 99 minutes: the count of gods follows it at a gap, and both get
+    // smaller before they would run into the speed switch.
+    void LayOutClockAndLiving() {
+        auto* layout = runtime().Get<engine::ITextLayout>();
+        auto* c = clock->ShapeAs<engine::TextShape>();
+        auto* l = living->ShapeAs<engine::TextShape>();
+        if (!layout || !c || !l) return;
+        for (float size = kHeaderFontSize;; size -= 1) {
+            c->fontSize = l->fontSize = size;
+            const float clockW = layout->Measure(c->text, size, 0, c->bold).width;
+            const float livingW = layout->Measure(l->text, size, 0, l->bold).width;
+            living->localPosition.x = clock->localPosition.x + clockW + kGap;
+            if (living->localPosition.x + livingW <= rightLimit || size <= 14) break;
+        }
+    }
+
+    static constexpr float kHeaderFontSize = 21, kGap = 24;
+    float rightLimit = 0;  // where the speed switch begins, in the panel's units
 };
 
 // The chronicle at the bottom: the latest battles, newest first, each shown for a while.
@@ -150,8 +171,13 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
     panel->inJapanese = inJapanese;
     Text(s, top, inJapanese ? "タルヴェノル 観戦" : "Talvenor · Spectator",
          {-canvasW / 2 + 20, 26, 0}, 27, engine::TextAlign::Left);
-    panel->clock = Text(s, top, "", {-canvasW / 2 + 20, -24, 0}, 21, engine::TextAlign::Left);
-    panel->living = Text(s, top, "", {-canvasW / 2 + 170, -24, 0}, 21, engine::TextAlign::Left);
+    panel->clock = Text(s, top, "", {-canvasW / 2 + 20, -24, 0}, SpectatorPanel::kHeaderFontSize,
+                        engine::TextAlign::Left);
+    panel->clock->SetName("Clock");
+    panel->living = Text(s, top, "", {-canvasW / 2 + 170, -24, 0}, SpectatorPanel::kHeaderFontSize,
+                         engine::TextAlign::Left);
+    panel->living->SetName("GodsAlive");
+    panel->rightLimit = canvasW / 2 - 176 - 29 - 12;
     const char* labels[3] = {"1×", "4×", "16×"};
     for (int i = 0; i < 3; ++i) {
         Node* b = s.CreateNode(fmt::format("speed{}", i), top);
