@@ -104,7 +104,8 @@ std::vector<GodData*> GameDataController::GetLiveGodDataList() const {
 std::vector<GodData*> GameDataController::GetDeadGodDataListForColor() const {
     std::vector<GodData*> list;
     for (GodData* gd : scene()->FindBehaviours<GodData>()) {
-        if (gd->commandInProgress != COMMAND::DEAD) continue;
+        // The inert NONE object is no god and has no colour or portrait to hand on.
+        if (gd->god == GOD::NONE || gd->commandInProgress != COMMAND::DEAD) continue;
         // Black marks a colour that has already been handed to a created god.
         const bool black = gd->color.r == 0 && gd->color.g == 0 && gd->color.b == 0;
         if (black || gd->IsNewGod()) continue;

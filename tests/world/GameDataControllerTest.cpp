@@ -84,6 +84,9 @@ TEST_F(GameDataControllerTest, LookupsLeaveOutTheInertObjectAndSortOutDeadAndCre
 
     persia->color = kBlack;
     EXPECT_EQ(gdc->GetDeadGodDataListForColor(), (List{carthage}));
+    // The inert object is never a donor, even when it lies as dead as the gods around it.
+    none->commandInProgress = COMMAND::DEAD;
+    EXPECT_EQ(gdc->GetDeadGodDataListForColor(), (List{carthage}));
 
     EXPECT_EQ(gdc->GetGodNameList(), (std::vector<std::string>{"ROMAN_EMP", "ATHENS", "NEWGOD_1"}));
     gdc->inJapanese = true;
