@@ -12,10 +12,11 @@ int32_t BattleDamage::GetBattleOffense(const GodData& gd, bool chronical_battle)
     const int32_t base = chronical_battle ? gd.GetChronicalBattleOffense(false)
                                           : gd.GetTerritorialBattleOffense(false);
     const ItemData* sword = gd.itemDataEquipWeapon;
-    const float weapon = sword ? ItemData::GetGradeFactor(sword->offense) + 1.0f : 2.0f;
-    const float heart =
-        std::max(1.0f, (static_cast<float>(gd.GetHeart()) - 100.0f) / 200.0f + 1.0f);
-    return static_cast<int32_t>(weapon * static_cast<float>(base) * heart);
+    // Sword factor (grade factor + 1) and heart factor max(1, (heart - 100) / 200 + 1) in whole
+    // hundredths and two-hundredths, so that 2.35 x 100 is 235 and not the 234 of floats.
+    const int64_t weapon = sword ? ItemData::GetGradeFactorHundredths(sword->offense) + 100 : 200;
+    const int64_t heart = std::max<int64_t>(gd.GetHeart(), 100) + 100;
+    return static_cast<int32_t>(weapon * base * heart / 20000);
 }
 
 int32_t BattleDamage::GetAttackDamage(const GodData& striker, const GodData& struck,

@@ -88,21 +88,26 @@ int32_t ItemData::GetGradeInt(GRADE grade) {
     }
 }
 
-float ItemData::GetGradeFactor(GRADE grade) {
+int32_t ItemData::GetGradeFactorHundredths(GRADE grade) {
     switch (grade) {
         case GRADE::S:
-            return 1.7f;
+            return 170;
         case GRADE::A:
-            return 1.5f;
+            return 150;
         case GRADE::B:
-            return 1.35f;
+            return 135;
         case GRADE::C:
-            return 1.2f;
+            return 120;
         case GRADE::D:
-            return 1.1f;
+            return 110;
         default:
-            return 1.0f;
+            return 100;
     }
+}
+
+float ItemData::GetGradeFactor(GRADE grade) {
+    // A correctly rounded division: exactly the floats 1.7f, 1.5f, 1.35f, 1.2f and 1.1f.
+    return static_cast<float>(GetGradeFactorHundredths(grade)) / 100.0f;
 }
 
 int32_t ItemData::GetGoldNeededToEnhance(GRADE grade) {

@@ -54,6 +54,8 @@ class ItemData {
     int32_t GetTotalGradeInt() const;
 
     static int32_t GetGradeInt(GRADE grade);
+    // The grade's factor in hundredths (S 170 ... D 110, none 100), for sums that must stay whole.
+    static int32_t GetGradeFactorHundredths(GRADE grade);
     static float GetGradeFactor(GRADE grade);
     // -1 for S, which cannot be raised; 0 for NONE.
     static int32_t GetGoldNeededToEnhance(GRADE grade);

@@ -52,6 +52,29 @@ TEST(BattleDamage, OffenseFollowsKindSwordAndHeart) {
     }
 }
 
+// The sword factors are the decimals 2.7, 2.5, 2.35, 2.2 and 2.1: whole products stay whole.
+TEST(BattleDamage, SwordFactorsGiveWholeProducts) {
+    struct Case {
+        GRADE offense;
+        int32_t base, heart, expected;
+    } cases[] = {
+        {GRADE::S, 100, 100, 270},   {GRADE::A, 100, 100, 250}, {GRADE::B, 100, 100, 235},
+        {GRADE::C, 100, 100, 220},   {GRADE::D, 100, 100, 210}, {GRADE::B, 100, 300, 470},
+        {GRADE::D, 100, 200, 315},    // 2.1 x 100 x 1.5
+        {GRADE::B, 7, 100, 16},       // 16.45 truncates
+        {GRADE::D, 1000, 133, 2446},  // 2.1 x 1000 x 1.165 = 2446.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "grade " << ItemData::GetGradeInt(c.offense)
+                                          << " base " << c.base << " heart " << c.heart);
+        ItemData s = Sword(c.offense, GRADE::D, GRADE::D);
+        GodData gd;
+        Set(gd, c.base, 50, c.heart);
+        gd.itemDataEquipWeapon = &s;
+        EXPECT_EQ(BattleDamage::GetBattleOffense(gd, false), c.expected);
+    }
+}
+
 TEST(BattleDamage, DamageFormulaAndItsFloor) {
     engine::ScriptedRandom rng;
     GodData a, b;
