@@ -16,6 +16,7 @@ enum class CloudError {
     NotFound,            // no such file on the server
     Unauthorized,        // 401 / 403: the endpoint's key or the administrator's credentials
     PreconditionFailed,  // 412: a conditional write lost against another writer
+    Locked,              // 423: another writer holds the file's lock
     Server,              // any other refusal by the server (5xx, unexpected status)
     Timeout,             // the connect or the total time-out ran out
     Connection,          // no connection at all (refused, no route, bad host)
@@ -37,12 +38,13 @@ struct CloudResult {
     std::string message;
     std::string body;                     // a download's bytes
     std::string etag;                     // the entity tag of the copy read or written
+    std::string lockToken;                // a Lock's token
     std::vector<CloudFileEntry> entries;  // a listing, in the server's order
     bool ok() const { return error == CloudError::None; }
 };
 
 struct CloudRequest {
-    enum class Method { Get, Put, List, Stat, Delete, Move };
+    enum class Method { Get, Put, List, Stat, Delete, Move, Lock, Unlock };
     Method method = Method::Get;
     std::string name;
     std::string body;         // Put
@@ -52,6 +54,10 @@ struct CloudRequest {
     std::string ifMatch;
     bool ifNoneMatch = false;
     bool overwrite = true;  // Move onto an existing name
+    // Put under a lock this client holds; Unlock releases it. A lock ends by itself after
+    // lockSeconds, so a device that vanishes holding one blocks nobody for long.
+    std::string lockToken;
+    int lockSeconds = 10;
     // Delete and Move are administrator operations and use the maintenance credentials.
     bool asAdministrator = false;
 };
@@ -99,6 +105,34 @@ class ICloudFileClient {
         r.method = CloudRequest::Method::Put;
         r.name = std::move(name);
         r.body = std::move(bytes);
+        r.ifMatch = std::move(if_match);
+        r.ifNoneMatch = if_none_match;
+        return Start(std::move(r));
+    }
+    // An exclusive write lock on one file (which need not exist yet): read-modify-write under
+    // it cannot lose another writer's change. Locked while someone else holds it.
+    std::shared_ptr<CloudOperation> LockFile(std::string name, int seconds = 10) {
+        CloudRequest r;
+        r.method = CloudRequest::Method::Lock;
+        r.name = std::move(name);
+        r.lockSeconds = seconds;
+        return Start(std::move(r));
+    }
+    std::shared_ptr<CloudOperation> UnlockFile(std::string name, std::string token) {
+        CloudRequest r;
+        r.method = CloudRequest::Method::Unlock;
+        r.name = std::move(name);
+        r.lockToken = std::move(token);
+        return Start(std::move(r));
+    }
+    std::shared_ptr<CloudOperation> UploadLocked(std::string name, std::string bytes,
+                                                 std::string token, std::string if_match,
+                                                 bool if_none_match) {
+        CloudRequest r;
+        r.method = CloudRequest::Method::Put;
+        r.name = std::move(name);
+        r.body = std::move(bytes);
+        r.lockToken = std::move(token);
         r.ifMatch = std::move(if_match);
         r.ifNoneMatch = if_none_match;
         return Start(std::move(r));

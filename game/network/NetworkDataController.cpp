@@ -37,6 +37,8 @@ const char* ErrorName(CloudError e) {
             return "unauthorized";
         case CloudError::PreconditionFailed:
             return "changed meanwhile";
+        case CloudError::Locked:
+            return "locked by another writer";
         case CloudError::Server:
             return "server error";
         case CloudError::Timeout:
@@ -185,6 +187,7 @@ void NetworkDataController::ObtainNetworkID() {
 
 engine::Routine NetworkDataController::ObtainNetworkIDRoutine() {
     lastOutcome = Outcome::Running;
+    lastRegisteredID.clear();
     // An ID dates itself from the network clock; without it every ID would start with "*"
     // and two players could draw the same one.
     if (!NtpDateIsValid()) {
@@ -201,42 +204,31 @@ engine::Routine NetworkDataController::ObtainNetworkIDRoutine() {
     syncing_data_online = true;
     std::mt19937 backoff(std::random_device{}());
     for (int attempt = 1; attempt <= kMaxRegistrationAttempts; ++attempt) {
-        auto read = client->DownloadFile(networkIDListFileName);
-        while (!read->done()) co_await NextFrame();
-        std::vector<std::string> list;
-        const bool missing = read->result().error == CloudError::NotFound;
-        if (!read->result().ok() && !missing) {
-            Log::Error("ID list not read: " + Describe(read->result()));
-            OpenConnectionErrorMsgBox();
-            co_return;
-        }
-        if (!missing && !ReadIDList(read->result().body, list)) {
-            // A damaged list is never replaced by a shorter one: that would re-issue IDs.
-            OpenConnectionErrorMsgBox();
-            co_return;
-        }
-        std::string id = CalculateNewNetworkID();
-        for (int draw = 0; draw < 50 && std::find(list.begin(), list.end(), id) != list.end();
-             ++draw)
-            id = CalculateNewNetworkID();
-        if (std::find(list.begin(), list.end(), id) != list.end()) {
-            Log::Error("No free network ID this second");
-            co_await WaitSeconds(1.0);
-            continue;
-        }
-        list.push_back(id);
-        // Written only if nobody else wrote the list since we read it.
-        auto write = client->UploadFile(networkIDListFileName, IDListBytes(list),
-                                        missing ? std::string() : read->result().etag, missing);
-        while (!write->done()) co_await NextFrame();
-        if (write->result().error == CloudError::PreconditionFailed) {
-            Log::Info("ID list changed meanwhile; trying again");
-            std::uniform_real_distribution<double> wait(0.0, 0.02 * attempt);
+        if (attempt > 1) {
+            std::uniform_real_distribution<double> wait(0.0, std::min(0.05 * attempt, 0.5));
             co_await WaitSeconds(wait(backoff));
+        }
+        // The read, the append and the write happen under the list's lock: two registrations
+        // never lose each other.
+        auto lock = client->LockFile(networkIDListFileName, kRegistrationLockSeconds);
+        while (!lock->done()) co_await NextFrame();
+        if (lock->result().error == CloudError::Locked) continue;
+        if (!lock->result().ok()) {
+            Log::Error("ID list not locked: " + Describe(lock->result()));
+            OpenConnectionErrorMsgBox();
+            co_return;
+        }
+        const std::string token = lock->result().lockToken;
+        std::string id;
+        CloudError written = CloudError::None;
+        co_await RegisterUnderLock(*client, token, id, written);
+        auto unlock = client->UnlockFile(networkIDListFileName, token);
+        while (!unlock->done()) co_await NextFrame();
+        if (written == CloudError::PreconditionFailed || written == CloudError::Locked) {
+            Log::Info("ID list changed meanwhile; trying again");
             continue;
         }
-        if (!write->result().ok()) {
-            Log::Error("ID list not written: " + Describe(write->result()));
+        if (written != CloudError::None) {
             OpenConnectionErrorMsgBox();
             co_return;
         }
@@ -254,6 +246,7 @@ engine::Routine NetworkDataController::ObtainNetworkIDRoutine() {
             continue;
         }
         networkIDList = std::move(fresh);
+        lastRegisteredID = id;
         if (gdc) {
             gdc->playerNetworkID = id;
             gdc->SaveSettings();
@@ -263,8 +256,48 @@ engine::Routine NetworkDataController::ObtainNetworkIDRoutine() {
         lastOutcome = Outcome::Done;
         co_return;
     }
-    Log::Error("No network ID issued: the ID list kept changing");
+    Log::Error("No network ID issued: the ID list stayed busy");
     OpenConnectionErrorMsgBox();
+}
+
+engine::Routine NetworkDataController::RegisterUnderLock(engine::ICloudFileClient& client,
+                                                         std::string token, std::string& id,
+                                                         CloudError& outcome) {
+    outcome = CloudError::None;
+    auto read = client.DownloadFile(networkIDListFileName);
+    while (!read->done()) co_await NextFrame();
+    std::vector<std::string> list;
+    // A lock on a missing file leaves it missing (or, on some servers, empty).
+    const bool missing = read->result().error == CloudError::NotFound ||
+                         (read->result().ok() && read->result().body.empty());
+    if (!read->result().ok() && !missing) {
+        Log::Error("ID list not read: " + Describe(read->result()));
+        outcome = read->result().error;
+        co_return;
+    }
+    // A damaged list is never replaced by a shorter one: that would re-issue IDs.
+    if (!missing && !ReadIDList(read->result().body, list)) {
+        outcome = CloudError::Damaged;
+        co_return;
+    }
+    id = CalculateNewNetworkID();
+    for (int draw = 0; draw < 50 && std::find(list.begin(), list.end(), id) != list.end(); ++draw)
+        id = CalculateNewNetworkID();
+    if (std::find(list.begin(), list.end(), id) != list.end()) {
+        Log::Error("No free network ID this second");
+        outcome = CloudError::PreconditionFailed;
+        co_return;
+    }
+    list.push_back(id);
+    // The lock is what keeps other writers out. An entity tag would not serve: a server may tag
+    // a file changed within the last second weakly, and a weak tag never passes If-Match.
+    auto write = client.UploadLocked(networkIDListFileName, IDListBytes(list), token, "",
+                                     read->result().error == CloudError::NotFound);
+    while (!write->done()) co_await NextFrame();
+    if (!write->result().ok()) {
+        Log::Error("ID list not written: " + Describe(write->result()));
+        outcome = write->result().error;
+    }
 }
 
 void NetworkDataController::DownloadNetworkIDList() {
@@ -394,20 +427,20 @@ engine::Routine NetworkDataController::UploadRoutine() {
     }
     syncing_data_online = true;
     const std::string name = gdc->GetSaveDataES3FileName("");
-    // The file is replaced only as it was when we looked: two devices uploading under one ID at
-    // the same moment do not silently overwrite each other.
-    auto stat = client->DownloadTimestamp(name);
-    while (!stat->done()) co_await NextFrame();
-    const bool absent = stat->result().error == CloudError::NotFound;
-    if (!stat->result().ok() && !absent) {
+    // Written under the file's lock: two devices uploading under one ID at the same moment do
+    // not interleave, the second is told the upload failed.
+    auto lock = client->LockFile(name, kRegistrationLockSeconds);
+    while (!lock->done()) co_await NextFrame();
+    if (!lock->result().ok()) {
         uploading_ = false;
-        Log::Error("Upload failed: " + Describe(stat->result()));
+        Log::Error("Upload failed: " + Describe(lock->result()));
         OpenConnectionErrorMsgBox();
         co_return;
     }
-    auto put =
-        client->UploadFile(name, *sealed->value(), absent ? "" : stat->result().etag, absent);
+    auto put = client->UploadLocked(name, *sealed->value(), lock->result().lockToken, "", false);
     while (!put->done()) co_await NextFrame();
+    auto unlock = client->UnlockFile(name, lock->result().lockToken);
+    while (!unlock->done()) co_await NextFrame();
     uploading_ = false;
     if (!put->result().ok()) {
         Log::Error("Upload failed: " + Describe(put->result()));

@@ -47,7 +47,10 @@ class NetworkDataController : public engine::Behaviour {
 
     // Bounds of the registration: attempts of the read-modify-write, each losing one to another
     // writer (412) or finding the list unreadable.
-    static constexpr int kMaxRegistrationAttempts = 12;
+    static constexpr int kMaxRegistrationAttempts = 40;
+    static constexpr int kRegistrationLockSeconds = 10;
+    // The ID the last registration issued; empty when it failed.
+    std::string lastRegisteredID;
 
     // What the last routine ended with, for tests and the server tools.
     enum class Outcome {
@@ -96,6 +99,8 @@ class NetworkDataController : public engine::Behaviour {
 
   private:
     engine::Routine ObtainNetworkIDRoutine();
+    engine::Routine RegisterUnderLock(engine::ICloudFileClient& client, std::string token,
+                                      std::string& id, engine::CloudError& outcome);
     engine::Routine DownloadNetworkIDListRoutine();
     engine::Routine ResetIDListRoutine();
     engine::Routine UploadRoutine();

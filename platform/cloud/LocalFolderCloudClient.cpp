@@ -88,7 +88,32 @@ engine::LocalDateTime UtcOf(fs::file_time_type t) {
 
 bool IsOurFile(const fs::directory_entry& e) {
     const std::string name = e.path().filename().string();
-    return e.is_regular_file() && name != ".lock" && name.find(".part") == std::string::npos;
+    return e.is_regular_file() && name != ".lock" && !name.ends_with(".lock") &&
+           name.find(".part") == std::string::npos;
+}
+
+// A file's write lock: its token and the time it ends, in a file beside it.
+struct LockState {
+    std::string token;
+    std::chrono::system_clock::time_point until;
+};
+
+std::optional<LockState> ReadLock(const fs::path& lockfile) {
+    std::ifstream in(lockfile);
+    LockState l;
+    long long until = 0;
+    if (!(in >> l.token >> until)) return std::nullopt;
+    l.until = std::chrono::system_clock::time_point(std::chrono::seconds(until));
+    if (l.until < std::chrono::system_clock::now()) return std::nullopt;
+    return l;
+}
+
+std::string NewToken() {
+    unsigned char raw[16];
+    randombytes_buf(raw, sizeof raw);
+    char hex[sizeof raw * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+    return std::string("local-") + hex;
 }
 
 }  // namespace
@@ -121,7 +146,14 @@ CloudResult LocalFolderCloudClient::Run(const CloudRequest& req) {
     if (!lock.held()) return Fail(CloudError::Connection, "Cloud folder cannot be locked");
 
     const fs::path path = folder_ / req.name;
+    const fs::path lockfile = folder_ / (req.name + ".lock");
     CloudResult r;
+    if (req.method == CloudRequest::Method::Put || req.method == CloudRequest::Method::Delete ||
+        req.method == CloudRequest::Method::Move) {
+        const auto held = ReadLock(lockfile);
+        if (held && held->token != req.lockToken)
+            return Fail(CloudError::Locked, "File is locked: " + req.name);
+    }
     switch (req.method) {
         case CloudRequest::Method::Get: {
             auto bytes = ReadWhole(path);
@@ -191,6 +223,29 @@ CloudResult LocalFolderCloudClient::Run(const CloudRequest& req) {
             fs::rename(path, to, ec);
             if (ec) return Fail(CloudError::Server, "Cloud folder refused to rename " + req.name);
             r.httpStatus = 201;
+            return r;
+        }
+        case CloudRequest::Method::Lock: {
+            if (ReadLock(lockfile)) return Fail(CloudError::Locked, "File is locked: " + req.name);
+            const auto until = std::chrono::system_clock::now() +
+                               std::chrono::seconds(std::max(1, req.lockSeconds));
+            r.lockToken = NewToken();
+            const std::string text =
+                r.lockToken + " " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::seconds>(until.time_since_epoch())
+                        .count());
+            if (!WriteAtomically(lockfile, text))
+                return Fail(CloudError::Server, "Cloud folder refused the lock of " + req.name);
+            r.httpStatus = 200;
+            return r;
+        }
+        case CloudRequest::Method::Unlock: {
+            const auto held = ReadLock(lockfile);
+            if (held && held->token != req.lockToken)
+                return Fail(CloudError::Locked, "Lock held by another writer: " + req.name);
+            fs::remove(lockfile, ec);
+            r.httpStatus = 204;
             return r;
         }
     }

@@ -37,6 +37,7 @@ struct Transfer {
     size_t uploaded = 0;
     std::string body;
     std::string etag;
+    std::string lockToken;
     const std::atomic<bool>* stop = nullptr;
 };
 
@@ -69,6 +70,16 @@ size_t OnHeader(char* data, size_t size, size_t n, void* user) {
             while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' '))
                 v.remove_suffix(1);
             t->etag = std::string(v);
+        }
+        if (line.size() > 11) {
+            std::string lower(line.substr(0, 11));
+            std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+            if (lower == "lock-token:") {
+                const size_t open = line.find('<'), close = line.find('>');
+                if (open != std::string_view::npos && close != std::string_view::npos &&
+                    close > open)
+                    t->lockToken = std::string(line.substr(open + 1, close - open - 1));
+            }
         }
     }
     return size * n;
@@ -283,6 +294,10 @@ CloudResult WebDavCloudClient::Run(const CloudRequest& req) {
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><D:propfind xmlns:D=\"DAV:\"><D:prop>"
         "<D:getlastmodified/><D:getetag/><D:resourcetype/></D:prop></D:propfind>";
 
+    const std::string lockinfo =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><D:lockinfo xmlns:D=\"DAV:\"><D:lockscope>"
+        "<D:exclusive/></D:lockscope><D:locktype><D:write/></D:locktype><D:owner>talvenor"
+        "</D:owner></D:lockinfo>";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, endpoint_.connectTimeoutMs);
@@ -319,6 +334,20 @@ CloudResult WebDavCloudClient::Run(const CloudRequest& req) {
             if (!req.ifMatch.empty())
                 headers = curl_slist_append(headers, ("If-Match: " + req.ifMatch).c_str());
             if (req.ifNoneMatch) headers = curl_slist_append(headers, "If-None-Match: *");
+            if (!req.lockToken.empty())
+                headers = curl_slist_append(headers, ("If: (<" + req.lockToken + ">)").c_str());
+            break;
+        case CloudRequest::Method::Lock:
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "LOCK");
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, lockinfo.c_str());
+            headers = curl_slist_append(headers, "Depth: 0");
+            headers = curl_slist_append(headers, "Content-Type: application/xml");
+            headers = curl_slist_append(
+                headers, ("Timeout: Second-" + std::to_string(req.lockSeconds)).c_str());
+            break;
+        case CloudRequest::Method::Unlock:
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "UNLOCK");
+            headers = curl_slist_append(headers, ("Lock-Token: <" + req.lockToken + ">").c_str());
             break;
         case CloudRequest::Method::List:
         case CloudRequest::Method::Stat:
@@ -357,10 +386,12 @@ CloudResult WebDavCloudClient::Run(const CloudRequest& req) {
     CloudResult r;
     r.httpStatus = static_cast<int>(status);
     r.etag = t.etag;
+    r.lockToken = t.lockToken;
     auto status_error = [&](long s) -> std::optional<CloudError> {
         if (s == 404 || s == 410) return CloudError::NotFound;
         if (s == 401 || s == 403) return CloudError::Unauthorized;
         if (s == 412) return CloudError::PreconditionFailed;
+        if (s == 423) return CloudError::Locked;
         if (s < 200 || s >= 300) return CloudError::Server;
         return std::nullopt;
     };
@@ -376,6 +407,11 @@ CloudResult WebDavCloudClient::Run(const CloudRequest& req) {
         }
     }
     if (req.method == CloudRequest::Method::Get) r.body = std::move(t.body);
+    if (req.method == CloudRequest::Method::Lock && r.lockToken.empty())
+        return Fail(CloudError::Damaged, "Server granted a lock without a token for " + what);
+    // A weak tag ("W/", a file changed within the last second) names the same bytes for our
+    // purpose; If-Match compares strong tags, so the weakness marker is not sent back.
+    if (r.etag.starts_with("W/")) r.etag = r.etag.substr(2);
     return r;
 }
 
