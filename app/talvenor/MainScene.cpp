@@ -8,6 +8,7 @@
 #include "game/flow/NewGameSetup.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
+#include "game/network/NetworkDataController.h"
 #include "game/ui/Fader.h"
 #include "game/world/GameDataController.h"
 
@@ -69,6 +70,13 @@ void MainScene::Register(engine::Runtime& runtime, const game::GameContent& cont
         parts.msc->loadScene = [&s](const std::string& name) {
             s.runtime().LoadScene(s.runtime().HasScene(name) ? name : "Title");
         };
+        // A download replaced every saved game: the scene starts again on the downloaded one.
+        if (parts.network.ndc)
+            parts.network.ndc->resumeDownloadedGame = [&s] {
+                QuickStart start;
+                start.resume = true;
+                MainScene::Start(s.runtime(), start);
+            };
         if (quickStart.god != game::GOD::NONE || quickStart.resume) {
             auto* starter = s.AddBehaviour<QuickStarter>(s.CreateNode("QuickStart"));
             starter->parts = parts;

@@ -22,8 +22,12 @@
 #include "game/persistence/SettingsFile.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "platform/cloud/NetworkConfig.h"
+#include "platform/cloud/SealedBox.h"
+#include "platform/net/PosixUdpSocket.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/store/SqliteDeviceStore.h"
+#include "platform/store/TransferFile.h"
 
 namespace fs = std::filesystem;
 using talvenor::engine::Log;
@@ -295,6 +299,28 @@ int main(int argc, char** argv) {
     talvenor::engine::Runtime runtime;
     talvenor::engine::SeededRandom random(seed);
     runtime.Provide<talvenor::engine::IRandom>(&random);
+    // The network: its own configuration file, never the settings; a broken one is named and
+    // the game plays on without a network.
+    std::string networkError;
+    auto network =
+        platform::NetworkConfig::Load(platform::NetworkConfig::DefaultPath(), networkError);
+    if (!network) {
+        Log::Error("Network configuration not used: " + networkError);
+        network = platform::NetworkConfig{};
+        network->localFolder = platform::NetworkConfig::DefaultLocalFolder();
+    }
+    network->settings.transferFolder = data.string();
+    platform::CloudService cloud(*network);
+    platform::SealedBox sealer;
+    platform::PosixUdpNetwork udp;
+    platform::TransferFile transferFile;
+    if (!spectate) {
+        runtime.Provide<talvenor::engine::ICloudService>(&cloud);
+        runtime.Provide<talvenor::engine::ISealedBox>(&sealer);
+        runtime.Provide<talvenor::engine::IUdpNetwork>(&udp);
+        runtime.Provide<talvenor::engine::NetworkSettings>(&network->settings);
+        runtime.Provide<talvenor::engine::ITransferFile>(&transferFile);
+    }
     runtime.timeScale = speed;
     // The spectator's world is nobody's game: it never touches the saved games.
     if (!spectate) runtime.Provide<talvenor::engine::IDeviceStore>(store.get());

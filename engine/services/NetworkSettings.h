@@ -11,6 +11,8 @@ struct NetworkSettings {
     std::vector<std::string> timeServers;
     int timeReceiveTimeoutMs = 1500;
     int timeAttemptsPerServer = 2;
+    // Where the game keeps its working copy of the transfer file (the data folder).
+    std::string transferFolder;
 };
 
 }  // namespace talvenor::engine

@@ -27,6 +27,8 @@ bool TextInput::Accepts(const std::string& ch) const {
             return ch.size() == 1 && std::isdigit(c);
         case ContentType::Alphanumeric:
             return ch.size() == 1 && std::isalnum(c);
+        case ContentType::NetworkID:
+            return ch.size() == 1 && (std::isalnum(c) || c == '#');
         case ContentType::Standard:
             return c >= 0x20 || c >= 0x80;
     }

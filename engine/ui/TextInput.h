@@ -10,7 +10,8 @@ namespace talvenor::engine {
 // elsewhere ends the edit. `label` shows the text (or the placeholder when empty).
 class TextInput : public Behaviour {
   public:
-    enum class ContentType { Standard, IntegerNumber, Alphanumeric };
+    // NetworkID: letters, digits and "#", the characters of a network ID.
+    enum class ContentType { Standard, IntegerNumber, Alphanumeric, NetworkID };
 
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;

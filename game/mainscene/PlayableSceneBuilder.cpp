@@ -35,6 +35,8 @@
 #include "game/mainscene/TopBottomMessageWindowController.h"
 #include "game/mainscene/TopBottomWindowController.h"
 #include "game/mainscene/TopParameterBoxController.h"
+#include "game/network/InputDownloadInfoMsgBoxController.h"
+#include "game/network/UploadGameDataMsgBoxController.h"
 #include "game/persistence/AutoSaveRestorer.h"
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/ui/BGMController.h"
@@ -600,19 +602,31 @@ void BuildOthersMenu(Builder& B) {
     msc->othersBoxCtr = others;
 }
 
-// The data menu: save and load.
-void BuildDataMenu(Builder& B) {
+// The data menu: save and load, and the upload and download of every save.
+void BuildDataMenu(Builder& B, NetworkDialogs& network) {
     MainSceneController* msc = B.msc;
     MessageBoxLook look = PlainLook();
-    look.size = {460, 330};
+    look.size = {600, 330};
     MessageBoxController* mbData = BuildMenu(B, "mbData", look);
     SetText(mbData->titleText, B.L("データ", "DATA"));
     SetText(mbData->messageText, "");
-    B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {0, 56, 0}, {320, 68},
+    B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {-138, 56, 0}, {260, 68},
                  [msc] { msc->OnButtonSave(); });
-    B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {0, -20, 0}, {320, 68},
+    B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {-138, -20, 0}, {260, 68},
                  [msc] { msc->OnButtonLoad(); });
     msc->mbData = mbData;
+    // Moving the saves to another device: the network's dialogs, above this menu.
+    network = BuildNetworkDialogs(B.s, B.canvas, B.gdc, msc->mbNormal, B.ja);
+    B.TextButton(mbData->msgBoxObj, "dataUpload", B.L("アップロード", "Upload"), {138, 56, 0},
+                 {260, 68}, [mbData, up = network.upload] {
+                     mbData->Close();
+                     up->Open();
+                 });
+    B.TextButton(mbData->msgBoxObj, "dataDownload", B.L("ダウンロード", "Download"), {138, -20, 0},
+                 {260, 68}, [mbData, down = network.download] {
+                     mbData->Close();
+                     down->Open();
+                 });
 }
 
 // The way back to the title, and the two ends of a game.
@@ -822,7 +836,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     BuildCommandDialogs(B);
     BuildAmountBoxes(B);
     BuildOthersMenu(B);
-    BuildDataMenu(B);
+    BuildDataMenu(B, out.network);
     BuildTitleAndEndDialogs(B);
     BuildEnhanceMenu(B);
     BuildGodNotices(B);

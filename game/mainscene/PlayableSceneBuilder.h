@@ -1,5 +1,6 @@
 #pragma once
 #include "game/battle/BattleObjects.h"
+#include "game/network/NetworkDialogBuilder.h"
 #include "game/ui/TableView.h"
 #include "game/world/WorldBuilder.h"
 
@@ -58,6 +59,7 @@ struct PlayableSceneParts {
     SaveLoadMsgBoxController* saveLoad = nullptr;
     ProceedSaveLoadMsgBoxController* saveLoadProceed = nullptr;
     MessageBoxController* saveLoadNotice = nullptr;
+    NetworkDialogs network;
 };
 
 // Builds the main scene the player plays in: the world and its table view, both battle

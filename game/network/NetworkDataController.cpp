@@ -82,6 +82,8 @@ void NetworkDataController::Start() {
     if (!udp) udp = runtime().Get<engine::IUdpNetwork>();
     if (!settingsGiven)
         if (auto* s = runtime().Get<engine::NetworkSettings>()) settings = *s;
+    if (gdc && gdc->transferFolder.empty() && !settings.transferFolder.empty())
+        gdc->transferFolder = settings.transferFolder;
     ntpDate.SyncDate(udp, settings);
 }
 

@@ -42,8 +42,11 @@ class NetworkDataController : public engine::Behaviour {
     std::function<void(const TextPair& title, const TextPair& msg)> openNotice;
     std::function<void(bool open, bool upload)> creatingDataDialog;
     std::function<void(const std::string& nid, int32_t passcode)> openUploadComplete;
-    // After a download is in place; the scene resumes the downloaded game from it.
+    // After a download is in place, once its notice is open.
     std::function<void()> afterDownload;
+    // Leaves the scene for the downloaded game (its last game, else select mode): the running
+    // scene holds none of it.
+    std::function<void()> resumeDownloadedGame;
 
     // Bounds of the registration: attempts of the read-modify-write, each losing one to another
     // writer (412) or finding the list unreadable.

@@ -164,6 +164,26 @@ TEST_F(Widgets, TextInputTakesTypedTextWhileFocused) {
     EXPECT_EQ(name->text(), "ロー");
 }
 
+TEST_F(Widgets, TheNetworkIdTypeAcceptsLettersDigitsAndHashOnly) {
+    struct Case {
+        TextInput::ContentType type;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {TextInput::ContentType::NetworkID, "a#Z9-/ .%", "a#Z9"},
+        // The plain alphanumeric type cannot take a "#", so it cannot hold every ID.
+        {TextInput::ContentType::Alphanumeric, "a#Z9", "aZ9"},
+    };
+    for (const Case& c : cases) {
+        auto* in = h.scene().AddBehaviour<TextInput>(Panel("id", {0, 0}, {200, 50}));
+        in->contentType = c.type;
+        in->Focus();
+        in->Type(c.typed);
+        EXPECT_EQ(in->text(), c.kept) << c.typed;
+    }
+}
+
 TEST_F(Widgets, ScrollListClampsToItsContent) {
     Node* view = Panel("list", {0, 0}, {300, 400});
     auto* list = h.scene().AddBehaviour<ScrollList>(view);

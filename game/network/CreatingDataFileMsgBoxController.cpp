@@ -1,0 +1,20 @@
+#include "game/network/CreatingDataFileMsgBoxController.h"
+
+#include "game/network/NetworkTexts.h"
+#include "game/ui/MessageBoxController.h"
+
+namespace talvenor::game {
+
+void CreatingDataFileMsgBoxController::InstantOpen(bool upload) {
+    if (!mbc) return;
+    const TextPair& msg =
+        upload ? network_texts::kCreatingUpload : network_texts::kCreatingDownload;
+    mbc->setMessageText(msg.jpn, msg.eng);
+    mbc->InstantOpen();
+}
+
+void CreatingDataFileMsgBoxController::InstantClose() {
+    if (mbc) mbc->InstantClose();
+}
+
+}  // namespace talvenor::game
