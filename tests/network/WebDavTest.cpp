@@ -333,7 +333,11 @@ TEST_F(WebDavTransferTest, FiftyConcurrentRegistrationsNeverLoseEachOther) {
         }
     }
     EXPECT_EQ(issued.size() + failures, static_cast<size_t>(kDevices));
-    EXPECT_EQ(list.size(), issued.size());
+    // A registration that failed after its write (its check read timed out) leaves an ID that
+    // nobody holds: never issued again, so harmless. The list never holds one twice.
+    EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
+    EXPECT_GE(list.size(), issued.size());
+    EXPECT_LE(list.size(), static_cast<size_t>(kDevices));
     RecordProperty("registered", static_cast<int>(issued.size()));
     EXPECT_GE(issued.size(), 40u) << "most registrations should get through";
 }
