@@ -85,6 +85,10 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     bool heartText2Blinking = false;
     TUTORIAL tutorialUponNextBattleCommand = TUTORIAL::NONE;
     BATTLE_END_TYPE lastEndType = BATTLE_END_TYPE::NONE;
+    // Whether the invader won the battle that ended last, by the rule its end announces: a
+    // ceased battle is won by keeping land, a battle field emptied is the invader's, and at a
+    // heart of 0 the side with heart left wins. A forced end is nobody's win.
+    bool InvaderWon() const;
     // What the command progress bar reads while an invading player's after-battle command runs.
     std::string commandProgressText;
     // The screen's sword hits, shakes, numbers and recovery particles; none headless.

@@ -260,6 +260,20 @@ void BattleController::ForceEndBattle() {
 // ---------------------------------------------------------------------------------------------
 // The end
 
+bool BattleController::InvaderWon() const {
+    if (invadingGD == nullptr) return false;
+    switch (lastEndType) {
+        case BATTLE_END_TYPE::CEASED:
+            return invadingGD->battlingRegionAmount > 0;
+        case BATTLE_END_TYPE::REGION_ZERO:
+            return true;
+        case BATTLE_END_TYPE::DEAD:
+            return invadingGD->GetHeart() > 0;
+        default:
+            return false;
+    }
+}
+
 void BattleController::StartEndBattle(BATTLE_END_TYPE end_type) {
     StartRoutine(EndBattle(end_type));
 }

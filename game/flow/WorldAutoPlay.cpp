@@ -74,6 +74,33 @@ void WorldAutoPlay::Update(float dt) {
     ConfirmDialogs();
     DrivePlayer(dt);
     CountChanges();
+    playedSecs += static_cast<double>(dt);
+    CheckOutcome();
+}
+
+void WorldAutoPlay::CheckOutcome() {
+    if (survivor != GOD::NONE) return;
+    GodData* last = nullptr;
+    int32_t live = 0;
+    for (GodData* gd : world.gods) {
+        if (gd->commandInProgress == COMMAND::DEAD) continue;
+        last = gd;
+        ++live;
+    }
+    const GodData* player = playerGod != GOD::NONE ? world.gdc->GetGodData(playerGod) : nullptr;
+    if (player != nullptr && playerOutcome == Outcome::UNRESOLVED &&
+        player->commandInProgress == COMMAND::DEAD) {
+        playerOutcome = Outcome::LOST;
+        playerOutcomeSecs = playedSecs;
+    }
+    const bool full = world.gdc->ctc != nullptr && world.gdc->ctc->allRegionsOccupied;
+    if (live != 1 || !full) return;
+    survivor = last->god;
+    survivorSecs = playedSecs;
+    if (last == player && playerOutcome == Outcome::UNRESOLVED) {
+        playerOutcome = Outcome::CLEARED;
+        playerOutcomeSecs = playedSecs;
+    }
 }
 
 void WorldAutoPlay::ConfirmDialogs() {
@@ -90,7 +117,7 @@ void WorldAutoPlay::ConfirmDialogs() {
             ++battles;
             ++stats[inv].battlesFought;
             ++stats[invd].battlesFought;
-            const bool invaderWon = bc->invadingGD->battlingRegionAmount > 0;
+            const bool invaderWon = bc->InvaderWon();
             ++stats[invaderWon ? inv : invd].battlesWon;
             if (onBattleResult) onBattleResult(*bc, invaderWon);
         }

@@ -22,7 +22,7 @@ class WorldAutoPlay : public engine::Behaviour {
   public:
     struct GodStats {
         int32_t battlesFought = 0;
-        int32_t battlesWon = 0;
+        int32_t battlesWon = 0;  // by the rule the battle's end announces
         int32_t itemsFound = 0;
         int32_t colonizations = 0;
     };
@@ -37,6 +37,15 @@ class WorldAutoPlay : public engine::Behaviour {
     std::vector<GodStats> stats;  // by god value
     int32_t battles = 0;
 
+    // How the game came out. The game ends when one god is left on a full table; for the
+    // player's god it is over earlier if it disappears.
+    enum class Outcome { UNRESOLVED, CLEARED, LOST };
+    double playedSecs = 0;
+    Outcome playerOutcome = Outcome::UNRESOLVED;
+    double playerOutcomeSecs = 0;
+    GOD survivor = GOD::NONE;  // the god left alone on a full table, once there is one
+    double survivorSecs = 0;
+
     // Told of each battle as it is announced and as its result is confirmed, for a screen that
     // wants to show them.
     std::function<void(const BattleStartedMsgBoxController&)> onBattleAnnounced;
@@ -50,6 +59,7 @@ class WorldAutoPlay : public engine::Behaviour {
     void ConfirmDialogs();
     void CountChanges();
     void DrivePlayer(float dt);
+    void CheckOutcome();
 
     std::vector<COMMAND> lastCommand_;
     std::vector<GOD> lastOwner_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Random.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleDamage.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
@@ -72,6 +73,31 @@ TEST(BattleDamage, SwordFactorsGiveWholeProducts) {
         Set(gd, c.base, 50, c.heart);
         gd.itemDataEquipWeapon = &s;
         EXPECT_EQ(BattleDamage::GetBattleOffense(gd, false), c.expected);
+    }
+}
+
+// Keeping land is not winning when the invader's heart ran out: the side with heart left wins.
+TEST(BattleResult, TheInvaderWinsByTheRuleTheEndAnnounces) {
+    struct Case {
+        BATTLE_END_TYPE end;
+        int32_t invaderHeart, invaderKept;
+        bool won;
+    } cases[] = {
+        {BATTLE_END_TYPE::CEASED, 50, 3, true},      {BATTLE_END_TYPE::CEASED, 50, 0, false},
+        {BATTLE_END_TYPE::REGION_ZERO, 10, 9, true}, {BATTLE_END_TYPE::DEAD, 0, 5, false},
+        {BATTLE_END_TYPE::DEAD, 20, 0, true},        {BATTLE_END_TYPE::FORCE_END, 50, 5, false},
+        {BATTLE_END_TYPE::NONE, 50, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << ToName(c.end) << " heart " << c.invaderHeart << " kept " << c.invaderKept);
+        GodData invader;
+        invader.heart = c.invaderHeart;
+        invader.battlingRegionAmount = c.invaderKept;
+        BattleController bc;
+        bc.invadingGD = &invader;
+        bc.lastEndType = c.end;
+        EXPECT_EQ(bc.InvaderWon(), c.won);
     }
 }
 
