@@ -102,6 +102,12 @@ std::string BattleController::LogSwordName(const ItemData* item) const {
     return item ? BattleBottomMsgWindowController::EscapeName(item->GetName()) : std::string{};
 }
 
+std::string BattleController::SpecialAttackOpening(const ItemData* sword) const {
+    const std::string s = LogSwordName(sword);
+    return Txt("¥霊剣「" + s + "」が必殺技を発動！\n",
+               "¥Sword '" + s + "' has initiated its special attack!\n");
+}
+
 SoundEffectsController* BattleController::Sfx() const {
     return gdc ? dynamic_cast<SoundEffectsController*>(gdc->soundEffectsCtr) : nullptr;
 }
@@ -412,9 +418,7 @@ void BattleController::ProcessAttackerSpecialAttack(GodData* attackGD, GodData* 
     const int32_t r = Rng(*this).Range(0, 99);
     if (r >= BattleDamage::SpecialAttackChance(*attackGD, *defendGD, *sword)) return;
 
-    const std::string s = LogSwordName(sword);
-    const std::string init = Txt("¥霊剣「" + s + "」が必殺技を発動！\n",
-                                 "¥Sword '" + s + "' has initiated its special attack!\n");
+    const std::string init = SpecialAttackOpening(sword);
     if (playerBattle && bottomMsgWindowCtr)
         bottomMsgWindowCtr->AddShowText(init, 0.5f);
     else
@@ -472,9 +476,7 @@ void BattleController::ProcessDefenderSpecialAttack(GodData* attackGD, GodData* 
     const int32_t r = Rng(*this).Range(0, 99);
     if (r >= BattleDamage::SpecialAttackChance(*defendGD, *attackGD, *sword)) return;
 
-    const std::string s = LogSwordName(sword);
-    const std::string init = Txt("¥霊剣「" + s + "」が必殺技を発動！\n",
-                                 "¥Sword '" + s + "' has initiated its special attack!\n");
+    const std::string init = SpecialAttackOpening(sword);
     const std::string d = LogName(defendGD);
     const std::string counter = Txt(d + "の反撃攻撃！\n", d + "'s counter attack!\n");
     const int32_t c =

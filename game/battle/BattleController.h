@@ -184,6 +184,8 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     // The display name as it may stand in a log line.
     std::string LogName(const GodData* gd) const;
     std::string LogSwordName(const ItemData* item) const;
+    // The line that opens every special attack, in attack and in defence alike.
+    std::string SpecialAttackOpening(const ItemData* sword) const;
     SoundEffectsController* Sfx() const;
     bool DialogOpen() const;
     // Puts the rest of an INCREASE_HEART on top of the heart left after the battle, once.
