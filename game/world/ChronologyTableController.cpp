@@ -31,10 +31,7 @@ void ChronologyTableController::UpdateOccupyingGodByYear() {
 }
 
 std::vector<OccupiedRegionController*> ChronologyTableController::GetAllNormalORCList() const {
-    std::vector<OccupiedRegionController*> list;
-    for (OccupiedRegionController* orc : scene()->FindBehaviours<OccupiedRegionController>())
-        if (orc->IsNormalGodORC()) list.push_back(orc);
-    return list;
+    return NormalGodORCs(*scene());
 }
 
 std::vector<OccupiedRegionController*> ChronologyTableController::GetAllExpandingORCList() const {
@@ -50,10 +47,7 @@ std::vector<OccupiedRegionController*> ChronologyTableController::GetPlayerORCLi
 }
 
 std::vector<OccupiedRegionController*> ChronologyTableController::GetORCList(GOD god) const {
-    std::vector<OccupiedRegionController*> list;
-    for (OccupiedRegionController* orc : GetAllNormalORCList())
-        if (orc->occupingGod == god) list.push_back(orc);
-    return list;
+    return NormalGodORCs(*scene(), god);
 }
 
 void ChronologyTableController::DestroyChildren(engine::Node* parent,

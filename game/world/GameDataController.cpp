@@ -208,17 +208,11 @@ RegionData* GameDataController::GetRegionDataInRight(REGION_ID rid) const {
 // Rectangles
 
 std::vector<OccupiedRegionController*> GameDataController::GetNormalORCList(GOD god) const {
-    std::vector<OccupiedRegionController*> list;
-    for (OccupiedRegionController* orc : GetAllNormalORCList())
-        if (orc->occupingGod == god) list.push_back(orc);
-    return list;
+    return NormalGodORCs(*scene(), god);
 }
 
 std::vector<OccupiedRegionController*> GameDataController::GetAllNormalORCList() const {
-    std::vector<OccupiedRegionController*> list;
-    for (OccupiedRegionController* orc : scene()->FindBehaviours<OccupiedRegionController>())
-        if (orc->IsNormalGodORC()) list.push_back(orc);
-    return list;
+    return NormalGodORCs(*scene());
 }
 
 namespace {

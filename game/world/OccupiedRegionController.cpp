@@ -285,4 +285,18 @@ engine::NodeTemplate MakeOccupiedRegionTemplate(const std::string& name) {
     };
 }
 
+std::vector<OccupiedRegionController*> NormalGodORCs(const engine::Scene& scene) {
+    std::vector<OccupiedRegionController*> list;
+    for (OccupiedRegionController* orc : scene.FindBehaviours<OccupiedRegionController>())
+        if (orc->IsNormalGodORC()) list.push_back(orc);
+    return list;
+}
+
+std::vector<OccupiedRegionController*> NormalGodORCs(const engine::Scene& scene, GOD god) {
+    std::vector<OccupiedRegionController*> list;
+    for (OccupiedRegionController* orc : NormalGodORCs(scene))
+        if (orc->occupingGod == god) list.push_back(orc);
+    return list;
+}
+
 }  // namespace talvenor::game

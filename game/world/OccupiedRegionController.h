@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Scene.h"
@@ -100,5 +101,10 @@ class OccupiedRegionController : public engine::Behaviour {
 // Builds a rectangle node: a 0.1-unit square picture with a collider of the same size and an
 // OccupiedRegionController. The scene's rectangle templates are made from it.
 engine::NodeTemplate MakeOccupiedRegionTemplate(const std::string& name);
+
+// The rectangles of gods' territory in a scene (no chosen range, candidate or battle field), in
+// the scene's order; with a god, only that god's.
+std::vector<OccupiedRegionController*> NormalGodORCs(const engine::Scene& scene);
+std::vector<OccupiedRegionController*> NormalGodORCs(const engine::Scene& scene, GOD god);
 
 }  // namespace talvenor::game
