@@ -336,12 +336,24 @@ int32_t GodData::GetTotalParameter() const {
            GetIntellect(false) + GetSpeed(false);
 }
 
-int32_t GodData::RankKey(GODLIST_SORT_KEY key) const {
+int32_t GodData::SortValue(GODLIST_SORT_KEY key) const {
     switch (key) {
         case GODLIST_SORT_KEY::REGION_AMOUNT:
             return regionAmount;
+        case GODLIST_SORT_KEY::GOLD:
+            return gold;
+        case GODLIST_SORT_KEY::HEART:
+            return heart;
         case GODLIST_SORT_KEY::ECONOMY:
             return economy;
+        case GODLIST_SORT_KEY::TERR_BATTLE:
+            return GetTerritorialBattleOffense(false);
+        case GODLIST_SORT_KEY::CHR_BATTLE:
+            return GetChronicalBattleOffense(false);
+        case GODLIST_SORT_KEY::DEV:
+            return GetIntellect(false);
+        case GODLIST_SORT_KEY::SPEED:
+            return GetSpeed(false);
         case GODLIST_SORT_KEY::TOTAL_PARAM:
             return GetTotalParameter();
         case GODLIST_SORT_KEY::SWORD:
@@ -361,9 +373,9 @@ std::vector<GodData*> GodData::SortAndCreateGDList(GODLIST_SORT_KEY sort_key) co
         if (gd->regionAmount <= 0) continue;
         auto at = result.end();
         if (keyed) {
-            const int32_t key = gd->RankKey(sort_key);
+            const int32_t key = gd->SortValue(sort_key);
             at = std::find_if(result.begin(), result.end(),
-                              [&](const GodData* e) { return e->RankKey(sort_key) < key; });
+                              [&](const GodData* e) { return e->SortValue(sort_key) < key; });
         }
         result.insert(at, gd);
     }
@@ -372,10 +384,10 @@ std::vector<GodData*> GodData::SortAndCreateGDList(GODLIST_SORT_KEY sort_key) co
 
 int32_t GodData::LastEqualRank(GODLIST_SORT_KEY key) const {
     const auto list = SortAndCreateGDList(key);
-    const int32_t mine = RankKey(key);
+    const int32_t mine = SortValue(key);
     int32_t rank = 0;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i]->RankKey(key) == mine) rank = static_cast<int32_t>(i) + 1;
+        if (list[i]->SortValue(key) == mine) rank = static_cast<int32_t>(i) + 1;
     return rank;
 }
 

@@ -169,6 +169,8 @@ class GodData : public engine::Behaviour {
     int32_t GetTotalParameterRank() const;
     int32_t GetSwordAmountRank() const;
     std::vector<GodData*> SortAndCreateGDList(GODLIST_SORT_KEY sort_key) const;
+    // The number a list or a rank of gods is ordered by; 0 for the keys that order by nothing.
+    int32_t SortValue(GODLIST_SORT_KEY key) const;
     int32_t GetFromYear();
     int32_t GetToYear() const;
     engine::Vec2 GetCenterPos() const;
@@ -296,7 +298,6 @@ class GodData : public engine::Behaviour {
     void CompleteEnhancement();
     void CompleteColonize();
     void RunTurnEnd();
-    int32_t RankKey(GODLIST_SORT_KEY key) const;
     int32_t LastEqualRank(GODLIST_SORT_KEY key) const;
 
     bool blinkColorCopied_ = false;

@@ -15,14 +15,16 @@ namespace dp = dialog_parts;
 void GodNodeController::SetGodData(GodData* gd) {
     godData = gd;
     if (gd == nullptr) return;
-    regionAmount = gd->regionAmount;
-    heartAmount = gd->heart;
-    economyAmount = gd->economy;
-    goldAmount = gd->gold;
-    terrBattle = gd->GetTerritorialBattleOffense(false);
-    chrnBattle = gd->GetChronicalBattleOffense(false);
-    intellect = gd->GetIntellect(false);
-    speed = gd->GetSpeed(false);
+    for (size_t k = 0; k < sortValues_.size(); ++k)
+        sortValues_[k] = gd->SortValue(static_cast<GODLIST_SORT_KEY>(k));
+    regionAmount = SortKeyValue(GODLIST_SORT_KEY::REGION_AMOUNT);
+    heartAmount = SortKeyValue(GODLIST_SORT_KEY::HEART);
+    economyAmount = SortKeyValue(GODLIST_SORT_KEY::ECONOMY);
+    goldAmount = SortKeyValue(GODLIST_SORT_KEY::GOLD);
+    terrBattle = SortKeyValue(GODLIST_SORT_KEY::TERR_BATTLE);
+    chrnBattle = SortKeyValue(GODLIST_SORT_KEY::CHR_BATTLE);
+    intellect = SortKeyValue(GODLIST_SORT_KEY::DEV);
+    speed = SortKeyValue(GODLIST_SORT_KEY::SPEED);
     dp::SetText(godNameText, gd->GetNameText());
     if (imageSquare != nullptr) imageSquare->color = {gd->color.r, gd->color.g, gd->color.b, 1};
     ShowNationalParameters();
@@ -54,26 +56,8 @@ void GodNodeController::Delete() {
 }
 
 int32_t GodNodeController::SortKeyValue(GODLIST_SORT_KEY key) const {
-    switch (key) {
-        case GODLIST_SORT_KEY::REGION_AMOUNT:
-            return regionAmount;
-        case GODLIST_SORT_KEY::GOLD:
-            return goldAmount;
-        case GODLIST_SORT_KEY::HEART:
-            return heartAmount;
-        case GODLIST_SORT_KEY::ECONOMY:
-            return economyAmount;
-        case GODLIST_SORT_KEY::TERR_BATTLE:
-            return terrBattle;
-        case GODLIST_SORT_KEY::CHR_BATTLE:
-            return chrnBattle;
-        case GODLIST_SORT_KEY::DEV:
-            return intellect;
-        case GODLIST_SORT_KEY::SPEED:
-            return speed;
-        default:
-            return 0;
-    }
+    const auto k = static_cast<size_t>(key);
+    return k < sortValues_.size() ? sortValues_[k] : 0;
 }
 
 }  // namespace talvenor::game

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -39,8 +40,12 @@ class GodNodeController : public engine::Behaviour {
     void OpenGodDataBox();
     void Delete();
 
-    // The snapshot number a sort key reads; 0 for keys the list does not sort by.
+    // The snapshot of GodData::SortValue for a key.
     int32_t SortKeyValue(GODLIST_SORT_KEY key) const;
+
+  private:
+    // Taken with the numbers above, when the row is made.
+    std::array<int32_t, static_cast<size_t>(GODLIST_SORT_KEY::SWORD) + 1> sortValues_{};
 };
 
 }  // namespace talvenor::game
