@@ -179,33 +179,4 @@ void ItemData::RecoverDurability(float dt, bool timeFlows) {
     }
 }
 
-std::vector<int32_t> ItemData::ToSavedList() const {
-    return {durability,
-            maxDurability,
-            static_cast<int32_t>(offense),
-            static_cast<int32_t>(defense),
-            static_cast<int32_t>(trick),
-            fromYear,
-            toYear,
-            static_cast<int32_t>(originRegionID),
-            static_cast<int32_t>(ownerGod),
-            proficiency};
-}
-
-bool ItemData::FromSavedList(const std::vector<int32_t>& v) {
-    if (v.size() < 9) return false;
-    durability = v[0];
-    maxDurability = v[1];
-    offense = static_cast<GRADE>(v[2]);
-    defense = static_cast<GRADE>(v[3]);
-    trick = static_cast<GRADE>(v[4]);
-    fromYear = v[5];
-    toYear = v[6];
-    originRegionID = static_cast<REGION_ID>(v[7]);
-    ownerGod = static_cast<GOD>(v[8]);
-    // Lists written before proficiency existed have nine entries and keep the running value.
-    if (v.size() > 9) proficiency = v[9];
-    return true;
-}
-
 }  // namespace talvenor::game

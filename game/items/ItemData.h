@@ -72,13 +72,6 @@ class ItemData {
     void RecoverDurability(float dt);
     // With an explicit gate, for callers that already asked the controller once this frame.
     void RecoverDurability(float dt, bool timeFlows);
-
-    // Saved state: durability, maxDurability, offense, defense, trick, fromYear, toYear,
-    // originRegionID, ownerGod, proficiency.
-    std::vector<int32_t> ToSavedList() const;
-    // Needs the first nine entries; proficiency only when present. A short list changes nothing
-    // and answers false.
-    bool FromSavedList(const std::vector<int32_t>& values);
 };
 
 }  // namespace talvenor::game

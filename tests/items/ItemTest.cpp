@@ -114,32 +114,6 @@ TEST(ItemData, ProficiencyScalesWithTheLevelAndStopsAt9999) {
     EXPECT_EQ(item->proficiency, 9999);
 }
 
-TEST(ItemData, SavedListRoundTripAndListsFromBeforeProficiency) {
-    ItemData a;
-    a.durability = 2;
-    a.maxDurability = 9;
-    a.offense = GRADE::S;
-    a.defense = GRADE::C;
-    a.trick = GRADE::D;
-    a.fromYear = -120;
-    a.toYear = 40;
-    a.originRegionID = R::EGYPT;
-    a.ownerGod = GOD::PTOLEMAIC;
-    a.proficiency = 321;
-    const auto saved = a.ToSavedList();
-    EXPECT_EQ(saved, (std::vector<int32_t>{2, 9, 1, 4, 5, -120, 40, 10, 8, 321}));
-    ItemData b;
-    b.proficiency = 77;
-    ASSERT_TRUE(b.FromSavedList(std::vector<int32_t>(saved.begin(), saved.begin() + 9)));
-    EXPECT_EQ(b.proficiency, 77);  // nine entries: proficiency keeps its running value
-    EXPECT_EQ(b.ownerGod, GOD::PTOLEMAIC);
-    ASSERT_TRUE(b.FromSavedList(saved));
-    EXPECT_EQ(b.proficiency, 321);
-    ItemData c;
-    EXPECT_FALSE(c.FromSavedList({1, 2, 3}));
-    EXPECT_EQ(c.durability, 5);
-}
-
 TEST(ItemData, ContentGivesBooksNoGrades) {
     ItemContent book;
     book.name = "Histories";
