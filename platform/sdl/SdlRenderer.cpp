@@ -143,6 +143,28 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& text) {
     return s;
 }
 
+// Whether every pixel of a picture is opaque: such a picture drawn without transparency
+// replaces what lies below, and the plain copy is the same pixels at a fraction of the cost.
+bool IsOpaque(SDL_Surface* img) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(img->format->format) && !img->format->palette &&
+        !SDL_HasColorKey(img))
+        return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 int NoteExposed(void* self, SDL_Event* e) {
     if (e->type == SDL_WINDOWEVENT &&
         (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -286,6 +308,8 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
     }
     SetClip(-1);
     DropStretched(false);
+    if (frame_ % 64 == 0)
+        std::erase_if(textSizes_, [&](const auto& e) { return e.second.seenFrame + 2 < frame_; });
     stats_.textTextures = texts_.size();
     stats_.imageTextures = images_.size();
     EvictText();
@@ -304,7 +328,7 @@ void SdlRenderer::Collect(const engine::Node& node, engine::Vec2 parentPos,
     const engine::Vec2 screen = world ? camera_->WorldToScreen(pos) : canvas_->CanvasToScreen(pos);
     const float unit = world ? camera_->PixelsPerUnit() : canvas_->Scale();
     Item item{&node,          node.layer,     node.order, nextIndex_++, {screen.x, screen.y},
-              scale.x * unit, scale.y * unit, alpha,      clip};
+              scale.x * unit, scale.y * unit, alpha,      clip,         world};
     if (!std::holds_alternative<std::monostate>(node.shape)) items_.push_back(item);
 
     int childClip = clip;
@@ -825,10 +849,17 @@ SDL_Texture* SdlRenderer::Image(const std::string& name) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         Log::Errorf("Image not found: {} ({})", name, path.string());
-    } else if (!(tex = IMG_LoadTexture(renderer_, path.c_str()))) {
+    } else if (SDL_Surface* img = IMG_Load(path.c_str()); !img) {
         Log::Errorf("Could not load image {}: {}", path.string(), IMG_GetError());
     } else {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        tex = SDL_CreateTextureFromSurface(renderer_, img);
+        if (!tex) {
+            Log::Errorf("Could not make a texture of {}: {}", path.string(), SDL_GetError());
+        } else {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            opaque_[tex] = IsOpaque(img);
+        }
+        SDL_FreeSurface(img);
     }
     images_[name] = tex;
     return tex;
@@ -893,10 +924,11 @@ bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRec
     SDL_Rect onScreen;
     const SDL_Rect screen{0, 0, w, h};
     if (at.w <= 0 || at.h <= 0 || !SDL_IntersectRect(&at, &screen, &onScreen)) return false;
-    if (long(onScreen.w) * onScreen.h < kMinStretchedPixels) return false;
     // The stretch does not depend on where the image lands, so one no larger than the screen
     // is kept at its own size and serves while it moves (a god shaking, a panel sliding).
     const bool ownSize = long(at.w) * at.h <= long(w) * h;
+    if (!ownSize) return DrawLarge(it, tex, at, onScreen, mirrored, bake);
+    if (long(onScreen.w) * onScreen.h < kMinStretchedPixels) return false;
     auto same = [&](const Stretched& s) {
         if (s.source != tex || s.mirrored != mirrored || s.ownSize != ownSize) return false;
         if (ownSize) return s.at.w == at.w && s.at.h == at.h;
@@ -947,10 +979,122 @@ bool SdlRenderer::DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRec
     const Rgba c = ToRgba(it.node->color, it.alpha);
     SDL_SetTextureColorMod(s.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(s.texture, c.a);
-    const SDL_Rect from =
-        ownSize ? SDL_Rect{onScreen.x - at.x, onScreen.y - at.y, onScreen.w, onScreen.h} : onScreen;
+    SDL_SetTextureBlendMode(s.texture,
+                            c.a == 255 && opaque_[tex] ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{onScreen.x - at.x, onScreen.y - at.y, onScreen.w, onScreen.h};
     SDL_RenderCopy(renderer_, s.texture, &from, &onScreen);
     return true;
+}
+
+// A picture larger than the screen (the table's paper is stretched five times over) is stretched
+// only where it shows, into a texture kept for as long as the picture stays put; any part of that
+// is then a plain copy. SDL would stretch all of it into a scratch surface on every copy.
+bool SdlRenderer::DrawLarge(const Item& it, SDL_Texture* tex, const SDL_Rect& at,
+                            const SDL_Rect& onScreen, bool mirrored, bool bake) {
+    const int w = int(screenW_), h = int(screenH_);
+    auto kept = [&](const Stretched& s) {
+        return s.source == tex && s.mirrored == mirrored && !s.ownSize;
+    };
+    auto found = std::find_if(stretched_.begin(), stretched_.end(), [&](const Stretched& s) {
+        return kept(s) && s.texture && s.screenW == w && s.screenH == h && s.at.x == at.x &&
+               s.at.w == at.w && s.at.h == at.h && (s.wholeHeight || s.at.y == at.y);
+    });
+    if (!bake) {
+        if (found != stretched_.end()) found->lastFrame = frame_;
+        return false;
+    }
+    if (found == stretched_.end()) {
+        // A picture that moved: its texture from where it was is stretched into again.
+        found = std::find_if(stretched_.begin(), stretched_.end(),
+                             [&](const Stretched& s) { return kept(s) && s.lastFrame != frame_; });
+        if (found == stretched_.end())
+            found = stretched_.insert(stretched_.end(),
+                                      Stretched{tex, at, mirrored, false, w, h, nullptr, frame_});
+        found->screenW = w;
+        found->screenH = h;
+        found->origin = {0, 0};
+        found->firstFrame = frame_;
+        const bool baked = BakeVisiblePart(*found, tex, at, onScreen, mirrored);
+        SetClip(it.clip);
+        if (!baked) {
+            found->at = {0, 0, 0, 0};
+            return false;
+        }
+    }
+    Stretched& s = *found;
+    s.at = at;
+    s.lastFrame = frame_;
+    const Rgba c = ToRgba(it.node->color, it.alpha);
+    SDL_SetTextureColorMod(s.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(s.texture, c.a);
+    SDL_SetTextureBlendMode(s.texture,
+                            c.a == 255 && opaque_[tex] ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{onScreen.x - at.x - s.origin.x, onScreen.y - at.y - s.origin.y, onScreen.w,
+                        onScreen.h};
+    SDL_RenderCopy(renderer_, s.texture, &from, &onScreen);
+    return true;
+}
+
+// The kept part is a function of the picture, its size and the columns on screen alone, never of
+// what was kept before, so that every renderer draws the same pixels whatever its history.
+bool SdlRenderer::BakeVisiblePart(Stretched& s, SDL_Texture* tex, const SDL_Rect& at,
+                                  const SDL_Rect& onScreen, bool mirrored) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return false;
+    const double kx = double(at.w) / tw, ky = double(at.h) / th;
+    // The source pixels under the part on screen, with two more on each side so that the
+    // filtering at the part's edges sees the same neighbours as inside.
+    double sx0 = (onScreen.x - at.x) / kx, sx1 = (onScreen.x + onScreen.w - at.x) / kx;
+    if (mirrored) {
+        const double a = tw - sx1, b = tw - sx0;
+        sx0 = a;
+        sx1 = b;
+    }
+    // A picture up to three screens tall is kept whole in height.
+    s.wholeHeight = at.h <= 3 * int(screenH_);
+    const double sy0 = s.wholeHeight ? 0 : (onScreen.y - at.y) / ky;
+    const double sy1 = s.wholeHeight ? th : (onScreen.y + onScreen.h - at.y) / ky;
+    const int x0 = std::max(0, int(std::floor(sx0)) - 2);
+    const int x1 = std::min(tw, int(std::ceil(sx1)) + 2);
+    const int y0 = std::max(0, int(std::floor(sy0)) - 2);
+    const int y1 = std::min(th, int(std::ceil(sy1)) + 2);
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    // Where those source pixels land from the image's corner, and the texture that holds them.
+    const double dx = (mirrored ? tw - x1 : x0) * kx, dy = y0 * ky;
+    const double dw = src.w * kx, dh = src.h * ky;
+    const SDL_Point origin{int(std::floor(dx)), int(std::floor(dy))};
+    const int needW = int(std::ceil(dx + dw)) - origin.x;
+    const int needH = int(std::ceil(dy + dh)) - origin.y;
+    if (s.texture && (s.textureW < needW || s.textureH < needH)) {
+        SDL_DestroyTexture(s.texture);
+        s.texture = nullptr;
+    }
+    if (!s.texture) {
+        // Room for the largest part a screen shows, so a moving picture keeps its texture.
+        s.textureW = std::max(needW, int(screenW_) + int(std::ceil(5 * kx)) + 2);
+        s.textureH =
+            std::max(needH, s.wholeHeight ? 0 : int(screenH_) + int(std::ceil(5 * ky)) + 2);
+        s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      s.textureW, s.textureH);
+        if (!s.texture) return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    bool ok = SDL_SetRenderTarget(renderer_, s.texture) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const SDL_FRect into{float(dx - origin.x), float(dy - origin.y), float(dw), float(dh)};
+        ok = SDL_RenderCopyExF(renderer_, tex, &src, &into, 0, nullptr,
+                               mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        ok = SDL_SetRenderTarget(renderer_, previous) == 0 && ok;
+    }
+    currentClip_ = -2;
+    s.origin = origin;
+    return ok;
 }
 
 void SdlRenderer::DropStretched(bool all) {
@@ -1051,15 +1195,39 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     return &(texts_[key] = entry);
 }
 
+float SdlRenderer::SteadyTextSize(const Item& it, const engine::TextShape& t, float wanted) {
+    TextSizeHistory& h = textSizes_[it.node];
+    if (h.nodeId != it.node->id() || h.seenFrame + 1 < frame_) {
+        h = {it.node->id(), wanted, 0, frame_};  // new, or back after a while: steady
+    } else if (h.wanted != wanted) {
+        h.wanted = wanted;
+        h.changedFrame = frame_;
+    }
+    h.seenFrame = frame_;
+    if (h.changedFrame == 0 || frame_ - h.changedFrame >= kTextSettleFrames) return wanted;
+    // An interface text grows or shrinks with a panel that opens or closes: its size at rest is
+    // where the animation ends.
+    if (!it.world) {
+        const float rest = t.fontSize * canvas_->Scale() * std::fabs(it.node->localScale.y);
+        if (rest >= 1) return rest;
+    }
+    // A world text while the table zooms: the next size up on a coarse scale (four steps to a
+    // doubling), so that one texture serves many frames and is drawn only ever smaller.
+    return std::exp2(std::ceil(std::log2(wanted) * 4) / 4);
+}
+
 bool SdlRenderer::PlaceText(const Item& it, const engine::TextShape& t, TextTexture** tex,
                             SDL_FRect* dst) {
     if (t.text.empty() || t.fontSize <= 0) return false;
     const float unitsToPx = std::fabs(it.sy);
     const float wanted = t.fontSize * unitsToPx;
     if (wanted < 1) return false;
-    const int pixelSize = std::min(kMaxTextPixelSize, int(std::lround(wanted)));
-    // Only text drawn beyond the largest glyph size is scaled; the rest stays pixel exact.
-    const float drawScale = wanted > kMaxTextPixelSize ? wanted / kMaxTextPixelSize : 1.0f;
+    const float steady = SteadyTextSize(it, t, wanted);
+    const int pixelSize = std::min(kMaxTextPixelSize, std::max(1, int(std::lround(steady))));
+    // Only text drawn beyond the largest glyph size, or while its size changes, is scaled; the
+    // rest stays pixel exact.
+    const bool exact = steady == wanted && wanted <= float(kMaxTextPixelSize);
+    const float drawScale = exact ? 1.0f : wanted / float(pixelSize);
     *tex = Text(t, it.node->color, pixelSize, unitsToPx / drawScale);
     if (!*tex || !(*tex)->texture) return false;
 

@@ -67,6 +67,8 @@ class SdlRenderer {
     void SetPartialRedraw(bool on) { partialRedraw_ = on; }
 
     static constexpr double kTextTtlSeconds = 3.0;
+    // Frames a text's size must hold before it is drawn at exactly that size again.
+    static constexpr uint64_t kTextSettleFrames = 12;
     // Text textures kept at most, in bytes of pixels (a 1080 x 1920 screen is 8 MB).
     static constexpr size_t kTextBudgetBytes = size_t(16) << 20;
     size_t TextCacheBytes() const { return textBytes_; }
@@ -85,6 +87,7 @@ class SdlRenderer {
         float sx, sy;       // node units to pixels, signed (a negative scale mirrors)
         float alpha;
         int clip;  // index into clips_, -1 = whole screen
+        bool world = false;
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -104,6 +107,12 @@ class SdlRenderer {
         int screenW = 0, screenH = 0;
         SDL_Texture* texture = nullptr;  // null until the image is drawn for a second frame
         uint64_t firstFrame = 0, lastFrame = 0;
+        // A larger one: where the kept part lies from the image's corner, the texture's size, and
+        // whether it holds the image's whole height (then it serves wherever the image stands
+        // vertically: the table scrolls through the years).
+        SDL_Point origin{0, 0};
+        int textureW = 0, textureH = 0;
+        bool wholeHeight = false;
     };
     // What an item puts on screen, to tell this frame's drawing from the last one.
     struct Mark {
@@ -128,6 +137,10 @@ class SdlRenderer {
     // With `bake` false only notes that the image is on screen this frame.
     bool DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst, bool mirrored,
                        bool bake);
+    bool DrawLarge(const Item& it, SDL_Texture* tex, const SDL_Rect& at, const SDL_Rect& onScreen,
+                   bool mirrored, bool bake);
+    bool BakeVisiblePart(Stretched& s, SDL_Texture* tex, const SDL_Rect& at,
+                         const SDL_Rect& onScreen, bool mirrored);
     void DropStretched(bool all);
     bool TouchesDamage(size_t i) const;
     bool ClipRect(int clip, SDL_Rect* out) const;
@@ -136,6 +149,7 @@ class SdlRenderer {
     void DrawImage(const Item& it, const engine::ImageShape& img);
     void DrawText(const Item& it, const Mark& mark, const engine::TextShape& text);
     bool PlaceText(const Item& it, const engine::TextShape& t, TextTexture** tex, SDL_FRect* dst);
+    float SteadyTextSize(const Item& it, const engine::TextShape& t, float wanted);
     void DrawParticles(const Item& it, const engine::ParticleShape& ps);
     void SetClip(int clip);
     bool FillDirect(Rgba8 c, int clip);
@@ -168,6 +182,7 @@ class SdlRenderer {
     RenderStats stats_;
 
     std::unordered_map<std::string, SDL_Texture*> images_;  // null: missing, reported once
+    std::unordered_map<const SDL_Texture*, bool> opaque_;   // every pixel of the image is opaque
     std::unordered_map<std::string, TextTexture> texts_;
     double lastEviction_ = 0;
     size_t textBytes_ = 0;
@@ -194,6 +209,14 @@ class SdlRenderer {
     bool presented_ = true;     // the last frame has been shown
     bool skipPresent_ = false;  // this frame is the one on screen already
     std::vector<Stretched> stretched_;
+    // The drawn size of each text over the last frames: a text whose size keeps changing (a
+    // dialog opening, the table zooming) is drawn from one texture, scaled, until it settles.
+    struct TextSizeHistory {
+        uint64_t nodeId = 0;
+        float wanted = 0;
+        uint64_t changedFrame = 0, seenFrame = 0;
+    };
+    std::unordered_map<const engine::Node*, TextSizeHistory> textSizes_;
     uint64_t frame_ = 0;
 };
 

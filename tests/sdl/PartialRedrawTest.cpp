@@ -81,9 +81,16 @@ class PartialRedrawTest : public SdlRenderTest {
     std::filesystem::path assetDir() const override { return dir_; }
 
     // Empty when both frames agree; otherwise how many pixels differ and where the first is.
-    std::string DiffersFromScratch() {
+    // `neverDrawn`: compare with a renderer that has never drawn before, rather than the reference
+    // that draws every comparison.
+    std::string DiffersFromScratch(bool neverDrawn = false) {
         const std::vector<Uint32> drawn = pixels;
-        reference->Render(runtime);
+        std::unique_ptr<platform::SdlRenderer> once;
+        if (neverDrawn) {
+            once = std::make_unique<platform::SdlRenderer>(window.renderer(), *layout, dir_);
+            once->SetPartialRedraw(false);
+        }
+        (neverDrawn ? *once : *reference).Render(runtime);
         std::vector<Uint32> fresh(drawn.size());
         EXPECT_EQ(SDL_RenderReadPixels(window.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
                                        fresh.data(), 540 * 4),
@@ -431,6 +438,74 @@ TEST_F(PartialRedrawTest, AWholeFrameRendererSkipsFramesThatChangeNothing) {
     }
     SDL_DestroyRenderer(plain);
     SDL_FreeSurface(target);
+}
+
+// A picture several times the screen's size, as the table's paper: drawn from the part that
+// shows, it must give what drawing from scratch gives wherever it stands, as it scrolls, slides,
+// flips and leaves the screen but for an edge.
+TEST_F(PartialRedrawTest, APictureLargerThanTheScreenIsRightWhereverItStands) {
+    auto* img = picture->ShapeAs<engine::ImageShape>();
+    img->size = {1900.7f, 2600.3f};
+    picture->localPosition = {10.4f, 30.2f, 0};
+    Draw();
+    Draw();
+    ASSERT_EQ(DiffersFromScratch(), "");
+    const std::function<void()> steps[] = {
+        [&] { picture->localPosition.y += 11.3f; },  // scrolls through the years
+        [&] { picture->localPosition.y += 9.7f; },
+        [&] { b->color = kGreenC; },                 // something small on top changes
+        [&] { picture->localPosition.x -= 23.6f; },  // slides sideways
+        [&] { img->flipX = true; },
+        [&] {
+            picture->color = Color{1, 1, 1, 0.6f};
+        },  // see-through
+        [&] {
+            picture->color = Color{1, 1, 1, 1};
+        },
+        [&] {
+            picture->localPosition = {1200, -1500, 0};
+        },  // only a corner shows
+        [&] { picture->localPosition.y -= 40; },
+        [&] {
+            img->size = {2100, 2600.3f};
+        },  // grows
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        Draw();
+        ASSERT_EQ(DiffersFromScratch(), "") << "step " << i;
+        Draw();
+        ASSERT_EQ(DiffersFromScratch(), "") << "step " << i << ", the frame after";
+    }
+}
+
+// A text that grows with its dialog is drawn from one texture at its final size, scaled, while
+// it grows; once still it is drawn exactly, as drawing from scratch draws it.
+TEST_F(PartialRedrawTest, ATextGrowingWithItsPanelIsScaledUntilItSettles) {
+    Node* dialog = scene->CreateNode("dialog", Canvas());
+    dialog->localPosition = {0, 100, 0};
+    Node* text = scene->CreateNode("text", dialog);
+    engine::TextShape t;
+    t.text = "戦闘開始 The battle begins";
+    t.fontSize = 30;
+    t.box = {400, 0};
+    text->shape = t;
+    Draw();
+    Draw();
+    const size_t before = renderer->stats().textTextures;
+    for (int step = 1; step <= 12; ++step) {
+        dialog->localScale = {0.1f + 0.9f * step / 12, 0.1f + 0.9f * step / 12};
+        Draw();
+    }
+    // One texture at the final size served every frame of the growth.
+    EXPECT_LE(renderer->stats().textTextures, before + 1);
+    for (uint64_t i = 0; i < platform::SdlRenderer::kTextSettleFrames; ++i) Draw();
+    EXPECT_EQ(DiffersFromScratch(true), "");
+    Draw();
+    dialog->localScale = {0.97f, 0.97f};  // one step, then still: exact again after settling
+    Draw();
+    for (uint64_t i = 0; i < platform::SdlRenderer::kTextSettleFrames; ++i) Draw();
+    EXPECT_EQ(DiffersFromScratch(true), "");
 }
 
 }  // namespace
