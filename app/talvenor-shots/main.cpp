@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -85,6 +86,9 @@ class Tour {
     // Of the same frames: how much of the screen was drawn again, and how often all of it.
     std::vector<double> redrawnFraction;
     int fullRedraws = 0, veilReused = 0;
+    // Every frame's time, by what the tour is doing (a screenshot frame is never counted).
+    std::string phase;
+    std::vector<std::pair<std::string, std::vector<double>>> phases;
 
     tg::GameDataController* gdc() const {
         return rt_.activeScene() ? rt_.activeScene()->FindBehaviour<tg::GameDataController>()
@@ -191,6 +195,12 @@ class Tour {
                          double(SDL_GetPerformanceFrequency());
         const double ms = double(SDL_GetPerformanceCounter() - start) * 1000.0 /
                           double(SDL_GetPerformanceFrequency());
+        if (!phase.empty() && !shot) {
+            auto at = std::find_if(phases.begin(), phases.end(),
+                                   [&](const auto& p) { return p.first == phase; });
+            if (at == phases.end()) at = phases.insert(phases.end(), {phase, {}});
+            at->second.push_back(ms);
+        }
         if (recording && !shot) {
             frameMs.push_back(ms);
             const tg::GameDataController* g = gdc();
@@ -206,7 +216,6 @@ class Tour {
             const platform::RenderStats& rs = app_.renderer()->stats();
             redrawnFraction.push_back(rs.redrawnFraction);
             if (rs.fullRedraw) ++fullRedraws;
-            if (rs.veilReused) ++veilReused;
             if (rs.veilReused) ++veilReused;
         }
     }
@@ -279,6 +288,7 @@ void MainTour(Tour& t) {
     const std::vector<tg::ItemData*> swords = GiveSwords(t, 3);
     t.Seconds(0.5);
     t.Shot("main");
+    t.phase = "dialogs opening and closing";
 
     t.Press("cmdDevelop");
     t.Press("chooseBoxDevelopM", 0.4);
@@ -342,6 +352,7 @@ void MainTour(Tour& t) {
         if (t.Press("swordRow_" + swords.front()->name)) t.Shot("enhance_sword");
     }
     BackOut(t);
+    t.phase.clear();
 }
 
 // From the table, the way a player launches a battle: the battle command, a blinking
@@ -351,6 +362,8 @@ bool LaunchPlayerBattle(Tour& t) {
     tg::GodData* p = t.player();
     if (!gdc || !p) return false;
     p->gold = std::max(p->gold, p->heart + 100);
+    t.recording = t.frameMs.empty();
+    t.phase = "battle";
     if (!t.Press("cmdBattle", 1.0)) return false;
     tg::GodData* enemy = nullptr;
     for (tg::GodData* gd : gdc->GetGodDataList())
@@ -371,7 +384,10 @@ bool LaunchPlayerBattle(Tour& t) {
     if (!t.Press("godBoxBattle", 1.0)) return false;
     t.Shot("battle_type");
     const bool territorial = p->CanTerritorialBattleWith(enemy->god);
+    // The table moves to lay out the field.
+    t.phase = "choosing a battle field";
     if (!t.Press(territorial ? "battleTypeTerritorial" : "battleTypeChronical", 1.2)) return false;
+    t.phase = "battle";
     t.Shot("battle_field");
     return t.Press("initiateBattleButton", 0.4);
 }
@@ -417,7 +433,9 @@ void FinishBattle(Tour& t, tg::BattleController* bc) {
     t.Seconds(0.5);
     t.Shot("battle_result");
     t.recording = false;
+    t.phase = "fade back to the main scene";
     t.Press("battleResultOK", 2.0);
+    t.phase.clear();
     if (t.PressIfPossible("battleSeizureOK", 1.0)) t.Shot("battle_after");
     (void)bc;
 }
@@ -432,7 +450,6 @@ void BattleTour(Tour& t) {
     p->intellect += 60;
     auto* bc = dynamic_cast<tg::BattleController*>(gdc->playerBC);
     if (!bc || !LaunchPlayerBattle(t)) return;
-    t.recording = t.frameMs.empty();
     // The screen fades to the battle.
     t.Seconds(2.0);
     t.Shot("battle_start");
@@ -564,7 +581,10 @@ int main(int argc, char** argv) {
     config.assetDir = assetDir;
 #endif
     config.fontFile = fontFile;
-    config.audio = false;
+    // With sound, as the game runs: mixing and decoding take their share of the machine. Without
+    // a sound card the dummy device still pulls every sample.
+    config.audio = true;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::SdlApp app(config);
     app.deviceInfo().OverrideLanguage(o.lang);
     if (!app.Init()) {
@@ -628,6 +648,17 @@ int main(int argc, char** argv) {
                 "Redrawn per frame: median %.1f%%, 90th percentile %.1f%% of the screen; "
                 "%d frames drawn whole, %d of them fading over the kept picture\n",
                 100 * f[f.size() / 2], 100 * f[f.size() * 9 / 10], t.fullRedraws, t.veilReused);
+    }
+    if (o.frameStats) {
+        for (const auto& [name, ms] : t.phases) {
+            const platform::FrameStats s = platform::SdlApp::Summarize(ms);
+            const auto slow =
+                std::count_if(ms.begin(), ms.end(), [](double m) { return m > 16.7; });
+            std::printf(
+                "Phase \"%s\": %zu frames, median %.2f ms, 99th percentile %.2f ms, max %.2f ms, "
+                "%ld over 16.7 ms\n",
+                name.c_str(), s.frames, s.medianMs, s.p99Ms, s.maxMs, long(slow));
+        }
     }
     if (t.failures) std::fprintf(stderr, "talvenor-shots: %d step(s) failed\n", t.failures);
     return t.failures ? 1 : 0;
