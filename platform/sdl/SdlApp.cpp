@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -29,14 +26,6 @@ SdlApp::~SdlApp() {
 }
 
 bool SdlApp::Init() {
-#if defined(__GLIBC__)
-    // Pictures and texts come and go by the megabyte (the battle log is a new screen-wide text
-    // every frame). Once one large buffer has been freed, glibc raises its threshold and serves
-    // the next ones from the heap, which it seldom gives back: at 1080 x 1920 that grew the
-    // process by tens of megabytes. A fixed threshold keeps each large buffer its own mapping,
-    // returned to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     if (!window_.Open(config_.window)) {
         error_ = window_.error();
         return false;
