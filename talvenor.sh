@@ -3,6 +3,7 @@
 #   ./talvenor.sh play [game options]   install what is missing, build Release, start the game
 #   ./talvenor.sh test                  install what is missing, build, run every test
 #   ./talvenor.sh build [release|debug|asan]
+#   ./talvenor.sh bench                 build Release, print one report of every performance figure
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -14,7 +15,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev libcurl4-openssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth apache2 apache2-utils chrony
-  librsvg2-bin clang libclang-rt-14-dev clang-format
+  librsvg2-bin clang libclang-rt-14-dev clang-format vorbis-tools
 )
 
 install_packages() {
@@ -78,8 +79,13 @@ case "$cmd" in
     install_packages
     configure_and_build "${1:-release}"
     ;;
+  bench)
+    install_packages
+    configure_and_build release
+    exec "$ROOT/bench/scripts/report.sh" build/release "$@"
+    ;;
   *)
-    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan]" >&2
+    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan] | bench" >&2
     exit 2
     ;;
 esac

@@ -114,7 +114,7 @@ AssetCatalog::AssetCatalog(std::filesystem::path directory) : directory_(std::mo
     for (const auto& name : SoundEffects()) {
         AssetEntry e;
         e.name = "sfx/" + name;
-        e.relativePath = "sfx/" + name + ".wav";
+        e.relativePath = "sfx/" + name + kSoundExtension;
         e.kind = AssetKind::Sound;
         e.minSeconds = 0.05;
         e.maxSeconds = 4.0;
@@ -123,7 +123,7 @@ AssetCatalog::AssetCatalog(std::filesystem::path directory) : directory_(std::mo
     for (const auto& name : MusicTracks()) {
         AssetEntry e;
         e.name = "bgm/" + name;
-        e.relativePath = "bgm/" + name + ".wav";
+        e.relativePath = "bgm/" + name + kSoundExtension;
         e.kind = AssetKind::Music;
         e.minSeconds = 30;
         e.maxSeconds = 90;

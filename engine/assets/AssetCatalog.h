@@ -29,6 +29,9 @@ struct AssetCheckResult {
 // names and checks that files exist; loading them is the platform's business.
 class AssetCatalog {
   public:
+    // Every sound and track is encoded at build time (Ogg Vorbis).
+    static constexpr const char* kSoundExtension = ".ogg";
+
     explicit AssetCatalog(std::filesystem::path directory);
 
     // $TALVENOR_ASSET_DIR when set and not empty, otherwise the build's asset folder.

@@ -86,7 +86,8 @@ bool SdlAudio::Open() {
 
 std::filesystem::path SdlAudio::Resolve(const std::string& name) const {
     std::error_code ec;
-    for (const char* ext : {".wav", ".ogg"}) {
+    // The build ships Ogg Vorbis; a WAV of the same name (an older build's) is the fallback.
+    for (const char* ext : {".ogg", ".wav"}) {
         std::filesystem::path p = assetDir_ / (name + ext);
         if (std::filesystem::is_regular_file(p, ec)) return p;
     }

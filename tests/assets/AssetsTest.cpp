@@ -1,5 +1,6 @@
 // The generated assets: every picture and sound the catalogue names exists, has the expected size
-// or length, never clips, and every music loop joins without a click.
+// or length, never clips, every music loop joins without a click, and the encoded sounds keep
+// every sample.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,6 +81,44 @@ AssetCatalog Built() {
     return AssetCatalog(TALVENOR_ASSET_DIR);
 }
 
+// The synthesizer's WAV of a sound or track, from which the shipped Ogg Vorbis was encoded.
+fs::path RenderedWav(const AssetEntry& e) {
+    return fs::path(TALVENOR_BINARY_DIR) / "audio-wav" /
+           fs::path(e.relativePath).replace_extension(".wav");
+}
+
+// What an Ogg Vorbis file says of itself: its channels and rate (the identification header) and
+// its length in samples (the last page's granule position, which a decoder trims to exactly).
+struct OggVorbis {
+    int channels = 0;
+    long rate = 0;
+    int64_t samples = -1;
+};
+
+OggVorbis ReadOggVorbis(const fs::path& p) {
+    const auto d = ReadBytes(p);
+    OggVorbis v;
+    if (d.size() < 58 || std::memcmp(d.data(), "OggS", 4)) return v;
+    const size_t segments = d[26];
+    const size_t packet = 27 + segments;
+    if (d.size() < packet + 16 || d[packet] != 1 || std::memcmp(&d[packet + 1], "vorbis", 6))
+        return v;
+    v.channels = d[packet + 11];
+    v.rate = static_cast<long>(Le32(&d[packet + 12]));
+    for (size_t pos = 0; pos + 27 <= d.size();) {
+        if (std::memcmp(&d[pos], "OggS", 4)) return OggVorbis{};  // a torn page
+        int64_t granule = 0;
+        std::memcpy(&granule, &d[pos + 6], 8);
+        const size_t n = d[pos + 26];
+        if (pos + 27 + n > d.size()) return OggVorbis{};
+        size_t body = 0;
+        for (size_t i = 0; i < n; ++i) body += d[pos + 27 + i];
+        if (granule >= 0) v.samples = granule;
+        pos += 27 + n + body;
+    }
+    return v;
+}
+
 TEST(Assets, EveryCatalogueEntryWasGenerated) {
     const auto check = Built().CheckAllPresent();
     EXPECT_TRUE(check.Ok()) << check.message;
@@ -112,7 +151,7 @@ TEST(Assets, SoundsHaveTheirLengthAndNeverClip) {
     for (const auto& e : c.Entries()) {
         if (e.kind == AssetKind::Picture) continue;
         SCOPED_TRACE(e.name);
-        const Wav w = ReadWav(c.Directory() / e.relativePath);
+        const Wav w = ReadWav(RenderedWav(e));
         EXPECT_EQ(1, w.channels);
         EXPECT_EQ(44100, w.rate);
         EXPECT_EQ(16, w.bits);
@@ -140,7 +179,7 @@ TEST(Assets, MusicLoopsJoinWithoutAClick) {
     for (const auto& e : c.Entries()) {
         if (e.kind != AssetKind::Music) continue;
         SCOPED_TRACE(e.name);
-        const auto s = ReadWav(c.Directory() / e.relativePath).samples;
+        const auto s = ReadWav(RenderedWav(e)).samples;
         ASSERT_GT(s.size(), 1000u);
         std::vector<float> step(s.size() - 2), bend(s.size() - 2);
         for (size_t i = 2; i < s.size(); ++i) {
@@ -167,11 +206,34 @@ TEST(Assets, MusicLoopsJoinWithoutAClick) {
     }
 }
 
+// The game plays Ogg Vorbis encoded from the synthesizer's WAV: every sample of it (a loop
+// longer or shorter by a sample would click at its seam), in far less room.
+TEST(Assets, EncodedSoundsKeepEverySampleInLittleRoom) {
+    const AssetCatalog c = Built();
+    uintmax_t musicBytes = 0, musicWavBytes = 0;
+    for (const auto& e : c.Entries()) {
+        if (e.kind == AssetKind::Picture) continue;
+        SCOPED_TRACE(e.name);
+        const fs::path ogg = c.Directory() / e.relativePath;
+        ASSERT_EQ(ogg.extension(), ".ogg");
+        const OggVorbis v = ReadOggVorbis(ogg);
+        EXPECT_EQ(v.channels, 1);
+        EXPECT_EQ(v.rate, 44100);
+        EXPECT_EQ(v.samples, static_cast<int64_t>(ReadWav(RenderedWav(e)).samples.size()));
+        if (e.kind == AssetKind::Music) {
+            musicBytes += fs::file_size(ogg);
+            musicWavBytes += fs::file_size(RenderedWav(e));
+        }
+    }
+    EXPECT_LE(musicBytes, uintmax_t(8) << 20) << "music on disk";
+    EXPECT_LT(musicBytes * 5, musicWavBytes);
+}
+
 TEST(AssetCatalog, NamesResolveBelowTheDirectory) {
     const AssetCatalog c("/some/where");
     EXPECT_EQ(fs::path("/some/where/face/ROMAN_EMP.png"), c.PathOf("face/ROMAN_EMP"));
-    EXPECT_EQ(fs::path("/some/where/sfx/OK.wav"), c.PathOf("sfx/OK"));
-    EXPECT_EQ(fs::path("/some/where/bgm/WEST_EUROPE.wav"), c.PathOf("bgm/WEST_EUROPE"));
+    EXPECT_EQ(fs::path("/some/where/sfx/OK.ogg"), c.PathOf("sfx/OK"));
+    EXPECT_EQ(fs::path("/some/where/bgm/WEST_EUROPE.ogg"), c.PathOf("bgm/WEST_EUROPE"));
     EXPECT_EQ(fs::path("/some/where/ui/button_highlight.png"), c.PathOf("ui/button_highlight"));
     EXPECT_EQ(fs::path("/some/where/icon/battle.png"), c.PathOf("icon/battle"));
     EXPECT_EQ(std::nullopt, c.PathOf("face/NEWGOD_2"));  // no own picture: ask through GodPicture
@@ -216,15 +278,15 @@ TEST(AssetCatalog, MissingFilesAreNamedInTheError) {
     fs::remove_all(dir);
     // Copy the built set, then take two files away and empty a third.
     fs::copy(TALVENOR_ASSET_DIR, dir, fs::copy_options::recursive);
-    fs::remove(dir / "sfx/OK.wav");
+    fs::remove(dir / "sfx/OK.ogg");
     fs::remove(dir / "face/ZHOU.png");
-    std::ofstream(dir / "bgm/TITLE.wav", std::ios::trunc).close();
+    std::ofstream(dir / "bgm/TITLE.ogg", std::ios::trunc).close();
     const AssetCatalog c(dir);
     const auto check = c.CheckAllPresent();
     EXPECT_FALSE(check.Ok());
     EXPECT_EQ((std::vector<std::string>{"face/ZHOU", "sfx/OK", "bgm/TITLE"}), check.missing);
     EXPECT_NE(std::string::npos, check.message.find("[ERROR] Missing asset 'sfx/OK': expected " +
-                                                    (dir / "sfx/OK.wav").string()));
+                                                    (dir / "sfx/OK.ogg").string()));
     EXPECT_NE(std::string::npos, check.message.find("'face/ZHOU'"));
     EXPECT_NE(std::string::npos, check.message.find("3 asset(s) missing"));
     try {
@@ -234,7 +296,7 @@ TEST(AssetCatalog, MissingFilesAreNamedInTheError) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("missing asset 'sfx/OK'"));
     }
     EXPECT_THROW(c.Require("sfx/NOT_A_SOUND"), std::runtime_error);
-    EXPECT_EQ(dir / "sfx/CANCEL.wav", c.Require("sfx/CANCEL"));
+    EXPECT_EQ(dir / "sfx/CANCEL.ogg", c.Require("sfx/CANCEL"));
     fs::remove_all(dir);
 }
 

@@ -248,15 +248,11 @@ std::vector<int16_t> RenderScore(const Score& score) {
         for (size_t i = 0; i < fadeIn; ++i) buf[i] *= static_cast<double>(i) / fadeIn;
     }
 
-    // Loudness: music by its overall RMS, effects by their loudest 100 ms; never above the peak
-    // limit.
+    // Loudness: music by its overall RMS; effects by their loudest 400 ms as the ear weighs it
+    // (K-weighted, as loudness meters read), so that a soft low click and a bright chime set to
+    // the same level sound equally loud. Never above the peak limit.
     double measured = RmsOf(buf, 0, buf.size());
-    if (score.shortTermLoudness) {
-        const size_t win = kSampleRate / 10;
-        measured = 0;
-        for (size_t from = 0; from < buf.size(); from += win / 4)
-            measured = std::max(measured, RmsOf(buf, from, std::min(buf.size(), from + win)));
-    }
+    if (score.shortTermLoudness) measured = DbToGain(MomentaryLoudnessMax(buf));
     double peak = 0;
     for (double v : buf) peak = std::max(peak, std::fabs(v));
     if (measured <= 0 || peak <= 0) throw std::runtime_error(score.path + ": renders silence");
@@ -267,6 +263,76 @@ std::vector<int16_t> RenderScore(const Score& score) {
         out[i] =
             static_cast<int16_t>(std::clamp(std::lround(buf[i] * gain * 32767.0), -32000L, 32000L));
     return out;
+}
+
+std::vector<double> KWeighted(const std::vector<double>& x) {
+    // The two filters of ITU-R BS.1770 (a high shelf for the head, a high pass), designed for
+    // our sample rate.
+    struct Biquad {
+        double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+        double operator()(double in) {
+            const double out = b0 * in + z1;
+            z1 = b1 * in - a1 * out + z2;
+            z2 = b2 * in - a2 * out;
+            return out;
+        }
+    };
+    const double fs = kSampleRate;
+    double k = std::tan(kPi * 1681.974450955533 / fs);
+    const double q1 = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q1 + k * k;
+    Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2 * (k * k - vh) / a0,
+                 (vh - vb * k / q1 + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q1 + k * k) / a0};
+    k = std::tan(kPi * 38.13547087602444 / fs);
+    const double q2 = 0.5003270373238773;
+    a0 = 1 + k / q2 + k * k;
+    Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q2 + k * k) / a0};
+    std::vector<double> y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = highPass(shelf(x[i]));
+    return y;
+}
+
+namespace {
+double LoudnessOf(double meanSquare) {
+    return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -200;
+}
+}  // namespace
+
+double MomentaryLoudnessMax(const std::vector<double>& x) {
+    const std::vector<double> y = KWeighted(x);
+    const size_t win = std::min<size_t>(y.size(), kSampleRate * 4 / 10), hop = kSampleRate / 10;
+    if (win == 0) return -200;
+    double best = 0;
+    for (size_t from = 0; from + win <= y.size(); from += hop) {
+        double sum = 0;
+        for (size_t i = from; i < from + win; ++i) sum += y[i] * y[i];
+        best = std::max(best, sum / double(win));
+        if (from + win == y.size()) break;
+    }
+    return LoudnessOf(best);
+}
+
+double IntegratedLoudness(const std::vector<double>& x) {
+    // 400 ms blocks overlapping by three quarters, gated at -70 LUFS, then 10 LU below the mean.
+    const std::vector<double> y = KWeighted(x);
+    const size_t win = std::min<size_t>(y.size(), kSampleRate * 4 / 10),
+                 hop = std::max<size_t>(1, win / 4);
+    std::vector<double> blocks;
+    for (size_t from = 0; win > 0 && from + win <= y.size(); from += hop) {
+        double sum = 0;
+        for (size_t i = from; i < from + win; ++i) sum += y[i] * y[i];
+        blocks.push_back(sum / double(win));
+    }
+    auto meanAbove = [&](double gate) {
+        double sum = 0;
+        size_t n = 0;
+        for (double b : blocks)
+            if (LoudnessOf(b) > gate) sum += b, ++n;
+        return n ? sum / double(n) : 0.0;
+    };
+    const double relative = LoudnessOf(meanAbove(-70)) - 10;
+    return LoudnessOf(meanAbove(std::max(-70.0, relative)));
 }
 
 Levels MeasureLevels(const std::vector<int16_t>& s) {
@@ -286,6 +352,9 @@ Levels MeasureLevels(const std::vector<int16_t>& s) {
     l.rmsDb = GainToDb(s.empty() ? 0 : std::sqrt(sum / s.size()));
     l.shortTermDb =
         GainToDb(std::sqrt(std::max(0.0, best) / std::min(w, std::max<size_t>(1, s.size()))));
+    std::vector<double> x(s.size());
+    for (size_t i = 0; i < s.size(); ++i) x[i] = s[i] / 32768.0;
+    l.loudnessLufs = IntegratedLoudness(x);
     return l;
 }
 

@@ -26,9 +26,10 @@ int Usage() {
 std::string Row(const std::string& path, const talvenor::tools::Levels& l) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%-28s %7.2f s  peak %6.1f dBFS  rms %6.1f dBFS  loudest-100ms %6.1f dBFS",
+                  "%-28s %7.2f s  peak %6.1f dBFS  rms %6.1f dBFS  loudest-100ms %6.1f dBFS  "
+                  "loudness %6.1f LUFS",
                   std::filesystem::path(path).filename().string().c_str(), l.seconds, l.peakDb,
-                  l.rmsDb, l.shortTermDb);
+                  l.rmsDb, l.shortTermDb, l.loudnessLufs);
     return line;
 }
 
