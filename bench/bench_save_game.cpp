@@ -1,6 +1,6 @@
 // The automatic save and the load of a full game: the real main scene built from the content
 // (every god, the whole item catalogue, the starting territory) on the SQLite device store.
-// Goals: save under 3 ms and load under 5 ms, median.
+// Goals: save under 1 ms and load under 2 ms, median.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // A full game save and load through the SQLite device store, next to the same data written as
-// one JSON file per game file (fsync, then rename) in the same run. Goals: save under 3 ms and
-// load under 5 ms, median.
+// one JSON file per game file (fsync, then rename) in the same run. Goals: save under 1 ms and
+// load under 2 ms, median.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fmt/format.h>
