@@ -13,6 +13,7 @@
 #include "game/items/ItemList.h"
 #include "game/persistence/EnumEntry.h"
 #include "game/persistence/GameFileAccess.h"
+#include "game/persistence/SavedGameCheck.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/persistence/SettingsFile.h"
 #include "game/world/BattleFlow.h"
@@ -452,9 +453,13 @@ engine::Routine GameDataController::OpenLoadCharacterDataMsgBoxRoutine() {
     FadeIn();
 }
 
-engine::Node* GameDataController::CreateAndOpenSetParameterMsgBox(GOD /*god*/) {
+engine::Node* GameDataController::CreateAndOpenSetParameterMsgBox(GOD god) {
     engine::Node* box = CreateScreen(setParameterMsgBoxTemplate);
     if (box && msgBoxCenterParentObj) box->SetParent(msgBoxCenterParentObj, true);
+    if (box && openSetParameterMsgBox)
+        openSetParameterMsgBox(box, god);
+    else if (box)
+        Log::Error("No way to open the parameter dialog for " + ToName(god));
     return box;
 }
 
@@ -579,13 +584,28 @@ void GameDataController::LoadGodData(const std::string& filename) {
     SavedGameIO::ReadGods(*this, file);
 }
 
-void GameDataController::RecoverLastGameData() {
+bool GameDataController::LoadCheckedGameData(GOD god, bool start_main_mode,
+                                             std::string* problem) {
+    engine::IDeviceStore* store = DeviceStore();
+    const std::string filename = GetSavedDataFileName(god);
+    const std::string why = store ? SavedGameProblem(*store, filename, *this, god)
+                                  : std::string("no device store");
+    if (!why.empty()) {
+        Log::Error("Game not loaded: " + why);
+        if (problem) *problem = why;
+        return false;
+    }
+    return LoadGameData(god, start_main_mode);
+}
+
+bool GameDataController::RecoverLastGameData(std::string* problem) {
     Log::Info("【RECOVER LOADING】");
     if (lastAutoSavedGod == GOD::NONE) {
         Log::Info("No last auto-saved god name! -> not loading");
-        return;
+        if (problem) *problem = "no last automatically saved game";
+        return false;
     }
-    LoadGameData(lastAutoSavedGod, true);
+    return LoadCheckedGameData(lastAutoSavedGod, true, problem);
 }
 
 void GameDataController::DeleteSavedData(GOD deleting_god) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ class GameDataController : public engine::Behaviour {
     engine::NodeTemplate howToPlayTemplate;
     engine::NodeTemplate loadCharacterMsgBoxTemplate;
     engine::NodeTemplate setParameterMsgBoxTemplate;
+    // Opens a parameter dialog made from the template for a god (the select mode provides it).
+    std::function<void(engine::Node* box, GOD god)> openSetParameterMsgBox;
     engine::Node* mainCanvasObj = nullptr;
     engine::Node* msgBoxCenterParentObj = nullptr;
     int32_t orbAmount = 0;
@@ -200,7 +203,11 @@ class GameDataController : public engine::Behaviour {
     bool SaveGodData(const std::string& filename);
     void LoadGodData(const std::string& filename);
 
-    void RecoverLastGameData();
+    // A god's own game, checked whole first: a damaged file, or one played as another god, is
+    // refused (false, the reason in `problem`) and the running scene stays exactly as it was.
+    bool LoadCheckedGameData(GOD god, bool start_main_mode, std::string* problem = nullptr);
+    // Resumes the last automatically saved game, checked as above; false when nothing loaded.
+    bool RecoverLastGameData(std::string* problem = nullptr);
     void DeleteSavedData(GOD deleting_god);
     void DeleteSavedNewGodData();
     void DeleteAllSavedData();
