@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
+
 namespace talvenor::game {
 namespace {
 
@@ -488,11 +490,57 @@ const ItemContent* GameContent::FindItem(std::string_view name) const {
     return it == items.end() ? nullptr : &*it;
 }
 
+namespace {
+
+LocalText ReadLocalText(const json& value, const std::string& file, const std::string& entry) {
+    FieldReader r(value, file, entry);
+    LocalText text;
+    text.ja = r.NonEmptyString("ja");
+    text.en = r.NonEmptyString("en");
+    r.Finish();
+    return text;
+}
+
+void LoadFrontDoor(const std::filesystem::path& path, GameContent& content) {
+    const std::string file = path.string();
+    const json root = ParseFile(path);
+    FieldReader top(root, file, "top level");
+    content.introduction = ReadLocalText(top.Required("introduction"), file, "introduction");
+    // The title shows the introduction a line at a time, each line up to its "\n": text after
+    // the last one would never be shown, so it is refused rather than dropped.
+    for (const auto& [lang, text] : {std::pair{"ja", &content.introduction.ja},
+                                     std::pair{"en", &content.introduction.en}}) {
+        if (text->back() != '\n')
+            FailAt(file, "introduction",
+                   fmt::format("the \"{}\" text must end with a line break (\\n), or its last "
+                               "line would never be shown",
+                               lang));
+    }
+    const json& texts = top.Required("texts");
+    if (!texts.is_object())
+        FailAt(file, "top level",
+               fmt::format("field \"texts\" must be an object, found {}", TypeName(texts)));
+    for (const auto& [key, value] : texts.items())
+        content.frontTexts.emplace(key, ReadLocalText(value, file, "texts." + key));
+    top.Finish();
+}
+
+}  // namespace
+
+const std::string& GameContent::Text(std::string_view key, bool japanese) const {
+    const auto it = frontTexts.find(key);
+    if (it != frontTexts.end()) return it->second.In(japanese);
+    static std::map<std::string, std::string, std::less<>> missing;
+    engine::Log::Error(fmt::format("No text under the key \"{}\" in {}", key, kFrontDoorFileName));
+    return missing.emplace(std::string(key), std::string(key)).first->second;
+}
+
 GameContent LoadGameContent(const std::filesystem::path& dir) {
     GameContent content;
     content.columns = LoadColumns(dir / kColumnsFileName);
     content.gods = LoadGods(dir / kGodsFileName);
     content.items = LoadItems(dir / kItemsFileName);
+    LoadFrontDoor(dir / kFrontDoorFileName, content);
     return content;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,21 +74,35 @@ struct ItemContent {
     GOD ownerGod = GOD::NONE;
 };
 
+// One text shown to the player, in both languages.
+struct LocalText {
+    std::string ja;
+    std::string en;
+    const std::string& In(bool japanese) const { return japanese ? ja : en; }
+};
+
 struct GameContent {
     std::vector<ColumnContent> columns;  // one per column, west to east
     std::vector<GodContent> gods;        // one per god value, in file order
     std::vector<ItemContent> items;      // the catalogue, in file order
+    // The title's introduction, line by line: every line ends in "\n".
+    LocalText introduction;
+    // The texts of the title and of a new game's setup, by key.
+    std::map<std::string, LocalText, std::less<>> frontTexts;
 
     const ColumnContent* FindColumn(REGION_ID rid) const;
     const GodContent* FindGod(GOD god) const;
     const ItemContent* FindItem(std::string_view name) const;
+    // The text under `key`; a key that is missing is an error in the log and shows as itself.
+    const std::string& Text(std::string_view key, bool japanese) const;
 };
 
 inline constexpr std::string_view kColumnsFileName = "columns.json";
 inline constexpr std::string_view kGodsFileName = "gods.json";
 inline constexpr std::string_view kItemsFileName = "items.json";
+inline constexpr std::string_view kFrontDoorFileName = "front_door.json";
 
-// Reads columns.json, gods.json and items.json from dir. Throws ContentError at the first
+// Reads columns.json, gods.json, items.json and front_door.json from dir. Throws ContentError at the first
 // problem; nothing half-read is returned.
 GameContent LoadGameContent(const std::filesystem::path& dir);
 

@@ -253,7 +253,7 @@ class BrokenContent : public ::testing::Test {
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        for (auto name : {kColumnsFileName, kGodsFileName, kItemsFileName}) {
+        for (auto name : {kColumnsFileName, kGodsFileName, kItemsFileName, kFrontDoorFileName}) {
             fs::copy_file(fs::path(TALVENOR_CONTENT_DIR) / name, dir_ / name);
         }
     }
@@ -427,6 +427,23 @@ TEST_F(BrokenContent, EachProblemNamesFileEntryAndCause) {
          R"("name": "Kopis",)",
          R"("name": "Kopis" )",
          {"items.json:", "JSON syntax error"}},
+        // The title shows the introduction up to each line break: a last line without one
+        // would silently never appear.
+        {"introduction without a final line break",
+         kFrontDoorFileName,
+         R"(the god of Yamatai quietly wakes.\n")",
+         R"(the god of Yamatai quietly wakes.")",
+         {"front_door.json", "introduction", "\"en\" text must end with a line break"}},
+        {"a text in one language only",
+         kFrontDoorFileName,
+         R"("en": "Skip")",
+         R"("english": "Skip")",
+         {"front_door.json", "texts.title.skip", "missing required field \"en\""}},
+        {"an empty text",
+         kFrontDoorFileName,
+         R"("ja": "スキップ")",
+         R"("ja": "")",
+         {"front_door.json", "texts.title.skip", "\"ja\" must not be empty"}},
     };
     for (const auto& c : cases) {
         SetUp();
