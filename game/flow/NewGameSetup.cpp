@@ -36,8 +36,12 @@ std::vector<GRADE> NewGameSetup::GradeList(int32_t liveGods) {
     return grades;
 }
 
-void NewGameSetup::InitializeGame() {
+bool NewGameSetup::InitializeGame() {
     GodData* player = gdc_.playerGodData;
+    if (!player || player->commandInProgress == COMMAND::DEAD) {
+        Log::Error("The player's god is not alive: the new game cannot be dealt");
+        return false;
+    }
     if (NewGamePlus()) {
         // The cleared god's strength and items come from its saved game, which the game-end flow
         // restores before this point.
@@ -45,11 +49,17 @@ void NewGameSetup::InitializeGame() {
     } else if (player) {
         InitializeNationalDataAccordingToParameters(*player);
     }
-    InitializeNonPlayerGodData();
+    return InitializeNonPlayerGodData();
 }
 
-void NewGameSetup::InitializeNonPlayerGodData() {
+bool NewGameSetup::InitializeNonPlayerGodData() {
     const std::vector<GodData*> live = gdc_.GetLiveGodDataList();
+    // The list holds one grade fewer than the living gods because the player's god takes none: a
+    // player's god outside the list would leave a rival ungraded.
+    if (std::find(live.begin(), live.end(), gdc_.playerGodData) == live.end()) {
+        Log::Error("The player's god is not among the living gods: no grades handed out");
+        return false;
+    }
     std::vector<GRADE> grades = GradeList(static_cast<int32_t>(live.size()));
     for (GodData* gd : live) {
         if (gd == gdc_.playerGodData || grades.empty()) continue;
@@ -62,6 +72,7 @@ void NewGameSetup::InitializeNonPlayerGodData() {
             gd->commandInProgress = COMMAND::DEAD;
         }
     }
+    return true;
 }
 
 void NewGameSetup::InitializeData(GodData& gd, GRADE grade) {
@@ -146,7 +157,7 @@ bool NewGameSetup::StartQuickNewGame(GOD god, GAME_LEVEL level) {
     gd->SetChronicalBattleOffense(kMiddleOfRoulette);
     gd->SetIntellect(kMiddleOfRoulette);
     gd->SetSpeed(kMiddleOfRoulette);
-    InitializeGame();
+    if (!InitializeGame()) return false;
     gdc_.secsUntilNewGodAppearance = kFirstNewGodCheckSecs;
     auto& shown = gdc_.tutorialsShownList;
     shown.erase(std::remove(shown.begin(), shown.end(), TUTORIAL::WELCOME), shown.end());

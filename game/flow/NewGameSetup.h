@@ -26,8 +26,9 @@ class NewGameSetup {
 
     NewGameSetup(GameDataController& gdc, engine::IRandom& random) : gdc_(gdc), random_(random) {}
 
-    void InitializeGame();
-    void InitializeNonPlayerGodData();
+    // False, with an error in the log and no god graded, when the player's god is not alive.
+    bool InitializeGame();
+    bool InitializeNonPlayerGodData();
     void InitializeData(GodData& gd, GRADE grade);
     void InitializeNationalDataAccordingToParameters(GodData& gd);
 

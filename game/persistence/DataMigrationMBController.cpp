@@ -132,7 +132,7 @@ void DataMigrationMBController::DeleteSavedData(GOD deleting_god) {
 
 void DataMigrationMBController::OnButtonMigrateDataOK() {
     if (mbc) mbc->Close();
-    Invoke([this] { runtime().LoadScene(kTitleScene); }, 0.3f);
+    Invoke([this] { runtime().LoadScene(nextScene); }, 0.3f);
 }
 
 }  // namespace talvenor::game

@@ -19,11 +19,12 @@ class MessageBoxController;
 // several hold the same god, the longest played wins. The numbered files stay where they are.
 class DataMigrationMBController : public engine::Behaviour {
   public:
-    InterSceneParameters* interSceneParameters = nullptr;
-    MessageBoxController* mbc = nullptr;
-
     static constexpr int32_t kMigratedVersion = 130;
     static constexpr const char* kTitleScene = "TitleScene";
+
+    InterSceneParameters* interSceneParameters = nullptr;
+    MessageBoxController* mbc = nullptr;
+    std::string nextScene = kTitleScene;  // where the dialog's OK leads
 
     void Awake() override;
 

@@ -17,7 +17,8 @@ void PreloadSceneController::Start() {
     if (!interSceneParameters) interSceneParameters = &GetOrCreateInterSceneParameters(runtime());
     if (!dataMigrationMBC) dataMigrationMBC = scene()->FindBehaviour<DataMigrationMBController>();
     interSceneParameters->lastPlayedGodInOldAutosave = GOD::NONE;
-    if (!CheckDataMigration()) runtime().LoadScene(DataMigrationMBController::kTitleScene);
+    if (dataMigrationMBC) dataMigrationMBC->nextScene = nextScene;
+    if (!CheckDataMigration()) runtime().LoadScene(nextScene);
 }
 
 bool PreloadSceneController::CheckDataMigration() {

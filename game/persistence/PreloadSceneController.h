@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/Behaviour.h"
 
 namespace talvenor::game {
@@ -12,6 +14,9 @@ class PreloadSceneController : public engine::Behaviour {
   public:
     InterSceneParameters* interSceneParameters = nullptr;
     DataMigrationMBController* dataMigrationMBC = nullptr;
+    // Where the run goes once the check is done: the title, or the main scene when the command
+    // line asked for a game at once (a shortcut never skips the migration).
+    std::string nextScene = "TitleScene";
 
     void Start() override;
     // True when the migration dialog was opened; its OK button leads on to the title.

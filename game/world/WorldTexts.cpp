@@ -105,6 +105,42 @@ constexpr std::array<TextPair, kGodCount> kGodLabels = {{
     {"北魏", "NORTHERN WEI"},
 }};
 
+struct NewGameCard {
+    GOD god;
+    int stars;
+    TextPair area;
+};
+
+// The stars rate how hard a god is to play from its start.
+constexpr NewGameCard kNewGameCards[] = {
+    {GOD::ROMAN_EMP, 1, {"イタリア", "Italy"}},
+    {GOD::ROMAN_REP, 2, {"イタリア", "Italy"}},
+    {GOD::ATHENS, 3, {"ギリシャ", "Greece"}},
+    {GOD::CARTHAGE, 2, {"北アフリカ沿岸部", "Northern African Coast"}},
+    {GOD::PERSIAN_EMP, 2, {"ペルシャ", "Persia"}},
+    {GOD::PARTHIAN, 2, {"ペルシャ", "Persia"}},
+    {GOD::MACEDONIA, 2, {"マケドニア", "Macedonia"}},
+    {GOD::PTOLEMAIC, 3, {"エジプト", "Egypt"}},
+    {GOD::SELEUCID, 2, {"メソポタミア", "Mesopotamia"}},
+    {GOD::SASANIAN, 2, {"ペルシャ", "Persia"}},
+    {GOD::MAURYA, 2, {"インド", "India"}},
+    {GOD::KUSHAN, 2, {"インド", "India"}},
+    {GOD::SATAVAHANA, 2, {"インド", "India"}},
+    {GOD::QIN, 2, {"中国", "China"}},
+    {GOD::HAN, 1, {"中国", "China"}},
+    {GOD::JIN, 2, {"中国", "China"}},
+    {GOD::GOGURYEO, 2, {"朝鮮", "Korea"}},
+    {GOD::YAMATAI, 3, {"日本", "Japan"}},
+    {GOD::YAMATO, 2, {"日本", "Japan"}},
+    {GOD::BYZANTINE, 2, {"バルカン半島", "Balkan"}},
+    {GOD::GUPTA, 2, {"インド", "India"}},
+    {GOD::SILLA, 3, {"朝鮮", "Korea"}},
+    {GOD::WIMAN_JOSEON, 3, {"朝鮮", "Korea"}},
+    {GOD::ZHOU, 2, {"中国", "China"}},
+    {GOD::NANDA, 3, {"インド", "India"}},
+    {GOD::NORTHER_WEI, 2, {"中国", "China"}},
+};
+
 template <typename E, size_t N>
 const TextPair* Lookup(const std::array<TextPair, N>& table, E value, int32_t first) {
     const auto v = static_cast<int32_t>(value);
@@ -197,6 +233,16 @@ std::string GetCenturyString(int32_t year, bool inJapanese) {
 std::string GetGodLabelString(GOD god, bool inJapanese) {
     if (const TextPair* t = Lookup(kGodLabels, god, 0)) return Pick(*t, inJapanese);
     return "???";
+}
+
+std::string GetNewGameText(GOD god, bool inJapanese) {
+    for (const NewGameCard& c : kNewGameCards) {
+        if (c.god != god) continue;
+        std::string stars;
+        for (int i = 0; i < c.stars; ++i) stars += "★";
+        return stars + "\n" + Pick(c.area, inJapanese);
+    }
+    return "???\n???";
 }
 
 }  // namespace talvenor::game

@@ -35,4 +35,8 @@ std::string GetCenturyString(int32_t year, bool inJapanese);
 // The label of a god on the god choice box; "???" for the slots without a label of their own.
 std::string GetGodLabelString(GOD god, bool inJapanese);
 
+// The new-game card of a god in the god chooser: its difficulty in stars, a line break and its
+// home area ("★★\nItaly"); "???\n???" for the created-god slots.
+std::string GetNewGameText(GOD god, bool inJapanese);
+
 }  // namespace talvenor::game

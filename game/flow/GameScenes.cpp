@@ -1,0 +1,186 @@
+#include "game/flow/GameScenes.h"
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameStartMsgBoxController.h"
+#include "game/flow/NewGameSetup.h"
+#include "game/flow/SelectModeBuilder.h"
+#include "game/flow/SelectModeController.h"
+#include "game/flow/TitleSceneBuilder.h"
+#include "game/flow/TitleSceneController.h"
+#include "game/mainscene/MainSceneController.h"
+#include "game/mainscene/PlayableSceneBuilder.h"
+#include "game/persistence/DataMigrationMBController.h"
+#include "game/persistence/PreloadSceneController.h"
+#include "game/ui/Fader.h"
+#include "game/ui/MessageBoxController.h"
+#include "game/ui/MessageBoxFactory.h"
+#include "game/ui/NodeParts.h"
+#include "game/world/ContentLoader.h"
+#include "game/world/GameDataController.h"
+#include "game/world/InterSceneParameters.h"
+
+namespace talvenor::game {
+
+namespace {
+
+using engine::Log;
+namespace np = node_parts;
+
+const engine::Color kNight = engine::Color::FromRGBA8(26, 19, 14);
+
+// The start the next main scene opens with; it lives in the persistent scene so that it survives
+// the loads between the command line and the main scene.
+class PendingMainSceneStart : public engine::Behaviour {
+  public:
+    MainSceneStart start;
+};
+
+PendingMainSceneStart& Pending(engine::Runtime& runtime) {
+    engine::Scene& persistent = runtime.persistentScene();
+    if (auto* p = persistent.FindBehaviour<PendingMainSceneStart>()) return *p;
+    return *persistent.AddBehaviour<PendingMainSceneStart>(
+        persistent.CreateNode("PendingMainSceneStart"));
+}
+
+// Opens a main scene the way the command line asked, once every object of the scene has started.
+class ShortcutStarter : public engine::Behaviour {
+  public:
+    PlayableSceneParts parts;
+    SelectModeController* selectMode = nullptr;
+    MainSceneStart start;
+    bool done = false;
+
+    void Update(float) override {
+        if (done) return;
+        done = true;
+        GameDataController* gdc = parts.world.gdc;
+        engine::IRandom* random = runtime().Get<engine::IRandom>();
+        if (!gdc || !random) return;
+        if (start.resume) {
+            std::string problem;
+            if (gdc->RecoverLastGameData(&problem)) return;
+            // Nothing changed: the player chooses from select mode instead.
+            Log::Error("Cannot resume the last game: " + problem);
+            OpenSelectMode();
+            if (selectMode && selectMode->gameStartMsgBoxCtr &&
+                selectMode->gameStartMsgBoxCtr->resumeRefused)
+                selectMode->gameStartMsgBoxCtr->resumeRefused(problem);
+            return;
+        }
+        NewGameSetup setup(*gdc, *random);
+        if (!setup.StartQuickNewGame(start.newGameGod, start.level)) {
+            Log::Error("Cannot start a new game as " + ToName(start.newGameGod));
+            OpenSelectMode();
+            return;
+        }
+        parts.fader->SetToFadedOut();
+        parts.msc->SwitchToMainMode();
+        gdc->FadeIn();
+    }
+
+  private:
+    void OpenSelectMode() {
+        if (!selectMode) return;
+        parts.world.gdc->selectModeController = selectMode;
+        selectMode->StartSelectMode();
+    }
+};
+
+void BuildPreloadScene(engine::Scene& s, const GameContent& content, bool ja,
+                       const std::string& next) {
+    engine::Node* canvas = &s.canvas();
+    np::Rect(s, canvas, "Night", {0, 0, 0}, {4000, 4000}, kNight, 0);
+    InterSceneParameters& isp = GetOrCreateInterSceneParameters(s.runtime());
+    MessageBoxController* dialog = MakeMessageBox(s, canvas, "mbDataMigration", {{470, 340}});
+    dialog->setTitleText(content.Text("migration.title", true),
+                         content.Text("migration.title", false));
+    dialog->setMessageText(content.Text("migration.message", true),
+                           content.Text("migration.message", false));
+    (void)ja;
+    engine::Node* n = s.CreateNode("Preload", canvas);
+    auto* migration = s.AddBehaviour<DataMigrationMBController>(n);
+    migration->interSceneParameters = &isp;
+    migration->mbc = dialog;
+    migration->nextScene = next;
+    if (auto* ok = dialog->OkButton())
+        ok->onClick = [migration] { migration->OnButtonMigrateDataOK(); };
+    auto* preload = s.AddBehaviour<PreloadSceneController>(n);
+    preload->interSceneParameters = &isp;
+    preload->dataMigrationMBC = migration;
+    preload->nextScene = next;
+    for (const auto& c : canvas->children()) np::PropagateLayer(*c, c->layer);
+}
+
+// The ending's own scene comes later; until then it says who united history and leads back to
+// the title, so a cleared game never ends on a blank screen.
+void BuildEndingScene(engine::Scene& s, const GameContent& content, bool ja) {
+    engine::Node* canvas = &s.canvas();
+    np::Rect(s, canvas, "Night", {0, 0, 0}, {4000, 4000}, kNight, 0);
+    np::Image(s, canvas, "EndingPaper", "ui/ending_paper", {0, 0, 0}, {520, 390}, 1);
+    const InterSceneParameters& isp = GetOrCreateInterSceneParameters(s.runtime());
+    const std::string message = fmt::format(fmt::runtime(content.Text("ending.message", ja)),
+                                            fmt::arg("name", isp.playerGodName));
+    np::Text(s, canvas, "EndingMessage", message, {0, 60, 0},
+             {26, palette::kInk, engine::TextAlign::Center, true, {440, 0}, 3});
+    engine::Node* b = np::Rect(s, canvas, "endingToTitle", {0, -90, 0}, {300, 80},
+                               engine::Color::FromRGBA8(158, 52, 40), 4);
+    np::Text(s, b, "Label", content.Text("ending.toTitle", ja), {0, 0, 0},
+             {26, palette::kPanelText, engine::TextAlign::Center, true, {280, 0}, 5});
+    auto* button = s.AddBehaviour<engine::Button>(b);
+    button->normalColor = b->color;
+    button->onClick = [&s] { s.runtime().LoadScene(kTitleScene); };
+    for (const auto& c : canvas->children()) np::PropagateLayer(*c, c->layer);
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::Runtime& runtime, const GameContent& content, bool inJapanese,
+                        MainSceneStart first, GameSceneHooks hooks) {
+    Pending(runtime).start = first;
+    auto shared = std::make_shared<GameSceneHooks>(std::move(hooks));
+
+    runtime.RegisterScene(kPreloadScene, [&content, inJapanese](engine::Scene& s) {
+        const bool shortcut = Pending(s.runtime()).start.IsShortcut();
+        BuildPreloadScene(s, content, inJapanese, shortcut ? kMainScene : kTitleScene);
+    });
+    runtime.RegisterScene(kTitleScene, [&content, inJapanese, shared](engine::Scene& s) {
+        TitleSceneController* tsc = BuildTitleScene(s, content, inJapanese);
+        tsc->mainSceneName = kMainScene;
+        if (shared->titleSceneBuilt) shared->titleSceneBuilt(s);
+    });
+    runtime.RegisterScene(kMainScene, [&content, inJapanese, shared](engine::Scene& s) {
+        PendingMainSceneStart& pending = Pending(s.runtime());
+        MainSceneStart start = pending.start;
+        pending.start = {};  // a shortcut serves the first main scene only
+        PlayableSceneParts parts = BuildPlayableMainScene(s, content, inJapanese);
+        SelectModeController* smc = BuildSelectMode(s, parts, content, inJapanese);
+        if (start.IsShortcut()) {
+            // A shortcut opens in main mode at once; select mode stays out of the way (it is
+            // there for a resume that cannot be loaded).
+            smc->selectModeMainChooseUI->SetActive(false);
+            auto* starter = s.AddBehaviour<ShortcutStarter>(s.CreateNode("ShortcutStart"));
+            starter->parts = parts;
+            starter->selectMode = smc;
+            starter->start = start;
+        } else {
+            parts.world.gdc->selectModeController = smc;
+        }
+        if (shared->mainSceneBuilt) shared->mainSceneBuilt(s, parts);
+    });
+    runtime.RegisterScene(kEndingScene, [&content, inJapanese](engine::Scene& s) {
+        BuildEndingScene(s, content, inJapanese);
+    });
+}
+
+}  // namespace talvenor::game

@@ -1,0 +1,148 @@
+#include "game/flow/SelectModeController.h"
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/services/IDeviceStore.h"
+#include "game/flow/ChooseGameLevelMsgBoxController.h"
+#include "game/flow/GameStartMsgBoxController.h"
+#include "game/flow/LoadCharacterMsgBoxController.h"
+#include "game/flow/SetParametersBoxController.h"
+#include "game/gods/GodData.h"
+#include "game/mainscene/MainSceneController.h"
+#include "game/mainscene/TopParameterBoxController.h"
+#include "game/persistence/SavedGameIO.h"
+#include "game/ui/Fader.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/GameDataController.h"
+#include "game/world/InterSceneParameters.h"
+#include "game/world/OccupiedRegionController.h"
+
+namespace talvenor::game {
+
+using engine::Log;
+
+namespace {
+void Show(engine::Node* n, bool on) {
+    if (n) n->SetActive(on);
+}
+}  // namespace
+
+void SelectModeController::Awake() {
+    if (!gdc) gdc = scene()->FindBehaviour<GameDataController>();
+}
+
+bool SelectModeController::NewGamePlus() const {
+    return gdc && gdc->isp && gdc->isp->newGamePlus;
+}
+
+LoadCharacterMsgBoxController* SelectModeController::chooser() const {
+    for (auto* c : scene()->FindBehaviours<LoadCharacterMsgBoxController>())
+        if (c->node()->ActiveInHierarchy()) return c;
+    return nullptr;
+}
+
+SetParametersBoxController* SelectModeController::parameterBox() const {
+    for (auto* b : scene()->FindBehaviours<SetParametersBoxController>())
+        if (b->node()->ActiveInHierarchy() && !b->fixed()) return b;
+    return nullptr;
+}
+
+void SelectModeController::StartSelectMode() {
+    if (!gdc) return;
+    if (auto* fader = scene()->FindBehaviour<Fader>()) fader->SetToFadedOut();
+    Show(selectModeTableUI, false);
+    Show(selectModeMainChooseUI, true);
+    Show(logoJPObj, gdc->inJapanese);
+    Show(logoENObj, !gdc->inJapanese);
+    gdc->currentGameMode = GAME_MODE::SELECT;
+    if (NewGamePlus()) {
+        const GOD god = gdc->isp->godForNewGamePlus;
+        GodData* gd = gdc->GetGodData(god);
+        engine::IDeviceStore* store = runtime().Get<engine::IDeviceStore>();
+        if (gd && store) SavedGameIO::LoadForNewGamePlus(*gdc, *gd, *store);
+        gdc->playerGod = god;
+        gdc->playerGodData = gd;
+        if (god == GOD::NEWGOD_1)
+            OnButtonSelectFromTable();
+        else
+            OpenSetParameterBox(god);
+    } else if (gameStartMsgBoxCtr) {
+        gameStartMsgBoxCtr->Open(0);
+    }
+    gdc->FadeIn();
+}
+
+void SelectModeController::ShowSelectChoices(float wait_sec) {
+    Invoke([this] { ShowSelectChoices(); }, wait_sec);
+}
+
+void SelectModeController::ShowSelectChoices() {
+    if (!gdc) return;
+    // An abandoned attempt at a created god leaves nothing behind.
+    if (GodData* newGod = gdc->GetGodData(GOD::NEWGOD_1)) newGod->SetToDead();
+    if (gdc->ctc) gdc->ctc->DestroyAllORToChooseFrom();
+    if (expandingORC) expandingORC->Expandable_BacktoInitial();
+    Show(selectModeMainChooseUI, true);
+    Show(selectModeTableUI, false);
+    choosingFromTableMode = false;
+    if (!chooser()) gdc->CreateLoadCharacterMsgBox();
+}
+
+void SelectModeController::BackToSelectChoices() {
+    if (!gdc) return;
+    gdc->PlayCancelSound();
+    gdc->FadeOut(0);
+    ShowSelectChoices(0.4f);
+    gdc->FadeIn(0.5f);
+}
+
+void SelectModeController::OpenSetParameterBox(GOD god) {
+    if (gdc) gdc->CreateAndOpenSetParameterMsgBox(god);
+}
+
+void SelectModeController::OnButtonSelectFromTable() {
+    choosingFromTableMode = true;
+    if (LoadCharacterMsgBoxController* c = chooser()) c->InstantClose();
+    if (gameStartMsgBoxCtr) gameStartMsgBoxCtr->InstantClose();
+    Show(selectModeMainChooseUI, false);
+    Show(selectModeTableUI, true);
+    Show(tableBackButton, true);
+    if (startNewGodPlacement)
+        startNewGodPlacement();
+    else
+        Log::Info("Choosing a created god's territory from the table");
+}
+
+void SelectModeController::ShowTableThenLevels() {
+    StartRoutine(ShowTableRoutine());
+    if (!gdc) return;
+    GodData* p = gdc->playerGodData;
+    if (chooseLevelCtr) {
+        if (p) chooseLevelCtr->SetTitleText(p->nameJapanese, p->nameEnglish);
+        chooseLevelCtr->Open(0.4f);
+    }
+    if (p) p->ForceMoveToCenter();
+    if (msc && msc->topParameterBoxCtr) msc->topParameterBoxCtr->Initialize();
+}
+
+engine::Routine SelectModeController::ShowTableRoutine() {
+    if (!NewGamePlus()) {
+        if (gdc) gdc->FadeOut(0);
+        co_await engine::WaitSeconds(0.4);
+    }
+    if (LoadCharacterMsgBoxController* c = chooser()) c->InstantClose();
+    if (gameStartMsgBoxCtr) gameStartMsgBoxCtr->InstantClose();
+    Show(selectModeMainChooseUI, false);
+    Show(selectModeTableUI, true);
+    if (gdc) {
+        gdc->BattleBlinkOff();
+        if (GodData* p = gdc->playerGodData) p->battleBlinking = true;
+    }
+    Show(tableBackButton, !NewGamePlus());
+    co_await engine::WaitSeconds(0.5);
+    if (gdc) gdc->FadeIn(0);
+}
+
+}  // namespace talvenor::game
