@@ -64,8 +64,6 @@ case "$cmd" in
   play)
     install_packages
     configure_and_build release
-    # Until the title sequence exists, a plain `play` starts a new game as the Roman Republic.
-    [ $# -eq 0 ] && set -- --new-game ROMAN_REP --level NORMAL
     exec "$ROOT/build/release/app/talvenor" "$@"
     ;;
   test)

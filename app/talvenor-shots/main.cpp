@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talvenor/MainScene.h"
+#include "game/flow/GameScenes.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -598,10 +598,10 @@ int main(int argc, char** argv) {
     runtime.Provide<engine::IRandom>(&random);
     app.Attach(runtime);
     // No device store: a tour never touches the player's saved games.
-    talvenor::app::MainScene::QuickStart quick;
-    quick.god = *tg::GodFromName(o.god);
-    talvenor::app::MainScene::Register(runtime, content, o.lang == "ja", o.seed, quick);
-    runtime.LoadScene(talvenor::app::MainScene::kSceneName);
+    tg::MainSceneStart quick;
+    quick.newGameGod = *tg::GodFromName(o.god);
+    tg::RegisterGameScenes(runtime, content, o.lang == "ja", quick);
+    runtime.LoadScene(tg::kMainScene);
 
     Tour t(app, runtime, o);
     // The quick start deals the game and fades in.

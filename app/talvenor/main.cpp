@@ -1,5 +1,5 @@
 // The game executable: parses the options, prepares the data folder and its log, opens the
-// SDL back ends and runs the title scene.
+// SDL back ends and runs the game from its preload scene.
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -13,12 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/talvenor/MainScene.h"
-#include "app/talvenor/PlaceholderTitle.h"
 #include "app/talvenor/SpectatorScene.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "game/flow/GameScenes.h"
 #include "game/persistence/SettingsFile.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
@@ -60,15 +59,6 @@ std::optional<talvenor::game::GOD> ResumableGod(talvenor::engine::IDeviceStore& 
         !store.FileExists(talvenor::game::GameDataController::GetSavedDataFileName(*last)))
         return std::nullopt;
     return last;
-}
-
-std::string ResumableGodName(talvenor::engine::IDeviceStore& store,
-                             const talvenor::game::GameContent& content, bool ja) {
-    const auto god = ResumableGod(store);
-    if (!god) return {};
-    for (const auto& g : content.gods)
-        if (g.god == *god) return ja ? g.nameJapanese : g.nameEnglish;
-    return talvenor::game::ToName(*god);
 }
 
 // Every usage error is one line in words: the option, what is wrong with it, and where the
@@ -326,37 +316,17 @@ int main(int argc, char** argv) {
     if (!spectate) runtime.Provide<talvenor::engine::IDeviceStore>(store.get());
     app.Attach(runtime);
     talvenor::app::SpectatorScene::Register(runtime, content, inJapanese, seed);
-    talvenor::app::MainScene::QuickStart quickStart;
+    // Every run goes through the preload scene, so old saves are migrated before any game
+    // starts; the command line's shortcuts then skip only the title and select mode.
+    talvenor::game::MainSceneStart first;
     if (!newGameGod.empty()) {
-        quickStart.god = *talvenor::game::GodFromName(newGameGod);
-        quickStart.level = *talvenor::game::EnumFromName<talvenor::game::GAME_LEVEL>(level);
+        first.newGameGod = *talvenor::game::GodFromName(newGameGod);
+        first.level = *talvenor::game::EnumFromName<talvenor::game::GAME_LEVEL>(level);
     }
-    quickStart.resume = resume;
-    // The title's new game is the command line's god and level, else the Roman Republic.
-    talvenor::app::MainScene::QuickStart titleNewGame = quickStart;
-    titleNewGame.resume = false;
-    if (titleNewGame.god == talvenor::game::GOD::NONE)
-        titleNewGame.god = talvenor::game::GOD::ROMAN_REP;
-    talvenor::app::PlaceholderTitle::Actions titleActions;
-    if (!spectate) {
-        titleActions.resumableGodName = [&store, &content, inJapanese] {
-            return ResumableGodName(*store, content, inJapanese);
-        };
-        titleActions.resume = [&runtime] {
-            talvenor::app::MainScene::QuickStart start;
-            start.resume = true;
-            talvenor::app::MainScene::Start(runtime, start);
-        };
-        titleActions.newGame = [&runtime, titleNewGame] {
-            talvenor::app::MainScene::Start(runtime, titleNewGame);
-        };
-    }
-    talvenor::app::PlaceholderTitle::Register(runtime, inJapanese, std::move(titleActions));
-    talvenor::app::MainScene::Register(runtime, content, inJapanese, seed, quickStart);
+    first.resume = resume;
+    talvenor::game::RegisterGameScenes(runtime, content, inJapanese, first);
     runtime.LoadScene(spectate ? talvenor::app::SpectatorScene::kSceneName
-                      : !newGameGod.empty() || resume
-                          ? talvenor::app::MainScene::kSceneName
-                          : talvenor::app::PlaceholderTitle::kSceneName);
+                               : talvenor::game::kPreloadScene);
     const int code = app.Run(runtime);
     Log::Infof("Talvenor exiting with code {}", code);
     return code;

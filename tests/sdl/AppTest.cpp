@@ -68,41 +68,48 @@ int CountPixels(SDL_Surface* s, Pred pred) {
     return n;
 }
 
-TEST_F(TalvenorBinaryTest, ScreenshotRunWritesTheTitleScreenAndItsLog) {
+// A plain launch goes through the preload scene to the title sequence, which opens on the
+// maker's logo: two seconds in, the logo on its paper stands alone on the night (the skip
+// button waits in the corner).
+TEST_F(TalvenorBinaryTest, ScreenshotRunWritesTheMakersLogoAndItsLog) {
     ASSERT_TRUE(fs::exists(binary)) << binary;
     for (const char* lang : {"ja", "en"}) {
-        const fs::path shot = dir / (std::string("title_") + lang + ".png");
-        const RunResult r =
-            Run(std::string("--lang ") + lang + " --screenshot '" + shot.string() + "'");
+        const fs::path shot = dir / (std::string("logo_") + lang + ".png");
+        const RunResult r = Run(std::string("--lang ") + lang + " --screenshot-frames 120" +
+                                " --screenshot '" + shot.string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         SDL_Surface* img = IMG_Load(shot.c_str());
         ASSERT_NE(img, nullptr) << IMG_GetError();
         EXPECT_EQ(img->w, 540);
         EXPECT_EQ(img->h, 960);
-        // Paper in the corners, dark ink for the title in the middle band and the labels of the
-        // buttons below it only.
-        const int paper = CountPixels(img, [](Uint8 r, Uint8 g, Uint8 b, int x, int y) {
-            return (x < 10 || x > 529) && (y < 10 || y > 949) && r > 220 && g > 210 && b > 190;
+        const int darkCorners = CountPixels(img, [](Uint8 r, Uint8 g, Uint8 b, int x, int y) {
+            return (x < 10 || x > 529) && (y < 10 || y > 949) && r < 60 && g < 60 && b < 60;
         });
-        const int inkTitle = CountPixels(
-            img, [](Uint8 r, Uint8, Uint8, int, int y) { return y > 330 && y < 460 && r < 100; });
-        const int inkButtons = CountPixels(
-            img, [](Uint8 r, Uint8, Uint8, int, int y) { return y > 640 && y < 860 && r < 100; });
-        const int inkElsewhere = CountPixels(img, [](Uint8 r, Uint8, Uint8, int, int y) {
-            return (y < 300 || (y > 600 && y < 640) || y > 860) && r < 100;
+        const int creamLogo = CountPixels(img, [](Uint8 r, Uint8 g, Uint8, int, int y) {
+            return y > 380 && y < 580 && r > 200 && g > 190;
         });
-        EXPECT_EQ(paper, 4 * 100) << lang;
-        EXPECT_GT(inkTitle, 2000) << lang;
-        EXPECT_GT(inkButtons, 300) << lang;
-        EXPECT_EQ(inkElsewhere, 0) << lang;
+        const int lightElsewhere = CountPixels(img, [](Uint8 r, Uint8, Uint8, int x, int y) {
+            const bool skip = x > 380 && y > 840 && y < 920;
+            return (y < 330 || y > 630) && !skip && r > 100;
+        });
+        EXPECT_EQ(darkCorners, 4 * 100) << lang;
+        EXPECT_GT(creamLogo, 2000) << lang;
+        EXPECT_EQ(lightElsewhere, 0) << lang;
         SDL_FreeSurface(img);
     }
     EXPECT_TRUE(fs::exists(dir / "xdg" / "talvenor" / "talvenor.log"));
 }
 
-TEST_F(TalvenorBinaryTest, JapaneseAndEnglishTitlesDiffer) {
-    ASSERT_EQ(Run("--lang ja --screenshot '" + (dir / "ja.png").string() + "'").exitCode, 0);
-    ASSERT_EQ(Run("--lang en --screenshot '" + (dir / "en.png").string() + "'").exitCode, 0);
+// Eight seconds in, the introduction is being written in the device's language.
+TEST_F(TalvenorBinaryTest, JapaneseAndEnglishIntroductionsDiffer) {
+    ASSERT_EQ(Run("--lang ja --screenshot-frames 480 --screenshot '" + (dir / "ja.png").string() +
+                  "'")
+                  .exitCode,
+              0);
+    ASSERT_EQ(Run("--lang en --screenshot-frames 480 --screenshot '" + (dir / "en.png").string() +
+                  "'")
+                  .exitCode,
+              0);
     EXPECT_NE(fs::file_size(dir / "ja.png"), fs::file_size(dir / "en.png"));
 }
 
