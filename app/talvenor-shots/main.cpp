@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameScenes.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -25,6 +24,7 @@
 #include "game/battle/BattleBottomMsgWindowController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
+#include "game/flow/GameScenes.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemList.h"

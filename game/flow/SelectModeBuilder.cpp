@@ -357,6 +357,7 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
     box->ngpBackButton = ngpBack->node();
 
     box->onFixed = [smc](SetParametersBoxController&) { smc->ShowTableThenLevels(); };
+    Layer(mb->node(), kParameterLayer);
     Layer(root, kParameterLayer);
     return root;
 }

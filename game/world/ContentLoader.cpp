@@ -508,8 +508,8 @@ void LoadFrontDoor(const std::filesystem::path& path, GameContent& content) {
     content.introduction = ReadLocalText(top.Required("introduction"), file, "introduction");
     // The title shows the introduction a line at a time, each line up to its "\n": text after
     // the last one would never be shown, so it is refused rather than dropped.
-    for (const auto& [lang, text] : {std::pair{"ja", &content.introduction.ja},
-                                     std::pair{"en", &content.introduction.en}}) {
+    for (const auto& [lang, text] :
+         {std::pair{"ja", &content.introduction.ja}, std::pair{"en", &content.introduction.en}}) {
         if (text->back() != '\n')
             FailAt(file, "introduction",
                    fmt::format("the \"{}\" text must end with a line break (\\n), or its last "

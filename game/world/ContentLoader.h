@@ -102,8 +102,8 @@ inline constexpr std::string_view kGodsFileName = "gods.json";
 inline constexpr std::string_view kItemsFileName = "items.json";
 inline constexpr std::string_view kFrontDoorFileName = "front_door.json";
 
-// Reads columns.json, gods.json, items.json and front_door.json from dir. Throws ContentError at the first
-// problem; nothing half-read is returned.
+// Reads columns.json, gods.json, items.json and front_door.json from dir. Throws ContentError at
+// the first problem; nothing half-read is returned.
 GameContent LoadGameContent(const std::filesystem::path& dir);
 
 }  // namespace talvenor::game

@@ -584,12 +584,11 @@ void GameDataController::LoadGodData(const std::string& filename) {
     SavedGameIO::ReadGods(*this, file);
 }
 
-bool GameDataController::LoadCheckedGameData(GOD god, bool start_main_mode,
-                                             std::string* problem) {
+bool GameDataController::LoadCheckedGameData(GOD god, bool start_main_mode, std::string* problem) {
     engine::IDeviceStore* store = DeviceStore();
     const std::string filename = GetSavedDataFileName(god);
-    const std::string why = store ? SavedGameProblem(*store, filename, *this, god)
-                                  : std::string("no device store");
+    const std::string why =
+        store ? SavedGameProblem(*store, filename, *this, god) : std::string("no device store");
     if (!why.empty()) {
         Log::Error("Game not loaded: " + why);
         if (problem) *problem = why;

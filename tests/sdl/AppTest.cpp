@@ -102,14 +102,14 @@ TEST_F(TalvenorBinaryTest, ScreenshotRunWritesTheMakersLogoAndItsLog) {
 
 // Eight seconds in, the introduction is being written in the device's language.
 TEST_F(TalvenorBinaryTest, JapaneseAndEnglishIntroductionsDiffer) {
-    ASSERT_EQ(Run("--lang ja --screenshot-frames 480 --screenshot '" + (dir / "ja.png").string() +
-                  "'")
-                  .exitCode,
-              0);
-    ASSERT_EQ(Run("--lang en --screenshot-frames 480 --screenshot '" + (dir / "en.png").string() +
-                  "'")
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        Run("--lang ja --screenshot-frames 480 --screenshot '" + (dir / "ja.png").string() + "'")
+            .exitCode,
+        0);
+    ASSERT_EQ(
+        Run("--lang en --screenshot-frames 480 --screenshot '" + (dir / "en.png").string() + "'")
+            .exitCode,
+        0);
     EXPECT_NE(fs::file_size(dir / "ja.png"), fs::file_size(dir / "en.png"));
 }
 
