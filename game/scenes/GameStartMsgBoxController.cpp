@@ -1,4 +1,4 @@
-#include "game/flow/GameStartMsgBoxController.h"
+#include "game/scenes/GameStartMsgBoxController.h"
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -7,9 +7,9 @@
 #include "engine/services/IDeviceStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/LoadCharacterMsgBoxController.h"
-#include "game/flow/SelectModeController.h"
 #include "game/gods/GodData.h"
 #include "game/persistence/SavedGameCheck.h"
+#include "game/scenes/SelectModeController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
 

@@ -1,4 +1,4 @@
-#include "game/flow/GameScenes.h"
+#include "game/scenes/GameScenes.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -12,16 +12,16 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
-#include "game/flow/GameStartMsgBoxController.h"
 #include "game/flow/NewGameSetup.h"
-#include "game/flow/SelectModeBuilder.h"
-#include "game/flow/SelectModeController.h"
 #include "game/flow/TitleSceneBuilder.h"
 #include "game/flow/TitleSceneController.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
 #include "game/persistence/DataMigrationMBController.h"
 #include "game/persistence/PreloadSceneController.h"
+#include "game/scenes/GameStartMsgBoxController.h"
+#include "game/scenes/SelectModeBuilder.h"
+#include "game/scenes/SelectModeController.h"
 #include "game/ui/Fader.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"

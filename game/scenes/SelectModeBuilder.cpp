@@ -1,4 +1,4 @@
-#include "game/flow/SelectModeBuilder.h"
+#include "game/scenes/SelectModeBuilder.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -11,14 +11,14 @@
 #include "engine/ui/Toggle.h"
 #include "game/flow/ChooseGameLevelMsgBoxController.h"
 #include "game/flow/ChooseGodBoxController.h"
-#include "game/flow/GameStartMsgBoxController.h"
 #include "game/flow/LoadCharacterMsgBoxController.h"
-#include "game/flow/SelectModeController.h"
 #include "game/flow/SetParametersBoxController.h"
 #include "game/gods/GodData.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
 #include "game/persistence/SaveTexts.h"
+#include "game/scenes/GameStartMsgBoxController.h"
+#include "game/scenes/SelectModeController.h"
 #include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
