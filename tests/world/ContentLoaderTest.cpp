@@ -1,6 +1,7 @@
 #include "game/world/ContentLoader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -248,8 +249,10 @@ std::string ReadAll(const fs::path& p) {
 class BrokenContent : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The process id keeps two checkouts testing at once on one machine out of each other's
+        // folder.
         dir_ = fs::temp_directory_path() /
-               ("talvenor_content_" +
+               ("talvenor_content_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
