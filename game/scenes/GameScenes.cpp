@@ -17,6 +17,7 @@
 #include "game/flow/TitleSceneController.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
+#include "game/network/NetworkDataController.h"
 #include "game/persistence/DataMigrationMBController.h"
 #include "game/persistence/PreloadSceneController.h"
 #include "game/scenes/GameStartMsgBoxController.h"
@@ -165,6 +166,14 @@ void RegisterGameScenes(engine::Runtime& runtime, const GameContent& content, bo
         pending.start = {};  // a shortcut serves the first main scene only
         PlayableSceneParts parts = BuildPlayableMainScene(s, content, inJapanese);
         SelectModeController* smc = BuildSelectMode(s, parts, content, inJapanese);
+        // A download replaced every saved game: the scene starts again on the downloaded one.
+        if (parts.network.ndc)
+            parts.network.ndc->resumeDownloadedGame = [&s] {
+                MainSceneStart again;
+                again.resume = true;
+                Pending(s.runtime()).start = again;
+                s.runtime().LoadScene(kMainScene);
+            };
         if (start.IsShortcut()) {
             // A shortcut opens in main mode at once; select mode stays out of the way (it is
             // there for a resume that cannot be loaded).
