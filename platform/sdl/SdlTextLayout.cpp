@@ -84,6 +84,32 @@ bool BreakAllowedBefore(uint32_t prev, uint32_t cur) {
     return !NoBreakBefore(cur) && !NoBreakAfter(prev);
 }
 
+// Characters of a line that a reader counts: not spaces, not the punctuation that closes.
+size_t Letters(const std::vector<Glyph>& g, size_t a, size_t b) {
+    size_t n = 0;
+    for (size_t i = a; i < b; ++i)
+        if (!IsSpace(g[i].cp) && !NoBreakBefore(g[i].cp)) ++n;
+    return n;
+}
+
+// A Japanese paragraph does not end on a line of one character ("す。"): the last break moves
+// back to an earlier opportunity, so long as the last line still fits.
+void KeepTwoOnTheLastLine(const std::vector<Glyph>& g, const std::vector<float>& prefix, float wrap,
+                          std::vector<size_t>& starts) {
+    if (starts.size() < 2) return;
+    const size_t end = g.size(), last = starts.back(), before = starts[starts.size() - 2];
+    if (last >= end || !IsWideScript(g[last].cp) || Letters(g, last, end) >= 2) return;
+    for (size_t b = last - 1; b > before; --b) {
+        if (wrap > 0 && prefix[end] - prefix[b] > wrap) return;
+        if (!BreakAllowedBefore(g[b - 1].cp, g[b].cp)) continue;
+        if (Letters(g, before, b) == 0) return;  // the line before would be left empty
+        if (Letters(g, b, end) >= 2) {
+            starts.back() = b;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 float SdlTextLayout::Advance(uint32_t cp, bool bold) {
@@ -133,6 +159,7 @@ LaidOutText SdlTextLayout::Layout(const std::string& utf8, float fontSize, float
         std::vector<float> prefix(g.size() + 1, 0);
         for (size_t i = 0; i < g.size(); ++i) prefix[i + 1] = prefix[i] + Advance(g[i].cp, bold);
 
+        std::vector<size_t> starts{0};  // the first glyph of each line
         size_t lineStart = 0;
         size_t lastBreak = 0;  // 0: none yet on this line
         for (size_t i = 0; i < g.size(); ++i) {
@@ -142,13 +169,15 @@ LaidOutText SdlTextLayout::Layout(const std::string& utf8, float fontSize, float
             // Glyph i overflows: break at the last opportunity, or right here inside a word
             // that is longer than the whole line.
             const size_t at = lastBreak > lineStart ? lastBreak : i;
-            emit(para, g, prefix, lineStart, at);
             lineStart = at;
             while (lineStart < g.size() && IsSpace(g[lineStart].cp)) ++lineStart;
+            starts.push_back(lineStart);
             lastBreak = 0;
             i = lineStart;  // the first glyph of a line always fits, so ++i skips nothing
         }
-        emit(para, g, prefix, lineStart, g.size());  // an empty paragraph is an empty line
+        KeepTwoOnTheLastLine(g, prefix, wrap, starts);
+        for (size_t k = 0; k < starts.size(); ++k)  // an empty paragraph is an empty line
+            emit(para, g, prefix, starts[k], k + 1 < starts.size() ? starts[k + 1] : g.size());
         if (nl == std::string::npos) break;
         start = nl + 1;
     }

@@ -193,6 +193,60 @@ TEST_F(SdlTextTest, KinsokuMovesTheCharacterBeforeClosingPunctuation) {
     EXPECT_EQ(open.lines[1].text, "「あ");  // an opening bracket never ends a line
 }
 
+// Over every width, a Japanese paragraph never ends on a line of one character and no line
+// starts with closing punctuation; every line still fits.
+TEST_F(SdlTextTest, JapaneseLinesNeverEndOnOneCharacterNorStartWithClosingPunctuation) {
+    const char* texts[] = {
+        "ローマ帝国は全ての支配領域を失い、歴史からその名を消しました・・・",
+        "霊剣や書物、金、強化石を探しに出ます。宜しいですか？",
+        "タイトル画面に戻りますか？自動保存したところから再開できます。",
+        "強化石がないため、能力を強化することはできません。",
+    };
+    const std::u32string closing = U"、。・？！」）";
+    auto decode = [](const std::string& u8) {
+        std::u32string out;
+        for (size_t i = 0; i < u8.size();) {
+            const unsigned char c = static_cast<unsigned char>(u8[i]);
+            const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = n == 1 ? c : c & (0x7F >> n);
+            for (size_t k = 1; k < n && i + k < u8.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(u8[i + k]) & 0x3F);
+            out.push_back(cp);
+            i += n;
+        }
+        return out;
+    };
+    const float em = layout->Measure("あ", 24, 0).width;
+    int checked = 0;
+    for (const char* text : texts)
+        for (float w = em * 4; w <= em * 20; w += em / 3) {
+            SCOPED_TRACE(::testing::Message() << text << " at " << w);
+            const platform::LaidOutText t = layout->Layout(text, 24, w);
+            for (size_t i = 0; i < t.lines.size(); ++i) {
+                const std::u32string line = decode(t.lines[i].text);
+                ASSERT_FALSE(line.empty());
+                EXPECT_LE(t.lines[i].width, w + 0.01f);
+                if (i > 0) {
+                    EXPECT_EQ(closing.find(line.front()), std::u32string::npos) << t.lines[i].text;
+                }
+            }
+            if (t.lines.size() < 2) continue;
+            ++checked;
+            size_t letters = 0;
+            for (char32_t c : decode(t.lines.back().text))
+                letters += closing.find(c) == std::u32string::npos;
+            // Unless two would not fit on one line with the punctuation that follows them.
+            std::string pulled = t.lines[t.lines.size() - 2].text;
+            while (!pulled.empty() && (static_cast<unsigned char>(pulled.back()) & 0xC0) == 0x80)
+                pulled.pop_back();
+            if (!pulled.empty()) pulled.pop_back();
+            pulled = t.lines[t.lines.size() - 2].text.substr(pulled.size()) + t.lines.back().text;
+            if (layout->Measure(pulled, 24, 0).width > w) continue;
+            EXPECT_GE(letters, 2u) << "last line: " << t.lines.back().text;
+        }
+    EXPECT_GT(checked, 100);
+}
+
 TEST_F(SdlTextTest, MalformedUtf8StillLaysOut) {
     EXPECT_EQ(layout
                   ->Measure("ab\xFF\xFE"
