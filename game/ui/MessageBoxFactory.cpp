@@ -73,8 +73,11 @@ MessageBoxController* MakeMessageBox(engine::Scene& scene, Node* parent, const s
     paper->shape = engine::RectShape{look.size};
     paper->color = kPaper;
     paper->order = 1;
-    panel->shape = engine::RectShape{look.size};
+    // The panel is as large as its frame and clips what it holds: while it grows open, its
+    // texts and buttons show only inside it.
+    panel->shape = engine::RectShape{{look.size.x + 12, look.size.y + 12}};
     panel->color = {1, 1, 1, 1};
+    panel->clipChildren = true;
 
     const float top = look.size.y / 2;
     auto* mbc = scene.AddBehaviour<MessageBoxController>(box);
