@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Node.h"
+#include "engine/Runtime.h"
+#include "engine/services/ITextLayout.h"
 #include "game/ui/RegionNameWidth.h"
 
 namespace talvenor::game {
@@ -19,6 +21,13 @@ void RegionNamesLController::LateUpdate(float) {
             t->fontSize = n.initialCharSize * std::min(s, 1.5f);
             const float bandWidth = n.band->ShapeSize().x * s;
             t->box.x = bandWidth;
+            // A name on two lines gets smaller until both fit the band's height: larger, it
+            // would cover the first year and the table's top.
+            const float bandHeight = n.band->ShapeSize().y * n.band->localScale.y;
+            if (auto* layout = runtime().Get<engine::ITextLayout>())
+                while (t->fontSize > n.initialCharSize * 0.5f &&
+                       layout->Measure(t->text, t->fontSize, t->box.x, t->bold).height > bandHeight)
+                    t->fontSize *= 0.92f;
             // A name that cannot fit its band in two lines would spill over its neighbours:
             // hide it instead.
             n.text->SetActive(NeededNameWidth(t->text, t->fontSize) <= bandWidth);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -144,6 +145,32 @@ TEST_F(MainSceneFixture, TheGodNoticesShowTheirPortraitOverThePaper) {
         for (auto* mb : h.scene().FindBehaviours<tg::MessageBoxController>())
             if (mb->isOpen) mb->InstantClose();
         h.Frames(2);
+    }
+}
+
+// The large region names keep inside their band above the table: a long name takes two smaller
+// lines rather than two lines that hang over the first year and the table's top.
+TEST_F(MainSceneFixture, RegionNamesFitTheirBandsAtEveryZoom) {
+    Node* table = parts.view.tableObj;
+    ASSERT_NE(table, nullptr);
+    for (float zoom : {1.0f, 0.6f, 1.4f}) {
+        SCOPED_TRACE(zoom);
+        table->localScale = {zoom, zoom};
+        h.Frames(2);
+        int shown = 0;
+        for (const auto& n : h.scene().root().children()) {
+            if (n->name() != "RegionNameL" || !n->ActiveInHierarchy()) continue;
+            ++shown;
+            const auto* t = n->ShapeAs<talvenor::engine::TextShape>();
+            const float height =
+                h.textLayout.Measure(t->text, t->fontSize, t->box.x, t->bold).height;
+            const Node* band = nullptr;
+            for (const auto& b : h.scene().Find("RegionNamesL")->children())
+                if (std::fabs(b->WorldPosition().x - n->WorldPosition().x) < 0.02f) band = b.get();
+            ASSERT_NE(band, nullptr) << t->text;
+            EXPECT_LE(height, band->ShapeSize().y + 1e-4f) << t->text << " at " << t->fontSize;
+        }
+        EXPECT_GT(shown, 3);
     }
 }
 
