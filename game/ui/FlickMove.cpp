@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "game/world/DialogRegistry.h"
 #include "game/world/GameDataController.h"
 
 namespace talvenor::game {
@@ -36,6 +37,16 @@ void FlickMove::Update(float) {
     }
     if (in.pointerReleased) isDragging = false;
 
+    // Left and Right pan the table as Up and Down zoom it; a dialog keeps the keys to itself.
+    const bool dialogOpen = gdc && gdc->mBoxesCtr && gdc->mBoxesCtr->messageBoxOpen;
+    if (!isDragging && !dialogOpen && in.keyLeft != in.keyRight) {
+        const float step = kKeyPanSpeed * time().deltaTime * (in.keyRight ? -1.0f : 1.0f);
+        const engine::Vec3 c = tableObj->localPosition;
+        // The same edges as a drag: the table's end stays on screen.
+        if ((step > 0 && !leftBarIsVisible) || (step < 0 && !rightBarIsVisible))
+            tableObj->localPosition = {c.x + step, c.y, c.z};
+        return;
+    }
     if (isDragging && !pinching && in.pointerHeld) {
         engine::Vec2 target = transStartPos.xy() + p - clickStartPos;
         const engine::Vec3 c = tableObj->localPosition;

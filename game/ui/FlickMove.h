@@ -12,6 +12,7 @@ class PinchInOut;
 class FlickMove : public engine::Behaviour {
   public:
     GameDataController* gdc = nullptr;
+    static constexpr float kKeyPanSpeed = 3;  // table units a second while an arrow is held
     PinchInOut* pinchInOut = nullptr;
     engine::Node* tableObj = nullptr;
     engine::Vec2 clickStartPos;

@@ -21,6 +21,10 @@ class MessageBoxesController : public engine::Behaviour, public DialogRegistry {
     void Update(float dt) override;
     bool AnyOpen() const;
     void CloseAllMessageBoxes();
+    // The open dialog drawn on top, or null.
+    MessageBoxController* TopOpen() const;
+    // Escape or the phone's back: the top dialog's cancel or close button, as if tapped.
+    bool CloseTopByItsButton();
 };
 
 }  // namespace talvenor::game

@@ -32,6 +32,15 @@ void Harness::Frame(float dt) {
     Step(in, dt);
 }
 
+void Harness::HoldKey(bool InputSnapshot::*key, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        InputSnapshot in;
+        in.pointerPosition = runtime.input().pointerPosition;
+        in.*key = true;
+        Step(in, frameSeconds_);
+    }
+}
+
 void Harness::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame(frameSeconds_);
 }

@@ -41,6 +41,8 @@ class Harness {
     void Drag(engine::Vec2 fromScreen, engine::Vec2 toScreen, double seconds);
     void Type(const std::string& text);
     void Wheel(float amount);
+    // A key down for `frames` frames (Escape, Enter: one frame is one press).
+    void HoldKey(bool engine::InputSnapshot::*key, int frames = 1);
     engine::Vec2 ScreenPointOf(const engine::Node& node) const;
     const std::string& lastError() const { return lastError_; }
 

@@ -76,6 +76,75 @@ TEST_F(DialogTaps, ControlsUnderAnOpenDialogIgnoreTheTap) {
     }
 }
 
+// Escape (the phone's back) is the top dialog's cancel or close; a dialog whose one button acts
+// stays for the player.
+TEST_F(DialogTaps, EscapeClosesTheTopDialogAsItsCancelOrClose) {
+    namespace te = talvenor::engine;
+    struct Flow {
+        const char* what;
+        std::vector<std::string> opening;
+        std::vector<std::string> openAfter;  // after one Escape
+    } flows[] = {
+        {"the data menu over the others menu", {"cmdOthers", "othersData"}, {"othersBox"}},
+        {"the others menu alone", {"cmdOthers"}, {}},
+        {"the develop confirmation", {"cmdDevelop", "chooseBoxDevelopS", "chooseBoxDevelopOK"}, {}},
+        {"the develop amounts", {"cmdDevelop"}, {}},
+        {"the back-to-title question",
+         {"cmdArrowRight", "cmdOthers", "othersTitle"},
+         {"othersBox"}},
+    };
+    for (const Flow& f : flows) {
+        SCOPED_TRACE(f.what);
+        SetUp();
+        p->gold = 500;
+        p->economy = 1;
+        for (const std::string& name : f.opening) {
+            ASSERT_TRUE(h.Press(name)) << h.lastError();
+            Settle();
+        }
+        const int cancels = Played("sfx/CANCEL");
+        h.HoldKey(&te::InputSnapshot::keyEscape);
+        Settle();
+        EXPECT_EQ(Played("sfx/CANCEL"), cancels + 1);
+        std::vector<std::string> open;
+        for (auto* mb : h.scene().FindBehaviours<tg::MessageBoxController>())
+            if (mb->isOpen) open.push_back(mb->node()->name());
+        EXPECT_EQ(open, f.openAfter);
+        EXPECT_EQ(p->gold, 500);
+        EXPECT_EQ(p->commandInProgress, COMMAND::NONE);
+    }
+    // A notice whose OK is its only answer is not dismissed by Escape.
+    SetUp();
+    msc->OpenMessageBox("a", "a", "b", "b");
+    Settle();
+    h.HoldKey(&te::InputSnapshot::keyEscape);
+    Settle();
+    EXPECT_TRUE(msc->mbNormal->isOpen);
+}
+
+// Left and Right pan the table as Up and Down zoom it, and stop at its ends.
+TEST_F(DialogTaps, ArrowKeysPanTheTableUntilItsEnd) {
+    namespace te = talvenor::engine;
+    te::Node* table = parts.view.tableObj;
+    const float x0 = table->localPosition.x;
+    h.HoldKey(&te::InputSnapshot::keyRight, 20);
+    const float right = table->localPosition.x;
+    EXPECT_LT(right, x0 - 0.5f);
+    h.HoldKey(&te::InputSnapshot::keyLeft, 40);
+    EXPECT_GT(table->localPosition.x, right + 0.5f);
+    // Held long enough, the table stops with its edge on screen instead of running away.
+    h.HoldKey(&te::InputSnapshot::keyRight, 60 * 30);
+    const float end = table->localPosition.x;
+    h.HoldKey(&te::InputSnapshot::keyRight, 60);
+    EXPECT_NEAR(table->localPosition.x, end, 0.2f);
+    // A dialog keeps the keys.
+    ASSERT_TRUE(h.Press("cmdOthers"));
+    Settle();
+    const float under = table->localPosition.x;
+    h.HoldKey(&te::InputSnapshot::keyLeft, 30);
+    EXPECT_EQ(table->localPosition.x, under);
+}
+
 // What is drawn on top takes the tap even where the tree lists it first.
 TEST(DialogTapOrder, TheTopmostDrawnElementTakesTheTap) {
     talvenor::testing::Harness h;
