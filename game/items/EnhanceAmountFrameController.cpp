@@ -70,6 +70,20 @@ int32_t EnhanceAmountFrameController::GetEnhStoneToConsume(int32_t one_next) con
     return commands::ParameterStonePrice(CurrentValue(), valueDelta + one_next);
 }
 
+commands::Refusal EnhanceAmountFrameController::WhyNoMore() const {
+    const GodData* p = Player();
+    if (p == nullptr || valueResult >= maxValue) return commands::Refusal::NONE;
+    commands::ParameterPoints points{};
+    if (enhMBC != nullptr) points = enhMBC->ChosenPoints();
+    const auto* row = std::find(commands::kEnhancedParameters.begin(),
+                                commands::kEnhancedParameters.end(), parameter);
+    if (row == commands::kEnhancedParameters.end()) return commands::Refusal::NONE;
+    const auto i = static_cast<size_t>(row - commands::kEnhancedParameters.begin());
+    if (enhMBC == nullptr) points[i] = valueDelta;
+    ++points[i];
+    return commands::QuoteEnhanceParameters(*p, points).refusal;
+}
+
 bool EnhanceAmountFrameController::CanGoUpOneMore() const {
     const GodData* p = Player();
     if (p == nullptr) return false;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "game/gods/GodCommands.h"
 #include "game/world/Enums.h"
 
 namespace talvenor::engine {
@@ -43,6 +44,8 @@ class EnhanceAmountFrameController : public engine::Behaviour {
     int32_t GetEnhStoneToConsume(int32_t one_next) const;
     // Whether one more point here keeps the whole choice valid (maximum, gold and stones).
     bool CanGoUpOneMore() const;
+    // Why one more point cannot be bought (no stones, no gold); NONE when it can or at the top.
+    commands::Refusal WhyNoMore() const;
     void Refresh();
 
   private:

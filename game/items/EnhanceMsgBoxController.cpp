@@ -98,6 +98,21 @@ void EnhanceMsgBoxController::Refresh() {
     dp::SetText(textGoldAmountAfter, std::to_string(gold_now - gold2consume));
     dp::SetText(textEnhStoneAmountAfter, std::to_string(stone_now - enh_stone2consume));
     if (bhEnhance != nullptr) bhEnhance->interactable = SumDelta() > 0;
+    // A parameter below its top without a "+" says why: stones first, as they run out first.
+    bool noStones = false, noGold = false;
+    for (const EnhanceAmountFrameController* f :
+         {eafCtrTerrOfn, eafCtrChrnOfn, eafCtrInt, eafCtrSpeed}) {
+        if (f == nullptr) continue;
+        const commands::Refusal why = f->WhyNoMore();
+        noStones = noStones || why == commands::Refusal::NOT_ENOUGH_STONES;
+        noGold = noGold || why == commands::Refusal::NOT_ENOUGH_GOLD;
+    }
+    const bool ja = gdc != nullptr && gdc->inJapanese;
+    dp::SetText(textWhy, noStones ? (ja ? "強化石が足りないため、これ以上は強化できません。"
+                                        : "Not enough enhancement stones to raise it further.")
+                         : noGold ? (ja ? "金が足りないため、これ以上は強化できません。"
+                                        : "Not enough gold to raise it further.")
+                                  : "");
 }
 
 void EnhanceMsgBoxController::Update(float) {
@@ -190,6 +205,9 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
     emc->textEnhStoneAmountToConsume->color = dp::kRed;
     emc->textEnhStoneAmountAfter = dp::Text(s, panel, "StoneAfter", {colX[2], -256}, 28, {110, 0},
                                             engine::TextAlign::Center, true);
+
+    emc->textWhy = dp::Text(s, panel, "enhParamWhy", {0, -306}, 20, {480, 0});
+    emc->textWhy->color = dp::kRed;
 
     mbc->okButtonObj->SetName("enhParamProceed");
     mbc->cancelButtonObj->SetName("enhParamCancel");

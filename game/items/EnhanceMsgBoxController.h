@@ -32,6 +32,7 @@ class EnhanceMsgBoxController : public engine::Behaviour {
     engine::Node* textEnhStoneAmountToConsume = nullptr;
     engine::Node* textGoldAmountAfter = nullptr;
     engine::Node* textEnhStoneAmountAfter = nullptr;
+    engine::Node* textWhy = nullptr;  // why a parameter has no "+"
     EnhanceAmountFrameController* eafCtrTerrOfn = nullptr;
     EnhanceAmountFrameController* eafCtrChrnOfn = nullptr;
     EnhanceAmountFrameController* eafCtrInt = nullptr;

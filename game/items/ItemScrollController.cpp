@@ -220,8 +220,18 @@ void ItemScrollController::OpenEquip() {
     if (gdc == nullptr || gdc->playerGodData == nullptr || mbc == nullptr) return;
     mbc->Activate(true);
     initiallyEquipped = gdc->playerGodData->itemDataEquipWeapon != nullptr;
-    mbc->setMessageText("装備する霊剣を選んで下さい。", "Choose the sword to equip.");
     InitializeItemScroll(gdc->playerGod, SCROLL_MODE::BATTLE);
+    // With nothing to choose the list says so, and Equip is not offered on an empty list.
+    size_t usable = 0;
+    for (ItemNodeController* r : rows_)
+        if (r->toggle != nullptr && r->toggle->node()->activeSelf()) ++usable;
+    if (usable == 0)
+        mbc->setMessageText("装備できる霊剣がありません。", "You have no sword you can equip.");
+    else
+        mbc->setMessageText("装備する霊剣を選んで下さい。", "Choose the sword to equip.");
+    if (Node* equip =
+            buttonsEquipWeaponObj ? buttonsEquipWeaponObj->FindChild("swordListEquip") : nullptr)
+        if (auto* b = equip->GetBehaviour<engine::Button>()) b->interactable = usable > 0;
     mbc->Open();
 }
 

@@ -264,6 +264,11 @@ void ProceedSaveLoadMsgBoxController::OnButtonOK() {
     if (dataMode == DATA_MODE::SAVE) {
         const bool saved = gdc && gdc->SaveGameData(n);
         msgBoxCtr->Close();
+        // The player sees that the save happened, not only that the dialog went away.
+        if (saved)
+            OpenNotice(noticeBox, "セーブ完了", "SAVED",
+                       fmt::format("スロット{}にセーブしました。", n),
+                       fmt::format("Saved to slot {}.", n));
         if (!saved) {
             // The save is one transaction: whatever the slot held before is still there.
             OpenNotice(noticeBox, "セーブできません", "SAVE FAILED",

@@ -71,6 +71,29 @@ TEST_F(EnhanceParametersFlow, PricesOfTheDesignExamplesThroughTheArrows) {
     EXPECT_EQ(dialog_parts::GetText(w.h.Find("enhFrame_INTELLECT")->FindChild("Result")), "103");
 }
 
+// Without a "+" the dialog says what is missing.
+TEST_F(EnhanceParametersFlow, AParameterWithoutAPlusSaysWhy) {
+    struct Case {
+        int32_t stones, gold;
+        const char* why;
+    } cases[] = {
+        {0, 999, "Not enough enhancement stones to raise it further."},
+        {10, 10, "Not enough gold to raise it further."},
+        {10, 999, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        player->enhancementStoneAmount = c.stones;
+        player->gold = c.gold;
+        OpenParameters();
+        EXPECT_EQ(w.Text("enhParamWhy"), c.why);
+        EXPECT_EQ(w.Shown("enhUp_TERR_OFN"), std::string(c.why).empty());
+        ASSERT_TRUE(w.PressAndSettle("enhParamCancel")) << w.lastError;
+        w.screens.enhanceMenu->mbc->InstantClose();
+        w.Settle();
+    }
+}
+
 TEST_F(EnhanceParametersFlow, ConfirmedChoiceStartsTheCommandAndPaysAtOnce) {
     OpenParameters();
     EXPECT_FALSE(w.Enabled("enhParamProceed"));  // nothing chosen yet

@@ -149,6 +149,31 @@ TEST_F(SwordList, EquipRowsChooseAnywhereAndShowTheirWholeName) {
     EXPECT_FALSE(w.screens.itemScroll->noWeaponConfirmMBC->isOpen);
 }
 
+// With no sword to fight with, the list says so and offers no Equip.
+TEST_F(SwordList, EquipWithoutUsableSwordsSaysSo) {
+    struct Case {
+        const char* what;
+        bool worn;
+    } cases[] = {{"no sword at all", false}, {"only a worn-out sword", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.worn) w.AddSword("Worn", GOD::ROMAN_EMP);
+        w.StartScene();
+        if (c.worn) w.items->GetItemData("Worn")->durability = 0;
+        w.screens.itemScroll->OpenEquip();
+        w.Settle();
+        EXPECT_EQ(w.screens.itemScroll->mbc->MessageString(), "You have no sword you can equip.");
+        EXPECT_FALSE(w.Enabled("swordListEquip"));
+        w.screens.itemScroll->mbc->InstantClose();
+    }
+    // A usable sword brings the usual prompt and Equip back.
+    w.AddSword("Good", GOD::ROMAN_EMP);
+    w.screens.itemScroll->OpenEquip();
+    w.Settle();
+    EXPECT_EQ(w.screens.itemScroll->mbc->MessageString(), "Choose the sword to equip.");
+    EXPECT_TRUE(w.Enabled("swordListEquip"));
+}
+
 TEST_F(SwordList, EquippingNothingAsksAndKeepsTheListOpen) {
     ItemData* held = w.AddSword("Held", GOD::ROMAN_EMP);
     w.StartScene();

@@ -209,7 +209,12 @@ TEST_F(SaveLoadDialogTest, ASavedSlotBringsTheGameBackThroughTheButtons) {
     EXPECT_TRUE(log.Contains("SAVE:  Data slot 2"));
     const auto savedSecs = store->LoadFloat("TQ_Data2", tg::SavedGameIO::kPlayedSecs);
     ASSERT_TRUE(savedSecs);
-    // The box shows the new save at once; the slot dialog stays for another choice.
+    // The save says so; the box shows the new save at once; the slot dialog stays for another
+    // choice.
+    ASSERT_TRUE(parts.saveLoadNotice->isOpen);
+    EXPECT_EQ(parts.saveLoadNotice->TitleString(), "SAVED");
+    EXPECT_EQ(parts.saveLoadNotice->MessageString(), "Saved to slot 2.");
+    Tap("saveLoadNoticeOK");
     EXPECT_FALSE(Proceed().isOpen);
     EXPECT_TRUE(parts.saveLoad->msgBoxCtr->isOpen);
     EXPECT_EQ(Box(2).state(), tg::SlotState::FILLED);

@@ -521,7 +521,8 @@ class Game {
     AssertionResult CloseMenus() {
         // A dialog that is still shrinking shut holds every tap: wait for it rather than skip.
         for (int i = 0; i < 6 && AnyDialogOpen(); ++i) {
-            for (const char* close : {"saveLoadClose", "mbDataOK", "othersBoxOK"})
+            for (const char* close :
+                 {"saveLoadNoticeOK", "saveLoadClose", "mbDataOK", "othersBoxOK"})
                 if (Pressable(close)) {
                     if (auto r = Press(close); !r) return r;
                     h.Seconds(0.5);
