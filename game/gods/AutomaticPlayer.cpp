@@ -107,7 +107,7 @@ void AutomaticPlayer::ProcessAITurn() {
     const bool pressed = room >= 150 || god_.economy <= 80 || god_.heart <= 50;
     const int32_t rc = random.Range(0, 99);
     const bool wantsColony = pressed ? rc < 25 : rc > 70;
-    if (wantsColony && god_.CanColonize() && AI_Colonize()) return;
+    if (wantsColony && commands::QuoteColonize(god_).ok() && AI_Colonize()) return;
 
     if (god_.gold >= god_.heart && god_.heart > 0 && gdc->passedMainSceneSecs > kBattleAfterSecs &&
         random.Range(0, 99) > 70 && AI_Battle())

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "game/gods/AutomaticPlayer.h"
 #include "game/gods/GodChronicle.h"
+#include "game/gods/GodCommands.h"
 #include "game/gods/GodSceneEvents.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemList.h"
@@ -624,14 +625,15 @@ void GodData::RunTurnEnd() {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
+// The rules are the commands' own; these say only whether a command can be chosen now.
 bool GodData::CanDevelop() {
-    return gold >= 50 && economy < GetMaxRegionParameterAmount();
+    return commands::QuoteDevelop(*this).ok();
 }
 bool GodData::CanIncreaseHeart() const {
-    return gold >= 50 && heart < maxHeart;
+    return commands::QuoteIncreaseHeart(*this).ok();
 }
 bool GodData::CanColonize() const {
-    return gold >= 50 && !(ctc != nullptr && ctc->allRegionsOccupied);
+    return commands::QuoteColonize(*this).ok();
 }
 bool GodData::CanBattle() const {
     return gold >= heart && heart > 0;

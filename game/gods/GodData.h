@@ -185,7 +185,8 @@ class GodData : public engine::Behaviour {
     // Gold per 100 seconds for an economy and a heart: economy above heart pays 150 on top.
     static int32_t ComputeIncome(int32_t economy, int32_t heart);
 
-    // ---- commands ----
+    // ---- commands (their quotes and runs are in GodCommands.h) ----
+    // Whether the command can be chosen now, as its quote with no amount answers.
     bool CanDevelop();
     bool CanIncreaseHeart() const;
     bool CanColonize() const;
