@@ -194,6 +194,7 @@ SdlRenderer::~SdlRenderer() {
         if (tex) SDL_DestroyTexture(tex);
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, l] : lines_) SDL_FreeSurface(l.surface);
 }
 
 void SdlRenderer::Render(engine::Runtime& runtime) {
@@ -1144,13 +1145,14 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
     std::vector<SDL_Surface*> fills, outlines;
     int widest = 0;
     for (const LaidOutLine& line : laid.lines) {
-        SDL_Surface* s = RenderLine(font, line.text);
+        SDL_Surface* s = Line(font, pixelSize, t.bold, 0, line.text);
         fills.push_back(s);
         if (s) widest = std::max(widest, s->w);
     }
     if (outlinePx > 0) {
         TTF_Font* ofont = fonts.Get(pixelSize, t.bold, outlinePx);
-        for (const LaidOutLine& line : laid.lines) outlines.push_back(RenderLine(ofont, line.text));
+        for (const LaidOutLine& line : laid.lines)
+            outlines.push_back(Line(ofont, pixelSize, t.bold, outlinePx, line.text));
     }
     const int lines = int(laid.lines.size());
     const int width = widest + 2 * outlinePx;
@@ -1189,8 +1191,6 @@ SdlRenderer::TextTexture* SdlRenderer::Text(const engine::TextShape& t, const en
             SDL_FreeSurface(block);
         }
     }
-    for (SDL_Surface* s : fills) SDL_FreeSurface(s);
-    for (SDL_Surface* s : outlines) SDL_FreeSurface(s);
     if (entry.texture) textBytes_ += TextBytes(entry);
     return &(texts_[key] = entry);
 }
@@ -1214,6 +1214,50 @@ float SdlRenderer::SteadyTextSize(const Item& it, const engine::TextShape& t, fl
     // A world text while the table zooms: the next size up on a coarse scale (four steps to a
     // doubling), so that one texture serves many frames and is drawn only ever smaller.
     return std::exp2(std::ceil(std::log2(wanted) * 4) / 4);
+}
+
+// A text that grows a character at a time (the battle log) is laid out again every frame, but
+// only its last line is new: each line's glyphs are kept, so only that one is rendered.
+SDL_Surface* SdlRenderer::Line(TTF_Font* font, int pixelSize, bool bold, int outline,
+                               const std::string& text) {
+    std::string key = fmt::format("{}|{}|{}\x1f", pixelSize, bold ? 1 : 0, outline);
+    key += text;
+    if (auto it = lines_.find(key); it != lines_.end()) {
+        it->second.lastUsed = now_;
+        it->second.lastFrame = frame_;
+        return it->second.surface;
+    }
+    SDL_Surface* s = RenderLine(font, text);
+    if (!s) return nullptr;
+    ++linesRendered_;
+    lines_[key] = {s, now_, frame_};
+    lineBytes_ += size_t(s->pitch) * size_t(s->h);
+    return s;
+}
+
+void SdlRenderer::EvictLines() {
+    auto drop = [&](std::unordered_map<std::string, KeptLine>::iterator it) {
+        lineBytes_ -=
+            std::min(lineBytes_, size_t(it->second.surface->pitch) * size_t(it->second.surface->h));
+        SDL_FreeSurface(it->second.surface);
+        return lines_.erase(it);
+    };
+    if (lineBytes_ > kLineBudgetBytes) {
+        std::vector<std::pair<uint64_t, std::string>> byAge;
+        for (const auto& [key, l] : lines_)
+            if (l.lastFrame != frame_) byAge.emplace_back(l.lastFrame, key);
+        std::sort(byAge.begin(), byAge.end());
+        for (const auto& [used, key] : byAge) {
+            if (lineBytes_ <= kLineBudgetBytes * 3 / 4) break;
+            drop(lines_.find(key));
+        }
+    }
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (now_ - it->second.lastUsed > kTextTtlSeconds || it->second.lastUsed > now_)
+            it = drop(it);
+        else
+            ++it;
+    }
 }
 
 bool SdlRenderer::PlaceText(const Item& it, const engine::TextShape& t, TextTexture** tex,
@@ -1323,8 +1367,10 @@ void SdlRenderer::EvictText() {
         }
     }
     // A scan per second is plenty for the rest: the limit is memory over seconds.
+    if (lineBytes_ > kLineBudgetBytes) EvictLines();
     if (now_ - lastEviction_ < 1.0 && now_ >= lastEviction_) return;
     lastEviction_ = now_;
+    EvictLines();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (now_ - it->second.lastUsed > kTextTtlSeconds || it->second.lastUsed > now_)
             DropText(it++);

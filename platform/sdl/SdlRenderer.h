@@ -72,6 +72,10 @@ class SdlRenderer {
     // Text textures kept at most, in bytes of pixels (a 1080 x 1920 screen is 8 MB).
     static constexpr size_t kTextBudgetBytes = size_t(16) << 20;
     size_t TextCacheBytes() const { return textBytes_; }
+    // Rendered lines of text kept at most, in bytes of pixels.
+    static constexpr size_t kLineBudgetBytes = size_t(6) << 20;
+    size_t LineCacheBytes() const { return lineBytes_; }
+    size_t LinesRendered() const { return linesRendered_; }
 
     struct Rgba8 {
         Uint8 r, g, b, a;
@@ -158,6 +162,9 @@ class SdlRenderer {
     TextTexture* Text(const engine::TextShape& t, const engine::Color& c, int pixelSize,
                       float unitsToPx);
     void EvictText();
+    SDL_Surface* Line(TTF_Font* font, int pixelSize, bool bold, int outline,
+                      const std::string& text);
+    void EvictLines();
     void DropText(std::unordered_map<std::string, TextTexture>::iterator it);
     static size_t TextBytes(const TextTexture& t);
 
@@ -186,6 +193,14 @@ class SdlRenderer {
     std::unordered_map<std::string, TextTexture> texts_;
     double lastEviction_ = 0;
     size_t textBytes_ = 0;
+    struct KeptLine {
+        SDL_Surface* surface = nullptr;
+        double lastUsed = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<std::string, KeptLine> lines_;
+    size_t lineBytes_ = 0;
+    size_t linesRendered_ = 0;
     SDL_Surface* veilBelow_ = nullptr;  // the screen under a fading veil, as last drawn
     uint64_t veilHash_ = 0;
     bool software_ = false;

@@ -508,5 +508,30 @@ TEST_F(PartialRedrawTest, ATextGrowingWithItsPanelIsScaledUntilItSettles) {
     EXPECT_EQ(DiffersFromScratch(true), "");
 }
 
+// The battle log prints a character at a time: each frame renders only the line that grew, the
+// rest come from what was kept, and the text is what drawing it from scratch gives.
+TEST_F(PartialRedrawTest, AGrowingTextRendersOnlyItsNewLine) {
+    auto* t = label->ShapeAs<engine::TextShape>();
+    t->fontSize = 30;
+    t->box = {500, 0};
+    t->outline = 1.5f;
+    t->text = "第一行 the first line\n第二行 the second line\n";
+    Draw();
+    const std::string last = "三行目 the third";
+    size_t at = 0;
+    while (at < last.size()) {
+        const size_t step = (static_cast<unsigned char>(last[at]) >= 0xE0) ? 3 : 1;
+        t->text += last.substr(at, step);
+        at += step;
+        const size_t before = renderer->LinesRendered();
+        Draw();
+        // The grown line, filled and outlined (nothing when only a trailing space came); the
+        // two lines above are kept.
+        EXPECT_LE(renderer->LinesRendered() - before, 2u) << t->text;
+    }
+    EXPECT_LE(renderer->LineCacheBytes(), platform::SdlRenderer::kLineBudgetBytes);
+    EXPECT_EQ(DiffersFromScratch(true), "");
+}
+
 }  // namespace
 }  // namespace talvenor::testing
