@@ -35,6 +35,7 @@ constexpr float kMaxBlinkAlpha = 1.0f;
 
 void OccupiedRegionController::Awake() {
     sr = node();
+    hasScreen_ = runtime().hasScreen;
     if (!gdc) gdc = scene()->FindBehaviour<GameDataController>();
 }
 
@@ -44,9 +45,19 @@ void OccupiedRegionController::Start() {
 }
 
 void OccupiedRegionController::FixedUpdate(float dt) {
+    if (!hasScreen_) {
+        // With no screen only the rectangle's place and size matter (the automatic players read
+        // them): they follow its years. Its colours and its god's name are for the eye alone.
+        if ((fromYear != fromYearBefore || toYear != toYearBefore) && IsNormalGodORC()) {
+            SetSizeAndPosition();
+            fromYearBefore = fromYear;
+            toYearBefore = toYear;
+        }
+        return;
+    }
     if (IsNormalGodORC())
         RefreshNormal();
-    else if (runtime().hasScreen)
+    else
         Blink(dt);
 }
 
@@ -69,7 +80,6 @@ void OccupiedRegionController::RefreshNormal() {
 
     // Territory changes hands by rewriting the occupant; follow it without searching every step.
     if (godData && godData->god != occupingGod && gdc) godData = gdc->GetGodData(occupingGod);
-    if (!runtime().hasScreen) return;  // the rest only colours the rectangle
 
     playerBlink =
         gdc && occupingGod == gdc->playerGod && gdc->msc && gdc->msc->ACommandButtonIsShowing();

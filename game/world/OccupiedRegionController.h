@@ -53,6 +53,7 @@ class OccupiedRegionController : public engine::Behaviour {
     engine::Vec3 initialPos;
     bool merged = false;
     bool destroying = false;
+    bool hasScreen_ = true;  // the runtime's, when the rectangle was made
 
     void Awake() override;
     void Start() override;
