@@ -21,6 +21,7 @@
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemList.h"
+#include "game/items/ItemScrollController.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/world/DialogRegistry.h"
 #include "game/world/GameDataController.h"
@@ -65,6 +66,10 @@ void BattleController::Start() {
     if (!chooseRetreatAmountMsgBoxCtr)
         chooseRetreatAmountMsgBoxCtr = s.FindBehaviour<ChooseRetreatAmountMsgBoxController>();
     if (!ceaseBattleYesNoMBCtr) ceaseBattleYesNoMBCtr = s.FindBehaviour<CeaseBattleYesNoMsgBox>();
+    if (auto* swordList = s.FindBehaviour<ItemScrollController>()) {
+        if (!swordList->playerBattle) swordList->playerBattle = this;
+        if (!openEquipList) openEquipList = [swordList] { swordList->OpenEquip(); };
+    }
     if (bottomMsgWindowCtr && !bottomMsgWindowCtr->playerBC) bottomMsgWindowCtr->playerBC = this;
     if (timeGaugeCtr && !timeGaugeCtr->playerBC) timeGaugeCtr->playerBC = this;
     if (battleCommandButtonsEnableDisable && !battleCommandButtonsEnableDisable->playerBC)
@@ -317,6 +322,13 @@ void BattleController::OnButtonAttack() {
 void BattleController::OnButtonEquip() {
     if (!battling || endingBattle) return;
     if (openEquipList) openEquipList();
+}
+
+void BattleController::ReportDisarmed(GodData& player) {
+    if (bottomMsgWindowCtr == nullptr) return;
+    const std::string name = LogName(&player);
+    bottomMsgWindowCtr->AddShowText(Txt(name + "は装備を解除した。\n", name + " disarmed.\n"), 0);
+    if (player.battleCount >= TimeGaugeController::kTurnCount) OutputSelectCommandMsg();
 }
 
 void BattleController::Equip(ItemData* sword) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "game/items/SwordListBattle.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/Enums.h"
 
@@ -34,7 +35,7 @@ class BattleEffectsPlayer;
 // battle screen in real time, paced by its log; `nonPlayerBC` resolves a battle between two
 // automatic gods inside the call that starts it. The same attack, occupation, retreat and end
 // code serves both; `playerBattle` chooses between "through the log" and "at once".
-class BattleController : public engine::Behaviour, public BattleFlow {
+class BattleController : public engine::Behaviour, public BattleFlow, public SwordListBattle {
   public:
     explicit BattleController(bool player_battle = false);
 
@@ -71,8 +72,8 @@ class BattleController : public engine::Behaviour, public BattleFlow {
 
     // The player's god plays its own turns by the automatic player (headless simulation).
     bool autoplayPlayer = false;
-    // Opens the sword list in equip mode (the sword list's screen sets it). Without it the
-    // player equips through Equip().
+    // Opens the sword list in equip mode (set at start when the scene has a sword list). Without
+    // it the player equips through Equip().
     std::function<void()> openEquipList;
 
     // Presentation state that the battle screen draws from.
@@ -108,6 +109,9 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     bool IsHalted() const override;
     bool MsgOutputInProgress() const override;
     std::string CommandProgressText() const override { return commandProgressText; }
+    bool IsFighting(const GodData& god) const override {
+        return battling && (invadingGD == &god || invadedGD == &god);
+    }
 
     // --- Start ------------------------------------------------------------------------------
     // The single entry into a battle, for both controllers.
@@ -121,7 +125,9 @@ class BattleController : public engine::Behaviour, public BattleFlow {
     void OnButtonAttack();
     void OnButtonEquip();
     // The player's choice in the sword list: a sword of the player's, or null to disarm.
-    void Equip(ItemData* sword);
+    void Equip(ItemData* sword) override;
+    bool InBattle() const override { return battling; }
+    void ReportDisarmed(GodData& player) override;
     void OutputSelectCommandMsg();
     void Attack(GodData* attackGD, GodData* defendGD);
     void ProcessAttackerSpecialAttack(GodData* attackGD, GodData* defendGD, int32_t given_damage);

@@ -7,9 +7,9 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
 #include "game/gods/GodSceneEvents.h"
+#include "game/world/BattleFlow.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
@@ -192,11 +192,8 @@ int32_t GodData::GetInvadingRegionAmount() const {
 
 bool GodData::IsBattling() const {
     if (gdc == nullptr) return false;
-    for (const BattleFlow* flow : {gdc->playerBC, gdc->nonPlayerBC}) {
-        const auto* bc = dynamic_cast<const BattleController*>(flow);
-        if (bc != nullptr && bc->battling && (bc->invadingGD == this || bc->invadedGD == this))
-            return true;
-    }
+    for (const BattleFlow* flow : {gdc->playerBC, gdc->nonPlayerBC})
+        if (flow != nullptr && flow->IsFighting(*this)) return true;
     return false;
 }
 

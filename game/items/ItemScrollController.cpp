@@ -8,14 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Toggle.h"
-#include "game/battle/BattleBottomMsgWindowController.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/TimeGaugeController.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceWeaponMsgBoxController.h"
 #include "game/items/ItemData.h"
 #include "game/items/ItemNodeController.h"
+#include "game/items/SwordListBattle.h"
 #include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
@@ -39,16 +37,10 @@ void ItemScrollController::FindScene() {
     if (gdc == nullptr) gdc = scene()->FindBehaviour<GameDataController>();
     if (enhWpnMsgBoxCtr == nullptr)
         enhWpnMsgBoxCtr = scene()->FindBehaviour<EnhanceWeaponMsgBoxController>();
-    if (playerBC == nullptr) {
-        for (BattleController* bc : scene()->FindBehaviours<BattleController>())
-            if (bc->playerBattle) playerBC = bc;
-    }
 }
 
 void ItemScrollController::Start() {
     FindScene();
-    if (playerBC != nullptr && !playerBC->openEquipList)
-        playerBC->openEquipList = [this] { OpenEquip(); };
     for (ItemNodeController* r : Rows()) scene()->Destroy(r->node());
     rows_.clear();
 }
@@ -245,8 +237,8 @@ void ItemScrollController::Equip() {
     if (chosen != nullptr) {
         gdc->PlayOKSound();
         // The battle writes the log line and repeats the prompt when the player's turn waits.
-        if (playerBC != nullptr && playerBC->battling)
-            playerBC->Equip(chosen->GetItemData());
+        if (playerBattle != nullptr && playerBattle->InBattle())
+            playerBattle->Equip(chosen->GetItemData());
         else
             gdc->playerGodData->itemDataEquipWeapon = chosen->GetItemData();
         Close();
@@ -260,14 +252,8 @@ void ItemScrollController::Equip() {
     player->itemDataEquipWeapon = nullptr;
     // Disarm has already let go of the sword, so the battle would see no change to report;
     // the list knows the player came in armed.
-    if (initiallyEquipped && playerBC != nullptr && playerBC->battling &&
-        playerBC->bottomMsgWindowCtr != nullptr) {
-        const std::string name = playerBC->LogName(player);
-        playerBC->bottomMsgWindowCtr->AddShowText(
-            playerBC->Txt(name + "は装備を解除した。\n", name + " disarmed.\n"), 0);
-        if (player->battleCount >= TimeGaugeController::kTurnCount)
-            playerBC->OutputSelectCommandMsg();
-    }
+    if (initiallyEquipped && playerBattle != nullptr && playerBattle->InBattle())
+        playerBattle->ReportDisarmed(*player);
 }
 
 void ItemScrollController::Disarm() {

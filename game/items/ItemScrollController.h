@@ -17,7 +17,7 @@ class GodData;
 class ItemData;
 class ItemNodeController;
 class MessageBoxController;
-class BattleController;
+class SwordListBattle;
 class EnhanceWeaponMsgBoxController;
 
 // The scrollable list of one god's swords. One dialog serves three uses: looking at any god's
@@ -32,7 +32,8 @@ class ItemScrollController : public engine::Behaviour {
     engine::Node* buttonsViewItemListObj = nullptr;
     engine::Node* buttonsEquipWeaponObj = nullptr;
     engine::ToggleGroup* toggleGroup = nullptr;
-    BattleController* playerBC = nullptr;
+    // The player's battle, set by the battle when it starts; none outside a playable scene.
+    SwordListBattle* playerBattle = nullptr;
     bool initiallyEquipped = false;
     SCROLL_MODE scrollMode = SCROLL_MODE::VIEW;
     EnhanceWeaponMsgBoxController* enhWpnMsgBoxCtr = nullptr;

@@ -791,6 +791,9 @@ void BuildSaveLoad(Builder& B) {
         slots->Initialize(mode);
         slots->Open(mode);
     };
+    // A slot may hold a game played as another god: the parameter box shows the new one.
+    if (auto* top = B.s.FindBehaviour<TopParameterBoxController>())
+        saveLoad.proceed->onLoaded = [top] { top->Initialize(); };
     B.out.saveLoad = saveLoad.slots;
     B.out.saveLoadProceed = saveLoad.proceed;
     B.out.saveLoadNotice = saveLoad.notice;

@@ -4,7 +4,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/gods/GodData.h"
-#include "game/mainscene/TopParameterBoxController.h"
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
@@ -161,9 +160,6 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
             notice->Close();
         };
     proceed->noticeBox = notice;
-    // A slot may hold a game played as another god: the parameter box shows the new one.
-    if (auto* top = scene.FindBehaviour<TopParameterBoxController>())
-        proceed->onLoaded = [top] { top->Initialize(); };
 
     for (int32_t i = 0; i < 4; ++i) {
         const float y = top - 124 - kCardSize.y / 2 - kCardStep * static_cast<float>(i);

@@ -3,6 +3,8 @@
 
 namespace talvenor::game {
 
+class GodData;
+
 // The part of a battle controller that decides whether game time may flow. Both battle controllers
 // implement it and register as `GameDataController::playerBC` and `nonPlayerBC`.
 class BattleFlow {
@@ -16,6 +18,8 @@ class BattleFlow {
     // What the command bar reads for the command the battle left the player in ("Post Battle
     // Processing..."); empty when the battle left none.
     virtual std::string CommandProgressText() const { return {}; }
+    // Whether this battle is on and the god is one of its two sides.
+    virtual bool IsFighting(const GodData& god) const = 0;
 
     bool battling = false;
     bool addingHeart = false;

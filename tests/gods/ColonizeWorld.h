@@ -59,6 +59,7 @@ class FakeBattle : public BattleFlow {
     bool ACommandButtonIsShowing() const override { return false; }
     bool IsHalted() const override { return false; }
     bool MsgOutputInProgress() const override { return false; }
+    bool IsFighting(const GodData&) const override { return false; }
 };
 
 class RecordingAnnouncement : public engine::Behaviour, public BattleAnnouncement {

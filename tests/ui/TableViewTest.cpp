@@ -25,6 +25,7 @@ struct FakeBattle : BattleFlow {
     bool ACommandButtonIsShowing() const override { return false; }
     bool IsHalted() const override { return false; }
     bool MsgOutputInProgress() const override { return false; }
+    bool IsFighting(const GodData&) const override { return false; }
 };
 
 // A table of 7.83 x 10.01 units whose top-left corner starts at world (-2, 4.5), under a top

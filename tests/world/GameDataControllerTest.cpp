@@ -32,6 +32,7 @@ struct FakeBattle : tg::BattleFlow {
     bool buttons = false, halted = false, printing = false;
     bool ACommandButtonIsShowing() const override { return buttons; }
     bool IsHalted() const override { return halted; }
+    bool IsFighting(const tg::GodData&) const override { return false; }
     bool MsgOutputInProgress() const override { return printing; }
 };
 
