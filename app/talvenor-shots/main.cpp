@@ -563,6 +563,8 @@ int main(int argc, char** argv) {
     tg::GameContent content;
     try {
         content = tg::LoadGameContent(contentDir);
+        tg::InstallGameTexts(
+            tg::LoadTextCatalog(std::filesystem::path(contentDir) / tg::kTextsFolderName));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "talvenor-shots: %s\n", e.what());
         return 1;

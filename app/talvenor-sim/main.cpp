@@ -340,6 +340,7 @@ int main(int argc, char** argv) {
     GameContent content;
     try {
         content = LoadGameContent(o.content);
+        InstallGameTexts(LoadTextCatalog(std::filesystem::path(o.content) / kTextsFolderName));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "talvenor-sim: %s\n", e.what());
         return 1;

@@ -258,6 +258,8 @@ int main(int argc, char** argv) {
     talvenor::game::GameContent content;
     try {
         content = talvenor::game::LoadGameContent(contentDir);
+        talvenor::game::InstallGameTexts(talvenor::game::LoadTextCatalog(
+            std::filesystem::path(contentDir) / talvenor::game::kTextsFolderName));
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

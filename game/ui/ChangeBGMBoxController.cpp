@@ -9,6 +9,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
 #include "game/world/RegionData.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -74,23 +75,19 @@ ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* par
     MessageBoxLook look;
     look.size = {460, 560};
     MessageBoxController* mbc = MakeMessageBox(scene, parent, "mbChangeBGM", look);
-    mbc->setTitleText("BGM変更", "Change BGM");
+    const BilingualText& title = FixedText("ui.bgm.title");
+    mbc->setTitleText(title.ja, title.en);
     auto* ctrl = scene.AddBehaviour<ChangeBGMBoxController>(mbc->node());
     ctrl->mbc = mbc;
     struct Choice {
         const char* name;
-        const char* ja;
-        const char* en;
+        const char* text;
     };
     static const Choice choices[ChangeBGMBoxController::kChoices] = {
-        {"bgmWestEurope", "西ヨーロッパ", "West Europe"},
-        {"bgmEastEurope", "東ヨーロッパ", "East Europe"},
-        {"bgmPersia", "ペルシャ", "Persia"},
-        {"bgmIndia", "インド", "India"},
-        {"bgmChina", "中国", "China"},
-        {"bgmKorea", "朝鮮", "Korea"},
-        {"bgmJapan", "日本", "Japan"},
-        {"bgmNone", "なし", "Silence"},
+        {"bgmWestEurope", "ui.bgm.westEurope"}, {"bgmEastEurope", "ui.bgm.eastEurope"},
+        {"bgmPersia", "ui.bgm.persia"},         {"bgmIndia", "ui.bgm.india"},
+        {"bgmChina", "ui.bgm.china"},           {"bgmKorea", "ui.bgm.korea"},
+        {"bgmJapan", "ui.bgm.japan"},           {"bgmNone", "ui.bgm.none"},
     };
     void (ChangeBGMBoxController::*handlers[ChangeBGMBoxController::kChoices])() = {
         &ChangeBGMBoxController::OnButtonWestEurope, &ChangeBGMBoxController::OnButtonEastEurope,
@@ -108,7 +105,7 @@ ChangeBGMBoxController* MakeChangeBGMBox(engine::Scene& scene, engine::Node* par
         button->highlightColor = engine::Color::FromRGBA8(176, 58, 42);
         engine::Node* label = scene.CreateNode("Label", b);
         engine::TextShape t;
-        t.text = inJapanese ? choices[i].ja : choices[i].en;
+        t.text = FixedText(choices[i].text).In(inJapanese);
         t.fontSize = 24;
         label->shape = t;
         label->color = engine::Color::FromRGBA8(255, 248, 236);

@@ -544,4 +544,86 @@ GameContent LoadGameContent(const std::filesystem::path& dir) {
     return content;
 }
 
+// ---- Fixed texts: content/texts/<subsystem>.json ----
+
+namespace {
+
+bool IsKeyName(std::string_view key) {
+    if (key.empty() || key.front() == '.' || key.back() == '.') return false;
+    for (const char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return key.find("..") == std::string_view::npos;
+}
+
+// The argument numbers a text fills in ({0}, {1}...); fails on any other use of a brace, so a
+// text that fmt would refuse is refused here, at load, with its entry named.
+std::set<int> Placeholders(const std::string& text, const std::string& file,
+                           const std::string& entry, const char* language) {
+    std::set<int> used;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
+            ++i;  // "{{" and "}}" stand for one brace
+            continue;
+        }
+        if (c == '}') FailAt(file, entry, fmt::format("\"{}\": a lone '}}'", language));
+        if (c != '{') continue;
+        const size_t close = text.find('}', i);
+        const std::string inside =
+            close == std::string::npos ? "" : text.substr(i + 1, close - i - 1);
+        if (inside.empty() || inside.size() > 2 ||
+            inside.find_first_not_of("0123456789") != std::string::npos) {
+            FailAt(file, entry,
+                   fmt::format("\"{}\": a placeholder is {{0}}, {{1}}, ... (write {{{{ for a "
+                               "brace)",
+                               language));
+        }
+        used.insert(std::stoi(inside));
+        i = close;
+    }
+    return used;
+}
+
+}  // namespace
+
+TextCatalog LoadTextCatalog(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(dir))
+        throw ContentError(fmt::format("{}: the folder of texts is missing", dir.string()));
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+
+    TextCatalog catalog;
+    for (const fs::path& path : files) {
+        const std::string file = path.string();
+        const std::string subsystem = path.stem().string();
+        if (!IsKeyName(subsystem) || subsystem.find('.') != std::string::npos)
+            FailAt(file, subsystem,
+                   "a texts file is named after its subsystem: letters, digits, _");
+        const json doc = ParseFile(path);
+        if (!doc.is_object())
+            FailAt(file, subsystem,
+                   fmt::format("expected an object of texts by key, found {}", TypeName(doc)));
+        for (const auto& [key, value] : doc.items()) {
+            if (key == kNoteField) continue;
+            const std::string entry = subsystem + "." + key;
+            if (!IsKeyName(key))
+                FailAt(file, entry, "a key is made of letters, digits, '_' and '.'");
+            FieldReader r(value, file, entry);
+            BilingualText text{r.NonEmptyString("ja"), r.NonEmptyString("en")};
+            r.Finish();
+            if (Placeholders(text.ja, file, entry, "ja") !=
+                Placeholders(text.en, file, entry, "en"))
+                FailAt(file, entry, "\"ja\" and \"en\" must fill in the same placeholders");
+            catalog.Add(entry, std::move(text));
+        }
+    }
+    return catalog;
+}
+
 }  // namespace talvenor::game

@@ -13,6 +13,7 @@
 
 #include "engine/Types.h"
 #include "game/world/Enums.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -105,5 +106,10 @@ inline constexpr std::string_view kFrontDoorFileName = "front_door.json";
 // Reads columns.json, gods.json, items.json and front_door.json from dir. Throws ContentError at
 // the first problem; nothing half-read is returned.
 GameContent LoadGameContent(const std::filesystem::path& dir);
+
+// The fixed texts: every <subsystem>.json in the folder, keyed "<subsystem>.<key>". Throws
+// ContentError naming the file, the entry and the problem.
+inline constexpr std::string_view kTextsFolderName = "texts";
+TextCatalog LoadTextCatalog(const std::filesystem::path& dir);
 
 }  // namespace talvenor::game

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "game/world/ContentLoader.h"
+#include "game/world/TextCatalog.h"
+
+namespace fs = std::filesystem;
+using namespace talvenor::game;
+
+namespace {
+
+const fs::path kTexts = fs::path(TALVENOR_CONTENT_DIR) / kTextsFolderName;
+
+// The texts as the code held them before they moved to content/texts, byte for byte.
+struct OldLiteral {
+    const char* key;
+    const char* ja;
+    const char* en;
+};
+const OldLiteral kOldLiterals[] = {
+    {"ui.bgm.title", "BGM変更", "Change BGM"},
+    {"ui.bgm.westEurope", "西ヨーロッパ", "West Europe"},
+    {"ui.bgm.eastEurope", "東ヨーロッパ", "East Europe"},
+    {"ui.bgm.persia", "ペルシャ", "Persia"},
+    {"ui.bgm.india", "インド", "India"},
+    {"ui.bgm.china", "中国", "China"},
+    {"ui.bgm.korea", "朝鮮", "Korea"},
+    {"ui.bgm.japan", "日本", "Japan"},
+    {"ui.bgm.none", "なし", "Silence"},
+};
+
+class TempDir {
+  public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("talvenor-texts-" + std::to_string(std::random_device{}()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+}  // namespace
+
+TEST(FixedTexts, MovedTextsAreByteIdenticalToTheOldLiterals) {
+    const TextCatalog catalog = LoadTextCatalog(kTexts);
+    for (const OldLiteral& old : kOldLiterals) {
+        SCOPED_TRACE(old.key);
+        ASSERT_TRUE(catalog.Has(old.key));
+        EXPECT_EQ(catalog.Get(old.key).ja, old.ja);
+        EXPECT_EQ(catalog.Get(old.key).en, old.en);
+    }
+}
+
+// A key the code names but no content file holds would show the key on screen.
+TEST(FixedTexts, EveryKeyTheGameNamesIsInTheCatalogue) {
+    const TextCatalog catalog = LoadTextCatalog(kTexts);
+    static const std::regex kUse(R"re((?:FixedText|FormatText)\(\s*"([^"]+)")re");
+    std::set<std::string> missing;
+    int uses = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TALVENOR_SOURCE_DIR) / "game")) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path());
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kUse);
+             it != std::sregex_iterator(); ++it) {
+            ++uses;
+            if (!catalog.Has((*it)[1].str()))
+                missing.insert(e.path().filename().string() + ": " + (*it)[1].str());
+        }
+    }
+    EXPECT_GT(uses, 0);
+    for (const auto& m : missing) ADD_FAILURE() << "no text for " << m;
+}
+
+TEST(FixedTexts, PlaceholdersAreFilledInEachLanguage) {
+    TempDir dir;
+    dir.Write("demo.json", R"({"seized": {"ja": "{0}の持っていた{1}", "en": "{1} of {0}"},
+                               "brace": {"ja": "{{霊剣}}", "en": "{{sword}}"}})");
+    InstallGameTexts(LoadTextCatalog(dir.path()));
+    EXPECT_EQ(FormatText("demo.seized", true, "ローマ", "金"), "ローマの持っていた金");
+    EXPECT_EQ(FormatText("demo.seized", false, "Rome", "gold"), "gold of Rome");
+    EXPECT_EQ(FormatText("demo.brace", false), "{sword}");
+    EXPECT_EQ(FixedText("demo.unknown").en, "demo.unknown");
+    InstallGameTexts(LoadTextCatalog(kTexts));
+}
+
+TEST(FixedTexts, BrokenTextsFileNamesFileEntryAndProblem) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* entryPart;
+        const char* problemPart;
+    };
+    const Case cases[] = {
+        {"demo.json", R"({"title": {"ja": "題"}})", "demo.title", "missing required field \"en\""},
+        {"demo.json", R"({"title": {"ja": "題", "en": ""}})", "demo.title", "must not be empty"},
+        {"demo.json", R"({"title": {"ja": "題", "en": "Title", "fr": "Titre"}})", "demo.title",
+         "unknown field \"fr\""},
+        {"demo.json", R"({"title": "Title"})", "demo.title", "expected an object"},
+        {"demo.json", R"({"bad key": {"ja": "題", "en": "Title"}})", "demo.bad key",
+         "letters, digits"},
+        {"demo.json", R"({"a": {"ja": "{0}が", "en": "{1} did"}})", "demo.a", "same placeholders"},
+        {"demo.json", R"({"a": {"ja": "{name}が", "en": "{name} did"}})", "demo.a",
+         "a placeholder is {0}"},
+        {"demo.json", R"({"a": {"ja": "}", "en": "x"}})", "demo.a", "a lone '}'"},
+        {"demo.json", R"({"a": {"ja": "一", "en": "x"}, "a": {"ja": "二", "en": "y"}})", "",
+         "appears twice"},
+        {"demo.json", R"([1, 2])", "demo", "expected an object of texts"},
+        {"demo.json", "{\"a\": {\"ja\": \"x\",\n \"en\": }}", ":2:", "JSON syntax error"},
+        {"my-texts.json", R"({})", "my-texts", "named after its subsystem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        dir.Write(c.file, c.text);
+        try {
+            LoadTextCatalog(dir.path());
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.file), std::string::npos) << what;
+            EXPECT_NE(what.find(c.entryPart), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problemPart), std::string::npos) << what;
+        }
+    }
+    try {
+        LoadTextCatalog("/nonexistent/texts");
+        ADD_FAILURE() << "a missing folder was accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/texts"), std::string::npos);
+    }
+}
