@@ -33,11 +33,11 @@ void ChooseBattleTypeMBController::Open() {
     enemyGD = gdBoxCtr != nullptr ? gdBoxCtr->godData : nullptr;
     GodData* player = gdc != nullptr ? gdc->playerGodData : nullptr;
     if (enemyGD == nullptr || player == nullptr || mbCtr == nullptr) return;
-    // Only the kind of battle is asked here: the gold was asked when the battle button was.
+    // The same question the choice asks again, so a button that would do nothing is dimmed.
     if (buttonHoverChronical != nullptr)
-        buttonHoverChronical->interactable = player->CanChronicalBattleWith(enemyGD->god);
+        buttonHoverChronical->interactable = commands::QuoteBattle(*player, *enemyGD, false).ok();
     if (buttonHoverTerritorial != nullptr)
-        buttonHoverTerritorial->interactable = player->CanTerritorialBattleWith(enemyGD->god);
+        buttonHoverTerritorial->interactable = commands::QuoteBattle(*player, *enemyGD, true).ok();
     mbCtr->Open();
 }
 
