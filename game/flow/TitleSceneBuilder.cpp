@@ -135,6 +135,8 @@ TitleSceneController* BuildTitleScene(engine::Scene& s, const GameContent& conte
     Node* faderNode = np::Rect(s, canvas, "Fader", {0, 0, 0}, {4400, 4400}, {0, 0, 0, 0}, 0);
     faderNode->layer = 50;
     tsc->fader = s.AddBehaviour<Fader>(faderNode);
+    // Skip works at any moment, fades included: the title's veil never takes a tap.
+    faderNode->raycastTarget = false;
     for (const auto& c : canvas->children()) np::PropagateLayer(*c, c->layer);
     return tsc;
 }
