@@ -329,6 +329,17 @@ int main(int argc, char** argv) {
     talvenor::game::RegisterGameScenes(runtime, content, inJapanese, first);
     runtime.LoadScene(spectate ? talvenor::app::SpectatorScene::kSceneName
                                : talvenor::game::kPreloadScene);
+    // Leaving the app saves what can be resumed; the scene's own controller knows what that is.
+    auto sceneGame = [&runtime]() -> talvenor::game::GameDataController* {
+        auto* scene = runtime.activeScene();
+        return scene ? scene->FindBehaviour<talvenor::game::GameDataController>() : nullptr;
+    };
+    app.onBackground = [sceneGame](bool away) {
+        if (auto* gdc = sceneGame()) gdc->OnApplicationPause(away);
+    };
+    app.onQuit = [sceneGame] {
+        if (auto* gdc = sceneGame()) gdc->OnApplicationQuit();
+    };
     const int code = app.Run(runtime);
     Log::Infof("Talvenor exiting with code {}", code);
     return code;

@@ -61,8 +61,34 @@ void GameDataController::AfterSceneStart() {
 }
 
 void GameDataController::Update(float dt) {
-    // Play time counts in every mode, halted or not.
-    playedSecs += dt;
+    // Play time counts in every mode, halted or not, but not while the app is away.
+    if (!applicationPaused) playedSecs += dt;
+}
+
+bool GameDataController::SafeToSaveGame() const {
+    if (currentGameMode != GAME_MODE::MAIN || playerGod == GOD::NONE) return false;
+    if (!playerGodData || playerGodData->commandInProgress == COMMAND::DEAD) return false;
+    // The loading caption is up from the tap that asks for a load until the load is done.
+    if (loadingTextObj && loadingTextObj->ActiveInHierarchy()) return false;
+    return true;
+}
+
+void GameDataController::OnApplicationPause(bool paused) {
+    applicationPaused = paused;
+    if (!paused) return;
+    Log::Info("The app goes to the background");
+    if (SafeToSaveGame())
+        SaveGameData();
+    else
+        SaveSettings();
+}
+
+void GameDataController::OnApplicationQuit() {
+    Log::Info("The app is quitting");
+    if (SafeToSaveGame())
+        SaveGameData();
+    else
+        SaveSettings();
 }
 
 void GameDataController::OnDestroy() {

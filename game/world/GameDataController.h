@@ -102,6 +102,18 @@ class GameDataController : public engine::Behaviour {
     void Update(float dt) override;
     void OnDestroy() override;
 
+    // --- Leaving the app ------------------------------------------------------------------------
+    // The app goes to the background (or comes back): the game and the settings are saved when
+    // that is safe, and play time stands still while away.
+    void OnApplicationPause(bool paused);
+    // The player quits: the same save as for the background.
+    void OnApplicationQuit();
+    // Main mode with the player's god alive and no load under way: a save of the running game
+    // is a game the player can resume. In a battle, a load or select mode only the settings are
+    // saved, so the last automatic save stays what it was.
+    bool SafeToSaveGame() const;
+    bool applicationPaused = false;
+
     // --- God registry ---------------------------------------------------------------------------
     GodData* GetGodData(GOD god) const;
     std::vector<GodData*> GetGodDataList() const;

@@ -123,14 +123,48 @@ int SdlApp::Run(engine::Runtime& runtime) {
     int frames = 0;
     int exitCode = 0;
     double simulated = 0;
+    const bool scripted = screenshot || config_.maxFrames > 0;
+    bool background = false, quitting = false;
 
     while (true) {
         const auto paceStart = FramePacer::Clock::now();
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         input_.BeginFrame();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) input_.Handle(e);
-        if (input_.quitRequested()) break;
+        while (SDL_PollEvent(&e)) {
+            if (scripted) {
+                input_.Handle(e);
+                continue;
+            }
+            if (e.type == SDL_APP_TERMINATING) quitting = true;
+            const bool away =
+                e.type == SDL_APP_WILLENTERBACKGROUND ||
+                (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                               e.window.event == SDL_WINDOWEVENT_MINIMIZED));
+            const bool back =
+                e.type == SDL_APP_DIDENTERFOREGROUND ||
+                (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                               e.window.event == SDL_WINDOWEVENT_RESTORED));
+            if (away && !background) {
+                background = true;
+                if (onBackground) onBackground(true);
+            } else if (back && background) {
+                background = false;
+                if (onBackground) onBackground(false);
+            }
+            input_.Handle(e);
+        }
+        if (input_.quitRequested() || quitting) {
+            if (onQuit && !scripted) onQuit();
+            break;
+        }
+        if (background) {
+            // Away from the player nothing runs, so neither game time nor play time passes; the
+            // first frame back does not count the time away either.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         SyncSizes(runtime);
 
         double dt = double(frameStart - last) / freq;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ class SdlApp {
     void Attach(engine::Runtime& runtime);
     // Returns the process exit code.
     int Run(engine::Runtime& runtime);
+
+    // The app leaves the foreground (minimised, focus lost, sent to the background on a phone:
+    // true) or comes back (false); while away no frame runs. A scripted run (a screenshot, a
+    // frame count) ignores both, so a window manager cannot stop it.
+    std::function<void(bool background)> onBackground;
+    // The player quits (the window is closed, the phone ends the app): called before the loop
+    // ends, while every scene still stands.
+    std::function<void()> onQuit;
 
     SdlDeviceInfo& deviceInfo() { return deviceInfo_; }
     SdlWindow& window() { return window_; }
