@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -35,6 +37,7 @@
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/store/SqliteDeviceStore.h"
 
 namespace fs = std::filesystem;
 namespace platform = talvenor::platform;
@@ -518,6 +521,46 @@ void RetreatTour(Tour& t) {
     FinishBattle(t, bc);
 }
 
+// The front door from the launch: the introduction, the title, the god chooser with a new-game
+// card, the parameter roulette, the difficulty dialog, and the chooser again with a saved game.
+void FrontTour(Tour& t) {
+    t.Seconds(9.0);
+    t.Shot("intro");
+    t.Press("titleSkip", 2.5);
+    t.Shot("title");
+    t.Press("titleStart", 2.0);
+    t.Shot("start_dialog");
+    t.Press("startNewGame", 1.5);
+    t.Press("Choose Box: HAN", 0.5);
+    t.Shot("chooser_new");
+    t.Press("chooserChoose", 1.0);
+    engine::Node* frame = t.Find("paramFrame");
+    if (!frame) return;
+    const Vec2 at = engine::ScreenPointOf(t.runtime(), *frame);
+    t.TapScreen(at);
+    t.Seconds(0.3);
+    t.TapScreen(at);
+    t.Seconds(0.2);
+    t.Shot("parameters");
+    t.TapScreen(at);
+    t.Seconds(0.1);
+    t.TapScreen(at);
+    t.Seconds(0.3);
+    t.Press("paramFix", 1.5);
+    t.Press("levelNormal", 0.5);
+    t.Shot("difficulty");
+    t.Press("levelStart", 4.0);
+    if (auto* gdc = t.gdc()) {
+        gdc->playedSecs = 4321;
+        gdc->SaveGameData();
+    }
+    t.runtime().LoadScene(tg::kMainScene);
+    t.Seconds(1.5);
+    t.Press("startChooseGod", 1.5);
+    t.Press("Choose Box: HAN", 0.5);
+    t.Shot("chooser_saved");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -537,7 +580,7 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--out", o.out, "Folder for the PNG files")->check(CLI::ExistingDirectory);
     cli.add_option("--tour", o.tour, "Which stops to visit")
-        ->check(CLI::IsMember({"main", "battle", "retreat", "all"}));
+        ->check(CLI::IsMember({"main", "battle", "retreat", "front", "all"}));
     cli.add_option("--new-game", o.god, "God to play (e.g. ROMAN_REP)")
         ->check([](const std::string& v) -> std::string {
             const auto g = tg::GodFromName(v);
@@ -599,6 +642,29 @@ int main(int argc, char** argv) {
     engine::SeededRandom random(o.seed);
     runtime.Provide<engine::IRandom>(&random);
     app.Attach(runtime);
+    if (o.tour == "front") {
+        // A store of its own in a fresh folder: the tour never touches the player's saves.
+        const fs::path folder =
+            fs::temp_directory_path() / ("talvenor-shots-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        engine::StoreStatus status;
+        auto store = platform::SqliteDeviceStore::Open(folder / "store.db", status);
+        if (!store) {
+            std::fprintf(stderr, "talvenor-shots: %s\n", status.message.c_str());
+            return 1;
+        }
+        runtime.Provide<engine::IDeviceStore>(store.get());
+        tg::RegisterGameScenes(runtime, content, o.lang == "ja");
+        runtime.LoadScene(tg::kPreloadScene);
+        Tour t(app, runtime, o);
+        FrontTour(t);
+        runtime.LoadScene(tg::kTitleScene);
+        t.Frames(2);
+        runtime.Provide<engine::IDeviceStore>(nullptr);
+        fs::remove_all(folder);
+        return t.failures == 0 ? 0 : 1;
+    }
     // No device store: a tour never touches the player's saved games.
     tg::MainSceneStart quick;
     quick.newGameGod = *tg::GodFromName(o.god);

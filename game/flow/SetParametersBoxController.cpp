@@ -241,7 +241,7 @@ void SetParametersBoxController::SetAndShowGodImage(GOD g) {
     if (thisGodData) thisGodData->imageGod = g;
     if (!portraitHolder) return;
     portrait = scene()->CreateNode("Portrait", portraitHolder);
-    portrait->shape = engine::ImageShape{"full/" + ToName(g), {64, 128}};
+    portrait->shape = engine::ImageShape{"full/" + ToName(g), {70, 140}};
     portrait->localScale = {1.3f, 1.3f};
     portrait->order = portraitHolder->order + 1;
     portrait->layer = portraitHolder->layer;

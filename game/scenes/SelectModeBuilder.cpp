@@ -132,23 +132,27 @@ Node* BuildChooser(Scene& s, Node* parent, const ChooserWiring& w) {
             origin.x + static_cast<float>(k % 7) * LoadCharacterMsgBoxController::kColumnStep;
         const float y =
             origin.y + static_cast<float>(k / 7) * LoadCharacterMsgBoxController::kRowStep;
-        Node* b = np::Rect(s, panel, "Choose Box: " + ToName(god), {x, y, 0}, {70, 146}, kGrey, 4);
+        Node* b =
+            np::Rect(s, panel, "Choose Box: " + ToName(god), {x, y, 0}, {70, 146}, {1, 1, 1, 1}, 3);
         auto* button = s.AddBehaviour<Button>(b);
-        button->normalColor = button->highlightColor = {1, 1, 1, 1};
+        button->normalColor = {1, 1, 1, 1};
+        button->highlightColor = {0.8f, 0.8f, 0.8f, 1};
         auto* box = s.AddBehaviour<ChooseGodBoxController>(b);
         box->god = god;
         box->gdc = w.gdc;
         box->chooser = chooser;
-        box->colorBox = b;
+        box->colorBox = np::Rect(s, b, "ColorBox", {0, 0, 0}, {70, 146}, kGrey, 4);
         np::Rect(s, b, "Paper", {0, 0, 0}, {64, 140}, kCream, 5);
         box->colorBackImage = np::Rect(s, b, "ColorBack", {0, 0, 0}, {64, 140}, kGrey, 6);
         box->faceHolder = s.CreateNode("FaceHolder", b);
-        box->faceHolder->localPosition = {0, 46, 0};
+        box->faceHolder->localPosition = {0, 50, 0};
         box->faceHolder->order = 7;
-        box->faceSize = 46;
-        Node* ja = np::Text(s, b, "NameJP", "", {0, -26, 0},
-                            {12, palette::kInk, TextAlign::Center, true, {20, 0}, 9});
-        ja->ShapeAs<engine::TextShape>()->lineSpacing = 0.82f;
+        box->faceSize = 42;
+        // Written downwards from under the face; the longest name has ten characters.
+        Node* ja = np::Text(s, b, "NameJP", "", {0, -23, 0},
+                            {11, palette::kInk, TextAlign::Center, true, {20, 100}, 9});
+        ja->ShapeAs<engine::TextShape>()->lineSpacing = 0.8f;
+        ja->ShapeAs<engine::TextShape>()->valign = engine::TextVAlign::Top;
         box->nameJapaneseText = ja;
         box->nameEnglishText = np::Text(s, b, "NameEN", "", {0, -24, 0},
                                         {10, palette::kInk, TextAlign::Center, true, {66, 0}, 9});
@@ -172,8 +176,8 @@ Node* BuildChooser(Scene& s, Node* parent, const ChooserWiring& w) {
     chooser->portraitHolder->order = 7;
     chooser->nameText = np::Text(s, detail, "DetailName", "", {44, 62, 0},
                                  {24, palette::kInk, TextAlign::Center, true, {390, 0}, 8});
-    chooser->difficultyText = np::Text(s, detail, "DetailLevel", "", {180, 20, 0},
-                                       {16, kRed, TextAlign::Right, true, {120, 0}, 8});
+    chooser->difficultyText = np::Text(s, detail, "DetailLevel", "", {150, 20, 0},
+                                       {16, kRed, TextAlign::Right, true, {190, 0}, 8});
     chooser->clearedMark =
         np::Text(s, detail, "DetailCleared", T("select.chooser.cleared"), {-190, -58, 0},
                  {16, kRed, TextAlign::Center, true, {110, 0}, 9});
@@ -204,8 +208,8 @@ Node* BuildChooser(Scene& s, Node* parent, const ChooserWiring& w) {
                                {180, 60}, 20);
     load->onClick = [chooser] { chooser->OnButtonChoose(); };
     chooser->loadButton = load->node();
-    Button* anew = PaperButton(s, panel, "chooserAnew", T("select.start.newGame"), {-10, -442, 0},
-                               {170, 60}, 16);
+    Button* anew = PaperButton(s, panel, "chooserAnew", T("select.chooser.anew"), {-10, -442, 0},
+                               {170, 60}, 20);
     anew->onClick = [chooser] { chooser->OnButtonStartAnew(); };
     chooser->anewButton = anew->node();
 
@@ -287,6 +291,8 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
                            SelectModeController* smc, const GameContent& content, bool ja) {
     const Texts T{content, ja};
     Node* root = s.CreateNode("SetParameterMsgBox", parent);
+    // The chooser stays open under it, dimmed.
+    np::Rect(s, root, "Dim", {0, 0, 0}, {4000, 4000}, {0, 0, 0, 0.6f}, 0);
     MessageBoxController* mb = Dialog(s, root, "paramDialog", {500, 800});
     Node* panel = mb->msgBoxObj;
     mb->titleText->localPosition.y = 366;
@@ -296,11 +302,11 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
     box->gdc = gdc;
     box->mbc = mb;
     box->portraitHolder = s.CreateNode("PortraitHolder", panel);
-    box->portraitHolder->localPosition = {-160, 130, 0};
+    box->portraitHolder->localPosition = {-165, 180, 0};
     box->portraitHolder->order = 6;
     box->portraitArrows = s.CreateNode("PortraitArrows", panel);
-    np::Image(s, box->portraitArrows, "ArrowLeft", "icon/arrow_left", {-230, 130, 0}, {44, 44}, 8);
-    np::Image(s, box->portraitArrows, "ArrowRight", "icon/arrow_right", {-90, 130, 0}, {44, 44}, 8);
+    np::Image(s, box->portraitArrows, "ArrowLeft", "icon/arrow_left", {-230, 180, 0}, {44, 44}, 8);
+    np::Image(s, box->portraitArrows, "ArrowRight", "icon/arrow_right", {-100, 180, 0}, {44, 44}, 8);
     box->nameText = np::Text(s, panel, "ParamName", "", {90, 200, 0},
                              {24, palette::kInk, TextAlign::Center, true, {280, 0}, 8});
 
@@ -391,7 +397,7 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     Node* table = s.CreateNode("SelectModeTable", canvas);
     smc->selectModeTableUI = table;
     Button* tableBack = PaperButton(s, table, "selectTableBack", T("select.table.back"),
-                                    {-190, 420, 0}, {130, 60}, 22);
+                                    {-190, -440, 0}, {130, 60}, 22);
     smc->tableBackButton = tableBack->node();
     Layer(table, kSelectLayer);
     table->SetActive(false);
@@ -444,6 +450,8 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
 
     // The difficulty dialog, over the table.
     MessageBoxController* levelMb = Dialog(s, canvas, "levelDialog", {480, 470});
+    // Low on the screen, so the player's god blinks on the table above it.
+    levelMb->msgBoxObj->localPosition.y = -150;
     levelMb->titleText->localPosition.y = 195;
     levelMb->messageText->localPosition.y = 140;
     levelMb->setMessageText(content.Text("select.level.message", true),

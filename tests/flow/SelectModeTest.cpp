@@ -206,6 +206,21 @@ TEST_F(SelectMode, TheChooserShowsASavedGameOrANewGameCard) {
     tg::LoadCharacterMsgBoxController* c = chooser();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->boxes.size(), 27u);
+    // Every box is thumb-sized on a 540 x 960 screen, inside it, and clear of its neighbours.
+    const float scale = h.runtime.canvasSpace().Scale();
+    for (tg::ChooseGodBoxController* b : c->boxes) {
+        const te::Rect r = b->node()->WorldBounds();
+        EXPECT_GE(r.size.x * scale, 44) << tg::ToName(b->god);
+        EXPECT_GE(r.size.y * scale, 44) << tg::ToName(b->god);
+        EXPECT_LE(std::fabs(r.center.x) + r.size.x / 2, 270) << tg::ToName(b->god);
+        for (tg::ChooseGodBoxController* o : c->boxes) {
+            if (o == b) continue;
+            const te::Rect q = o->node()->WorldBounds();
+            const bool apart = std::fabs(r.center.x - q.center.x) >= (r.size.x + q.size.x) / 2 ||
+                               std::fabs(r.center.y - q.center.y) >= (r.size.y + q.size.y) / 2;
+            EXPECT_TRUE(apart) << tg::ToName(b->god) << " and " << tg::ToName(o->god);
+        }
+    }
     ASSERT_TRUE(PressWhenReady("Choose Box: HAN"));
     EXPECT_TRUE(c->loadButton->ActiveInHierarchy());
     EXPECT_FALSE(c->chooseButton->ActiveInHierarchy());
