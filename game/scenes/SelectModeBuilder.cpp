@@ -306,7 +306,8 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
     box->portraitHolder->order = 6;
     box->portraitArrows = s.CreateNode("PortraitArrows", panel);
     np::Image(s, box->portraitArrows, "ArrowLeft", "icon/arrow_left", {-230, 180, 0}, {44, 44}, 8);
-    np::Image(s, box->portraitArrows, "ArrowRight", "icon/arrow_right", {-100, 180, 0}, {44, 44}, 8);
+    np::Image(s, box->portraitArrows, "ArrowRight", "icon/arrow_right", {-100, 180, 0}, {44, 44},
+              8);
     box->nameText = np::Text(s, panel, "ParamName", "", {90, 200, 0},
                              {24, palette::kInk, TextAlign::Center, true, {280, 0}, 8});
 
