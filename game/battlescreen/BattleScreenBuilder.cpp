@@ -58,9 +58,7 @@ const Color kParalyze = Color::FromRGBA8(250, 230, 90);
 // Above the main-mode panels and their arrows, below every dialog.
 constexpr int kBattleLayer = 9;
 
-struct Builder {
-    Scene& s;
-    bool ja;
+struct Builder : node_parts::PartsBuilder {
     Node* canvas;
     const BattleParts& battle;
     GameDataController* gdc;
@@ -75,20 +73,6 @@ struct Builder {
     float groundY() const { return top() - 532; }
     float gaugeY() const { return groundY() - 36; }
 
-    const std::string& L(const std::string& jp, const std::string& en) const {
-        return ja ? jp : en;
-    }
-    Node* Rect(Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c, int order) {
-        return node_parts::Rect(s, parent, name, pos, size, c, order);
-    }
-    Node* Image(Node* parent, const std::string& name, const std::string& image, Vec3 pos,
-                Vec2 size, int order) {
-        return node_parts::Image(s, parent, name, image, pos, size, order);
-    }
-    Node* Text(Node* parent, const std::string& name, const std::string& str, Vec3 pos, float size,
-               Color c, TextAlign align = TextAlign::Center, bool bold = false, Vec2 box = {0, 0}) {
-        return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, box, 6});
-    }
     // A thumb-sized command on the skin's button picture, its icon left of its label.
     Button* Command(Node* parent, const std::string& name, const std::string& label,
                     const std::string& icon, Vec3 pos, Vec2 size, std::function<void()> onClick) {
@@ -389,8 +373,13 @@ BattleScreenParts BuildBattleScreen(Scene& scene, Node* canvas, const BattlePart
                                     bool inJapanese) {
     BattleScreenParts out;
     const Vec2 size = scene.runtime().canvasSpace().Size();
-    Builder B{scene,  inJapanese, canvas, battle, scene.FindBehaviour<GameDataController>(),
-              size.x, size.y,     out};
+    Builder B{{scene, inJapanese},
+              canvas,
+              battle,
+              scene.FindBehaviour<GameDataController>(),
+              size.x,
+              size.y,
+              out};
     BuildLayerAndView(B);
     BuildField(B);
     BuildTopBox(B);

@@ -70,17 +70,13 @@ using palette::kMuted;
 using palette::kPanel;
 using palette::kPanelDark;
 using palette::kPanelText;
-const Color kRed = Color::FromRGBA8(158, 52, 40);
-const Color kGrey = Color::FromRGBA8(96, 90, 82);
 
 // Where a sliding panel waits while hidden: below the bottom of any canvas.
 constexpr float kHiddenY = -3000;
 
 // What the panels of the scene share while it is built: the node helpers, the parts made so far
 // and the places the panels line up on.
-struct Builder {
-    Scene& s;
-    bool ja;
+struct Builder : node_parts::PartsBuilder {
     Node* canvas;
     float W, H;
     PlayableSceneParts& out;
@@ -93,22 +89,6 @@ struct Builder {
     // The height of the command bar and of the buttons that take its place.
     float barY() const { return bottom() + 72; }
 
-    const std::string& L(const std::string& jp, const std::string& en) const {
-        return ja ? jp : en;
-    }
-
-    Node* Rect(Node* parent, const std::string& name, Vec3 pos, Vec2 size, Color c, int order = 0) {
-        return node_parts::Rect(s, parent, name, pos, size, c, order);
-    }
-    Node* Image(Node* parent, const std::string& name, const std::string& image, Vec3 pos,
-                Vec2 size, int order = 2) {
-        return node_parts::Image(s, parent, name, image, pos, size, order);
-    }
-    Node* Text(Node* parent, const std::string& name, const std::string& str, Vec3 pos, float size,
-               Color c, engine::TextAlign align = engine::TextAlign::Center, bool bold = false,
-               Vec2 box = {0, 0}) {
-        return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, box, 6});
-    }
     Node* Mark(Node* parent, const std::string& name, Vec3 pos) {
         Node* n = s.CreateNode(name, parent);
         n->localPosition = pos;
@@ -826,7 +806,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
                                           bool inJapanese) {
     PlayableSceneParts out;
     const Vec2 canvasSize = scene.runtime().canvasSpace().Size();
-    Builder B{scene, inJapanese, &scene.canvas(), canvasSize.x, canvasSize.y, out};
+    Builder B{{scene, inJapanese}, &scene.canvas(), canvasSize.x, canvasSize.y, out};
 
     BuildWorldAndCommandFlow(B, content);
     BuildTopBox(B);

@@ -47,6 +47,31 @@ engine::Node* Text(engine::Scene& s, engine::Node* parent, const std::string& na
 engine::Button* PaperButton(engine::Scene& s, engine::Node* parent, const std::string& name,
                             engine::Vec3 pos, engine::Vec2 size, int order = 4);
 
+// What every screen builder starts from: the scene, the language, and the parts above bound to
+// that scene.
+struct PartsBuilder {
+    engine::Scene& s;
+    bool ja;
+
+    const std::string& L(const std::string& jp, const std::string& en) const {
+        return ja ? jp : en;
+    }
+    engine::Node* Rect(engine::Node* parent, const std::string& name, engine::Vec3 pos,
+                       engine::Vec2 size, engine::Color c, int order = 0) const {
+        return node_parts::Rect(s, parent, name, pos, size, c, order);
+    }
+    engine::Node* Image(engine::Node* parent, const std::string& name, const std::string& image,
+                        engine::Vec3 pos, engine::Vec2 size, int order = 2) const {
+        return node_parts::Image(s, parent, name, image, pos, size, order);
+    }
+    engine::Node* Text(engine::Node* parent, const std::string& name, const std::string& str,
+                       engine::Vec3 pos, float size, engine::Color c,
+                       engine::TextAlign align = engine::TextAlign::Center, bool bold = false,
+                       engine::Vec2 box = {0, 0}) const {
+        return node_parts::Text(s, parent, name, str, pos, {size, c, align, bold, box, 6});
+    }
+};
+
 // Gives `layer` to every node under `n` that has none of its own (a child takes its parent's):
 // the renderer sorts by each node's own layer, so a screen built in one layer must say so on
 // every node.
