@@ -5,6 +5,7 @@
 #include "game/battle/SavedGameRestorer.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -16,16 +17,9 @@ void BackToBeforeBattleMsgBoxController::Open() {
     // battle is called off with every region back where it was.
     auto* bc = gdc ? dynamic_cast<BattleController*>(gdc->playerBC) : nullptr;
     const bool hasSave = bc && bc->gameStartMBC && bc->gameStartMBC->HasAutoSave();
-    if (hasSave)
-        mbc->setMessageText(
-            "戦闘をやめて、戦闘前の状態に戻りますか？\n（最後の自動保存から再開します）",
-            "Stop the battle and go back to before it?\n(The game resumes from the last "
-            "automatic save.)");
-    else
-        mbc->setMessageText(
-            "戦闘をやめて、戦闘前の状態に戻りますか？\n（この戦闘で動いた領域は元に戻ります）",
-            "Stop the battle and go back to before it?\n(Any region moved in this battle goes "
-            "back.)");
+    const BilingualText& question =
+        FixedText(hasSave ? "battle.backToBefore.fromAutoSave" : "battle.backToBefore.regionsBack");
+    mbc->setMessageText(question.ja, question.en);
     mbc->closing = false;
     mbc->Open();
 }

@@ -8,6 +8,7 @@
 #include "game/gods/GodData.h"
 #include "game/items/ItemList.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -76,17 +77,17 @@ void BattleEndMsgBox::OpenBattlePillageMsgBox() {
     if (goldTaken == 0 && stoneTaken == 0 && swordTaken == 0 && economyTaken == 0) return;
     const GodData* invd = battleController ? battleController->invadedGD : nullptr;
     if (invd == nullptr) return;
-    std::string jp = invd->nameJapanese + "の持っていた以下を奪いました。\n";
-    std::string en = "Taken below from " + invd->nameEnglish + ".\n";
-    auto add = [&](int32_t n, const char* j, const char* e) {
+    std::string jp = FormatText("battle.seizure.intro", true, invd->nameJapanese);
+    std::string en = FormatText("battle.seizure.intro", false, invd->nameEnglish);
+    auto add = [&](int32_t n, std::string_view key) {
         if (n <= 0) return;
-        jp += fmt::format("{}{}\n", j, n);
-        en += fmt::format("{}{}\n", e, n);
+        jp += FormatText(key, true, n);
+        en += FormatText(key, false, n);
     };
-    add(goldTaken, "・金：", "・Gold: ");
-    add(stoneTaken, "・強化石：", "・Enhancement Stone: ");
-    add(swordTaken, "・霊剣：", "・Sword: ");
-    add(economyTaken, "・経済力：", "・Economy: ");
+    add(goldTaken, "battle.seizure.gold");
+    add(stoneTaken, "battle.seizure.stone");
+    add(swordTaken, "battle.seizure.sword");
+    add(economyTaken, "battle.seizure.economy");
     Log::Info(jp);
     Log::Info(en);
     StartRoutine(OpenObtainedMsgBox(jp, en));
@@ -98,7 +99,8 @@ engine::Routine BattleEndMsgBox::OpenObtainedMsgBox(std::string strJP, std::stri
     obtainedJPN = std::move(strJP);
     obtainedENG = std::move(strEN);
     obtainedOpen = true;
-    if (openMessageBox) openMessageBox("奪取", "Seizure", obtainedJPN, obtainedENG);
+    const BilingualText& title = FixedText("battle.seizure.title");
+    if (openMessageBox) openMessageBox(title.ja, title.en, obtainedJPN, obtainedENG);
 }
 
 }  // namespace talvenor::game

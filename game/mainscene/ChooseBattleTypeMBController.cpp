@@ -14,6 +14,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -79,22 +80,28 @@ ChooseBattleTypeMBController* BuildChooseBattleTypeBox(engine::Scene& s, Node* p
     auto* c = s.AddBehaviour<ChooseBattleTypeMBController>(mbc->node());
     c->mbCtr = mbc;
     Node* panel = mbc->msgBoxObj;
-    dp::Bilingual(s, mbc->titleText, "戦闘の種類", "BATTLE TYPE");
+    const auto bilingual = [&s](Node* node, std::string_view key) {
+        const BilingualText& t = FixedText(key);
+        dp::Bilingual(s, node, t.ja, t.en);
+    };
+    bilingual(mbc->titleText, "mainscene.battleType.title");
     mbc->titleText->localPosition.y = 220;
     mbc->messageText->localPosition.y = 120;
     if (auto* t = mbc->messageText->ShapeAs<engine::TextShape>()) t->fontSize = 22;
 
     c->buttonHoverTerritorial =
         dp::TextButton(s, panel, "battleTypeTerritorial", {0, 6}, {400, 84}, "", dp::kRed, 26);
-    dp::BilingualButton(s, c->buttonHoverTerritorial, "領土戦（列を奪う）", "Territorial Battle");
+    const BilingualText& territorial = FixedText("mainscene.battleType.territorial");
+    dp::BilingualButton(s, c->buttonHoverTerritorial, territorial.ja, territorial.en);
     c->buttonHoverTerritorial->onClick = [c] { c->OnButtonTerritorialBattle(); };
     c->buttonHoverChronical =
         dp::TextButton(s, panel, "battleTypeChronical", {0, -96}, {400, 84}, "", dp::kRed, 26);
-    dp::BilingualButton(s, c->buttonHoverChronical, "年代戦（年代を奪う）", "Chronical Battle");
+    const BilingualText& chronical = FixedText("mainscene.battleType.chronical");
+    dp::BilingualButton(s, c->buttonHoverChronical, chronical.ja, chronical.en);
     c->buttonHoverChronical->onClick = [c] { c->OnButtonChronicalBattle(); };
 
     mbc->okButtonObj->SetName("battleTypeCancel");
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "やめる", "Cancel");
+    bilingual(mbc->okButtonObj->FindChild("Label"), "mainscene.battleType.cancel");
     if (auto* ok = mbc->OkButton()) {
         ok->normalColor = dp::kGrey;
         ok->onClick = [c] { c->Close(); };

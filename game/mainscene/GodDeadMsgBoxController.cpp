@@ -10,6 +10,7 @@
 #include "game/ui/CharacterImagesController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -50,9 +51,10 @@ void GodDeadMsgBoxController::Open(BattleController* battle) {
         backdropTarget_ = kBackdropAlpha;
     }
     const std::string name = dead->GetNameText();
-    mbc->setTitleText("消滅", "DISAPPEARANCE");
-    mbc->setMessageText(name + "は全ての支配領域を失い、歴史からその名を消しました・・・",
-                        name + " has lost all its region and vanished from history...");
+    const BilingualText& title = FixedText("mainscene.godDead.title");
+    mbc->setTitleText(title.ja, title.en);
+    mbc->setMessageText(FormatText("mainscene.godDead.message", true, name),
+                        FormatText("mainscene.godDead.message", false, name));
     mbc->Open();
     if (gdc) gdc->PlayDeadSound();
 }
