@@ -25,14 +25,15 @@ struct AssetCheckResult {
     bool Ok() const { return missing.empty(); }
 };
 
-// Knows every picture and sound of the game by name and where the build put it. It only resolves
-// names and checks that files exist; loading them is the platform's business.
+// Resolves the names of generated pictures and sounds to where the build put them and checks that
+// the files exist; which names there are is the game's (game/ui/GameAssets), loading them the
+// platform's.
 class AssetCatalog {
   public:
     // Every sound and track is encoded at build time (Ogg Vorbis).
     static constexpr const char* kSoundExtension = ".ogg";
 
-    explicit AssetCatalog(std::filesystem::path directory);
+    AssetCatalog(std::filesystem::path directory, std::vector<AssetEntry> entries);
 
     // $TALVENOR_ASSET_DIR when set and not empty, otherwise the build's asset folder.
     static std::filesystem::path DefaultDirectory();
@@ -46,18 +47,7 @@ class AssetCatalog {
     // asset.
     std::filesystem::path Require(std::string_view name) const;
 
-    // The picture of a god: kind is "face", "full" or "sprite"; a god without pictures of its own
-    // (MACEDONIA's set is shared by NEWGOD_2 to NEWGOD_5 and NONE) gets the Macedonia picture.
-    std::optional<std::filesystem::path> GodPicture(std::string_view kind,
-                                                    std::string_view godMember) const;
-    static std::string ImageGodOf(std::string_view godMember);
-    static std::string ImageGodOf(int godValue);
-
     AssetCheckResult CheckAllPresent() const;
-
-    static const std::vector<std::string>& ImageGods();
-    static const std::vector<std::string>& SoundEffects();
-    static const std::vector<std::string>& MusicTracks();
 
   private:
     std::filesystem::path directory_;

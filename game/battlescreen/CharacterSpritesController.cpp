@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/assets/AssetCatalog.h"
+#include "game/ui/GameAssets.h"
 
 namespace talvenor::game {
 
@@ -66,7 +66,7 @@ void CharacterSpriteController::Update(float dt) {
 }
 
 std::string CharacterSpritesController::SpriteImageOf(GOD god) {
-    return "sprite/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(god));
+    return "sprite/" + ImageGodOf(static_cast<int>(god));
 }
 
 CharacterSpriteController* CharacterSpritesController::InstantiateSpriteObj(

@@ -1,10 +1,10 @@
 #include "game/items/DialogParts.h"
 
 #include "engine/Scene.h"
-#include "engine/assets/AssetCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/items/BilingualLabel.h"
+#include "game/ui/GameAssets.h"
 #include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
 
@@ -94,7 +94,7 @@ bool InJapanese(const GameDataController* gdc) {
 }
 
 std::string GodPicture(const std::string& kind, GOD image_god) {
-    return kind + "/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(image_god));
+    return kind + "/" + ImageGodOf(static_cast<int>(image_god));
 }
 
 }  // namespace talvenor::game::dialog_parts

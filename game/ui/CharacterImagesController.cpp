@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/assets/AssetCatalog.h"
+#include "game/ui/GameAssets.h"
 
 namespace talvenor::game {
 
@@ -27,11 +27,11 @@ void CharacterImageController::ScaleToWidth(float width) {
 }
 
 std::string CharacterImagesController::FullImageName(GOD image_god) {
-    return "full/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(image_god));
+    return "full/" + ImageGodOf(static_cast<int>(image_god));
 }
 
 std::string CharacterImagesController::FaceImageName(GOD image_god) {
-    return "face/" + engine::AssetCatalog::ImageGodOf(static_cast<int>(image_god));
+    return "face/" + ImageGodOf(static_cast<int>(image_god));
 }
 
 CharacterImageController* CharacterImagesController::Make(GOD god, engine::Node* parentObj,

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "engine/assets/AssetCatalog.h"
+#include "game/ui/GameAssets.h"
 
 namespace talvenor::engine {
 namespace {
 
 namespace fs = std::filesystem;
+// The game names its assets; the engine resolves and checks them.
+using namespace talvenor::game;
 
 std::vector<unsigned char> ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -78,7 +81,7 @@ double Rms(const std::vector<int16_t>& s) {
 }
 
 AssetCatalog Built() {
-    return AssetCatalog(TALVENOR_ASSET_DIR);
+    return GameAssetCatalog(TALVENOR_ASSET_DIR);
 }
 
 // The synthesizer's WAV of a sound or track, from which the shipped Ogg Vorbis was encoded.
@@ -230,7 +233,7 @@ TEST(Assets, EncodedSoundsKeepEverySampleInLittleRoom) {
 }
 
 TEST(AssetCatalog, NamesResolveBelowTheDirectory) {
-    const AssetCatalog c("/some/where");
+    const AssetCatalog c = GameAssetCatalog("/some/where");
     EXPECT_EQ(fs::path("/some/where/face/ROMAN_EMP.png"), c.PathOf("face/ROMAN_EMP"));
     EXPECT_EQ(fs::path("/some/where/sfx/OK.ogg"), c.PathOf("sfx/OK"));
     EXPECT_EQ(fs::path("/some/where/bgm/WEST_EUROPE.ogg"), c.PathOf("bgm/WEST_EUROPE"));
@@ -257,19 +260,19 @@ TEST(AssetCatalog, GodsWithoutPicturesUseMacedonia) {
                  {31, "NORTHER_WEI", "NORTHER_WEI"},
                  {32, "", "MACEDONIA"},
                  {-1, "", "MACEDONIA"}};
-    const AssetCatalog c("/a");
+    const AssetCatalog c = GameAssetCatalog("/a");
     for (const auto& k : cases) {
         SCOPED_TRACE(k.value);
-        EXPECT_EQ(k.image, AssetCatalog::ImageGodOf(k.value));
+        EXPECT_EQ(k.image, ImageGodOf(k.value));
         if (*k.member) {
-            EXPECT_EQ(k.image, AssetCatalog::ImageGodOf(k.member));
+            EXPECT_EQ(k.image, ImageGodOf(k.member));
             EXPECT_EQ(fs::path("/a/sprite") / (std::string(k.image) + ".png"),
-                      c.GodPicture("sprite", k.member));
+                      GodPicture(c, "sprite", k.member));
         }
     }
-    EXPECT_EQ(27u, AssetCatalog::ImageGods().size());
-    EXPECT_EQ(20u, AssetCatalog::SoundEffects().size());
-    EXPECT_EQ(13u, AssetCatalog::MusicTracks().size());
+    EXPECT_EQ(27u, ImageGods().size());
+    EXPECT_EQ(20u, SoundEffects().size());
+    EXPECT_EQ(13u, MusicTracks().size());
 }
 
 TEST(AssetCatalog, MissingFilesAreNamedInTheError) {
@@ -281,7 +284,7 @@ TEST(AssetCatalog, MissingFilesAreNamedInTheError) {
     fs::remove(dir / "sfx/OK.ogg");
     fs::remove(dir / "face/ZHOU.png");
     std::ofstream(dir / "bgm/TITLE.ogg", std::ios::trunc).close();
-    const AssetCatalog c(dir);
+    const AssetCatalog c = GameAssetCatalog(dir);
     const auto check = c.CheckAllPresent();
     EXPECT_FALSE(check.Ok());
     EXPECT_EQ((std::vector<std::string>{"face/ZHOU", "sfx/OK", "bgm/TITLE"}), check.missing);
