@@ -9,6 +9,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -64,18 +65,26 @@ EnhanceMenuController* BuildEnhanceMenu(engine::Scene& s, Node* parent) {
     auto* menu = s.AddBehaviour<EnhanceMenuController>(mbc->node());
     menu->mbc = mbc;
     Node* panel = mbc->msgBoxObj;
-    dp::Bilingual(s, mbc->titleText, "強化", "ENHANCE");
+    const auto bilingual = [&s](Node* node, std::string_view key) {
+        const BilingualText& t = FixedText(key);
+        dp::Bilingual(s, node, t.ja, t.en);
+    };
+    const auto bilingualButton = [&s](engine::Button* button, std::string_view key) {
+        const BilingualText& t = FixedText(key);
+        dp::BilingualButton(s, button, t.ja, t.en);
+    };
+    bilingual(mbc->titleText, "items.enhanceMenu.title");
     mbc->titleText->localPosition.y = 190;
-    dp::Bilingual(s, mbc->messageText, "金と強化石を使って強化します", "Spend gold and stones");
+    bilingual(mbc->messageText, "items.enhanceMenu.message");
     mbc->messageText->localPosition.y = 136;
 
     menu->bhParameters =
         dp::TextButton(s, panel, "enhMenuParameters", {0, 50}, {380, 96}, "", dp::kRed, 28);
-    dp::BilingualButton(s, menu->bhParameters, "能力を強化", "Enhance Parameters");
+    bilingualButton(menu->bhParameters, "items.enhanceMenu.parameters");
     menu->bhParameters->onClick = [menu] { menu->OnButtonParameters(); };
     dp::Picture(s, menu->bhParameters->node(), "Icon", {-150, 0}, "icon/book", {52, 52})->order = 8;
     menu->bhSword = dp::TextButton(s, panel, "enhMenuSword", {0, -66}, {380, 96}, "", dp::kRed, 28);
-    dp::BilingualButton(s, menu->bhSword, "霊剣を強化", "Enhance a Sword");
+    bilingualButton(menu->bhSword, "items.enhanceMenu.sword");
     menu->bhSword->onClick = [menu] { menu->OnButtonSword(); };
     dp::Picture(s, menu->bhSword->node(), "Icon", {-150, 0}, "icon/sword", {52, 52})->order = 8;
     // The labels stand right of their icons, clear of them.
@@ -83,7 +92,7 @@ EnhanceMenuController* BuildEnhanceMenu(engine::Scene& s, Node* parent) {
         if (Node* label = b->node()->FindChild("Label")) label->localPosition.x = 28;
 
     mbc->okButtonObj->SetName("enhMenuCancel");
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    bilingual(mbc->okButtonObj->FindChild("Label"), "items.enhanceMenu.close");
     if (auto* close = mbc->OkButton()) close->onClick = [menu] { menu->Close(); };
     return menu;
 }
