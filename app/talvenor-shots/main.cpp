@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "app/talvenor/SpectatorScene.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -30,6 +31,7 @@
 #include "game/items/ItemData.h"
 #include "game/items/ItemList.h"
 #include "game/mainscene/GodDataBoxController.h"
+#include "game/mainscene/GodDeadMsgBoxController.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/Fader.h"
@@ -559,7 +561,40 @@ void FrontTour(Tour& t) {
     t.Press("startChooseGod", 1.5);
     t.Press("Choose Box: HAN", 0.5);
     t.Shot("chooser_saved");
-}
+    // The notice of a god that vanished from history, for a god the table shows.
+    void NoticesTour(Tour & t) {
+        engine::Scene* s = t.runtime().activeScene();
+        auto* dead = s ? s->FindBehaviour<tg::GodDeadMsgBoxController>() : nullptr;
+        tg::BattleController* bc = nullptr;
+        for (tg::BattleController* b :
+             s ? s->FindBehaviours<tg::BattleController>() : std::vector<tg::BattleController*>{})
+            if (!b->playerBattle) bc = b;
+        tg::GodData* god = t.gdc() ? t.gdc()->GetGodData(tg::GOD::YAMATAI) : nullptr;
+        if (!dead || !bc || !god) {
+            std::fprintf(stderr, "talvenor-shots: no disappearance notice to show\n");
+            ++t.failures;
+            return;
+        }
+        bc->invadedGD = god;
+        dead->Open(bc);
+        t.Seconds(1.5);
+        t.Shot("disappearance");
+        bc->invadedGD = nullptr;
+        dead->Close();
+        t.Seconds(1.0);
+    }
+
+    // The spectator after a long watch: the world is played on without drawing, then shown.
+    void SpectatorTour(Tour & t, const tg::GameContent& content, const Options& o, double minutes) {
+        engine::Runtime& rt = t.runtime();
+        talvenor::app::SpectatorScene::Register(rt, content, o.lang == "ja", o.seed);
+        rt.LoadScene(talvenor::app::SpectatorScene::kSceneName);
+        t.Seconds(0.5);
+        double clock = 1000;
+        while (t.gdc() && t.gdc()->passedMainSceneSecs < minutes * 60) rt.Frame(1.0f, clock += 1.0);
+        t.Seconds(2.0);
+        t.Shot("spectator");
+    }
 
 }  // namespace
 
@@ -580,7 +615,8 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--out", o.out, "Folder for the PNG files")->check(CLI::ExistingDirectory);
     cli.add_option("--tour", o.tour, "Which stops to visit")
-        ->check(CLI::IsMember({"main", "battle", "retreat", "front", "all"}));
+        ->check(
+            CLI::IsMember({"main", "battle", "retreat", "front", "notices", "spectator", "all"}));
     cli.add_option("--new-game", o.god, "God to play (e.g. ROMAN_REP)")
         ->check([](const std::string& v) -> std::string {
             const auto g = tg::GodFromName(v);
@@ -681,6 +717,8 @@ int main(int argc, char** argv) {
     if (o.tour == "main" || o.tour == "all") MainTour(t);
     if (o.tour == "battle" || o.tour == "all") BattleTour(t);
     if (o.tour == "retreat" || o.tour == "all") RetreatTour(t);
+    if (o.tour == "notices" || o.tour == "all") NoticesTour(t);
+    if (o.tour == "spectator" || o.tour == "all") SpectatorTour(t, content, o, 101);
 
     if (o.frameStats) {
         const platform::FrameStats s = platform::SdlApp::Summarize(t.frameMs);
