@@ -408,6 +408,7 @@ bool WaitForPlayerTurn(Tour& t, tg::BattleController* bc, std::vector<std::strin
         }
         if (t.Pressable("swordListEquip")) {
             if (std::find(shot.begin(), shot.end(), "swordlist") == shot.end()) {
+                t.Seconds(0.5);  // the list grows open before its picture is taken
                 t.Shot("battle_swordlist");
                 shot.push_back("swordlist");
             }
@@ -561,40 +562,42 @@ void FrontTour(Tour& t) {
     t.Press("startChooseGod", 1.5);
     t.Press("Choose Box: HAN", 0.5);
     t.Shot("chooser_saved");
-    // The notice of a god that vanished from history, for a god the table shows.
-    void NoticesTour(Tour & t) {
-        engine::Scene* s = t.runtime().activeScene();
-        auto* dead = s ? s->FindBehaviour<tg::GodDeadMsgBoxController>() : nullptr;
-        tg::BattleController* bc = nullptr;
-        for (tg::BattleController* b :
-             s ? s->FindBehaviours<tg::BattleController>() : std::vector<tg::BattleController*>{})
-            if (!b->playerBattle) bc = b;
-        tg::GodData* god = t.gdc() ? t.gdc()->GetGodData(tg::GOD::YAMATAI) : nullptr;
-        if (!dead || !bc || !god) {
-            std::fprintf(stderr, "talvenor-shots: no disappearance notice to show\n");
-            ++t.failures;
-            return;
-        }
-        bc->invadedGD = god;
-        dead->Open(bc);
-        t.Seconds(1.5);
-        t.Shot("disappearance");
-        bc->invadedGD = nullptr;
-        dead->Close();
-        t.Seconds(1.0);
-    }
+}
 
-    // The spectator after a long watch: the world is played on without drawing, then shown.
-    void SpectatorTour(Tour & t, const tg::GameContent& content, const Options& o, double minutes) {
-        engine::Runtime& rt = t.runtime();
-        talvenor::app::SpectatorScene::Register(rt, content, o.lang == "ja", o.seed);
-        rt.LoadScene(talvenor::app::SpectatorScene::kSceneName);
-        t.Seconds(0.5);
-        double clock = 1000;
-        while (t.gdc() && t.gdc()->passedMainSceneSecs < minutes * 60) rt.Frame(1.0f, clock += 1.0);
-        t.Seconds(2.0);
-        t.Shot("spectator");
+// The notice of a god that vanished from history, for a god the table shows.
+void NoticesTour(Tour& t) {
+    engine::Scene* s = t.runtime().activeScene();
+    auto* dead = s ? s->FindBehaviour<tg::GodDeadMsgBoxController>() : nullptr;
+    tg::BattleController* bc = nullptr;
+    for (tg::BattleController* b :
+         s ? s->FindBehaviours<tg::BattleController>() : std::vector<tg::BattleController*>{})
+        if (!b->playerBattle) bc = b;
+    tg::GodData* god = t.gdc() ? t.gdc()->GetGodData(tg::GOD::YAMATAI) : nullptr;
+    if (!dead || !bc || !god) {
+        std::fprintf(stderr, "talvenor-shots: no disappearance notice to show\n");
+        ++t.failures;
+        return;
     }
+    bc->invadedGD = god;
+    dead->Open(bc);
+    t.Seconds(1.5);
+    t.Shot("disappearance");
+    bc->invadedGD = nullptr;
+    dead->Close();
+    t.Seconds(1.0);
+}
+
+// The spectator after a long watch: the world is played on without drawing, then shown.
+void SpectatorTour(Tour& t, const tg::GameContent& content, const Options& o, double minutes) {
+    engine::Runtime& rt = t.runtime();
+    talvenor::app::SpectatorScene::Register(rt, content, o.lang == "ja", o.seed);
+    rt.LoadScene(talvenor::app::SpectatorScene::kSceneName);
+    t.Seconds(0.5);
+    double clock = 1000;
+    while (t.gdc() && t.gdc()->passedMainSceneSecs < minutes * 60) rt.Frame(1.0f, clock += 1.0);
+    t.Seconds(2.0);
+    t.Shot("spectator");
+}
 
 }  // namespace
 
