@@ -286,15 +286,16 @@ void BuildCommandBar(Builder& B) {
         {"cmdEnhance", "ui/cmd_enhance", "強化", "Enhance", [msc] { msc->OnButtonEnhance(); }},
         {"cmdOthers", "ui/cmd_others", "その他", "Others", [msc] { msc->OnButtonOthers(); }},
     };
-    const float slot = 104;
-    const float barW = slot * 8 + 16;
+    // Narrow enough that the page arrows at the screen's edges never cover an icon.
+    const float slot = 98;
+    const float barW = slot * 8 + 12;
     const float barLeft = -W / 2;
     Node* bar = B.Mark(B.canvas, "CommandBar", {0, kHiddenY, 0});
     bar->layer = 7;
     auto* commandButtons = scene.AddBehaviour<CommandButtonsController>(bar);
     Node* disabled[8] = {};
     for (int i = 0; i < 8; ++i) {
-        const float x = barLeft + 8 + slot * (static_cast<float>(i) + 0.5f);
+        const float x = barLeft + 6 + slot * (static_cast<float>(i) + 0.5f);
         Node* n = B.Image(bar, cmds[i].name, cmds[i].image, {x, 12, 0}, {86, 86}, 2);
         auto* b = scene.AddBehaviour<Button>(n);
         b->highlightColor = {0.8f, 0.8f, 0.8f, 1};
@@ -316,17 +317,17 @@ void BuildCommandBar(Builder& B) {
     commandButtons->topBottomMsgWindowCtr = B.out.messageLine;
     commandButtons->mBoxesCtr = B.out.dialogs;
     auto arrow = [&](const char* name, const char* image, float x, std::function<void()> onClick) {
-        Node* n = B.Image(B.canvas, name, image, {x, barY + 12, 0}, {52, 86}, 8);
+        Node* n = B.Image(B.canvas, name, image, {x, barY + 12, 0}, {44, 86}, 8);
         n->layer = 8;
         auto* b = scene.AddBehaviour<Button>(n);
         b->highlightColor = {0.8f, 0.8f, 0.8f, 1};
         b->onClick = std::move(onClick);
         return n;
     };
-    commandButtons->arrowLeftObj = arrow("cmdArrowLeft", "icon/arrow_left", -W / 2 + 28,
+    commandButtons->arrowLeftObj = arrow("cmdArrowLeft", "icon/arrow_left", -W / 2 + 22,
                                          [commandButtons] { commandButtons->OnButtonArrowLeft(); });
     commandButtons->arrowRightObj =
-        arrow("cmdArrowRight", "icon/arrow_right", W / 2 - 28,
+        arrow("cmdArrowRight", "icon/arrow_right", W / 2 - 22,
               [commandButtons] { commandButtons->OnButtonArrowRight(); });
     B.out.commandButtons = commandButtons;
     msc->commandButtonsCtr = commandButtons;

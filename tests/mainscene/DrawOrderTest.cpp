@@ -174,4 +174,37 @@ TEST_F(MainSceneFixture, RegionNamesFitTheirBandsAtEveryZoom) {
     }
 }
 
+// On either page of the command bar, the page arrow shown never covers a command's icon.
+TEST_F(MainSceneFixture, PageArrowsLeaveTheCommandIconsUncovered) {
+    auto overlaps = [](const talvenor::engine::Rect& a, const talvenor::engine::Rect& b) {
+        return std::fabs(a.center.x - b.center.x) * 2 < a.size.x + b.size.x &&
+               std::fabs(a.center.y - b.center.y) * 2 < a.size.y + b.size.y;
+    };
+    const char* cmds[] = {"cmdDevelop", "cmdHeart", "cmdSearch",  "cmdColonize",
+                          "cmdBattle",  "cmdRest",  "cmdEnhance", "cmdOthers"};
+    for (const char* page : {"first", "second"}) {
+        SCOPED_TRACE(page);
+        int arrows = 0;
+        for (const char* arrow : {"cmdArrowLeft", "cmdArrowRight"}) {
+            Node* a = h.Find(arrow);
+            if (!a || !a->ActiveInHierarchy()) continue;
+            ++arrows;
+            for (const char* c : cmds) {
+                Node* icon = h.Find(c);
+                ASSERT_NE(icon, nullptr);
+                // The next page's icon that peeks in at the edge is the arrow's to cover.
+                const talvenor::engine::Rect r = icon->WorldBounds();
+                if (std::fabs(r.center.x) + r.size.x / 2 > 270) continue;
+                EXPECT_FALSE(overlaps(a->WorldBounds(), icon->WorldBounds()))
+                    << arrow << " covers " << c;
+            }
+        }
+        EXPECT_GE(arrows, 1);
+        if (std::string(page) == "first") {
+            ASSERT_TRUE(h.Press("cmdArrowRight")) << h.lastError();
+        }
+        h.Seconds(0.6);
+    }
+}
+
 }  // namespace mainscene
