@@ -408,7 +408,16 @@ engine::Routine NetworkDataController::UploadRoutine() {
     auto* random = runtime().Get<engine::IRandom>();
     engine::SeededRandom fallback(std::random_device{}());
     const int32_t passcode = (random ? *random : fallback).Range(1000, 9998);
-    const bool written = gdc->SaveGameDataES3() && gdc->SavePasscodeES3(passcode);
+    // The file is packed in memory one saved game a frame and sealed on a worker: a device
+    // with every god saved never holds a frame for the store reads or the disk.
+    auto file = transfer->NewEmpty();
+    bool written = gdc->SaveSettingsES3(*file);
+    for (int32_t v = 1; v < kGodCount; ++v) {
+        if (!gdc->SavedDataExists(static_cast<GOD>(v))) continue;
+        written = gdc->CopyStoredGameES3(*file, static_cast<GOD>(v)) && written;
+        co_await NextFrame();
+    }
+    written = file->SaveInt("passcode", passcode) && written;
     if (!written) {
         if (creatingDataDialog) creatingDataDialog(false, true);
         uploading_ = false;
@@ -417,8 +426,7 @@ engine::Routine NetworkDataController::UploadRoutine() {
         co_return;
     }
     // The key derivation takes a noticeable part of a second: never on the main thread.
-    auto sealed =
-        StartSeal(sealer, transfer->SaveToBytes(), SealSecret(nid, std::to_string(passcode)));
+    auto sealed = StartSeal(sealer, file->SaveToBytes(), SealSecret(nid, std::to_string(passcode)));
     while (!sealed->done()) co_await NextFrame();
     if (creatingDataDialog) creatingDataDialog(false, true);
     if (!sealed->value()) {

@@ -740,27 +740,7 @@ bool GameDataController::SaveGameDataES3() {
     file->Clear();
     bool ok = SaveSettingsES3(*file);
     Log::Info("Saving game data ES3");
-    const std::vector<GOD> gods = GodsOf(GetGodDataList());
-    const std::vector<std::string> items = ItemNamesOf(itemList);
-    for (int32_t v = 0; v < kGodCount; ++v) {
-        const std::string filename = GetSavedDataFileName(static_cast<GOD>(v));
-        if (!store->FileExists(filename)) continue;
-        // Each stored game is copied straight from the store: loading it into the scene to copy
-        // it would leave the player in the last game copied.
-        DeviceStoreGameFile from(*store, filename);
-        const auto stored = store->LoadInt(filename, SavedGameIO::kPlayerGod);
-        const auto owner = stored ? EnumFromStored<GOD>(*stored, filename + "?tag=playerGod")
-                                  : std::optional<GOD>{};
-        if (!owner || *owner == GOD::NONE) {
-            Log::Error("Saved game without its god, not uploaded: " + filename);
-            continue;
-        }
-        const std::string tagname = ToName(*owner);
-        Log::Info("【SAVE ES3】Saving game data of " + tagname + " to " +
-                  GetSaveDataES3FileName("") + " / tag name = " + tagname);
-        TransferGameFile to(*file, tagname);
-        ok &= SavedGameIO::Copy(from, to, gods, items, Now());
-    }
+    for (int32_t v = 0; v < kGodCount; ++v) ok &= CopyStoredGameES3(*file, static_cast<GOD>(v));
     const engine::StoreStatus status =
         file->SaveToPath(transferFolder / GetSaveDataES3FileName(""));
     if (!status.ok()) {
@@ -768,6 +748,27 @@ bool GameDataController::SaveGameDataES3() {
         return false;
     }
     return ok;
+}
+
+bool GameDataController::CopyStoredGameES3(engine::ITransferFile& file, GOD god) {
+    engine::IDeviceStore* store = DeviceStore();
+    const std::string filename = GetSavedDataFileName(god);
+    if (!store || !store->FileExists(filename)) return true;
+    // Each stored game is copied straight from the store: loading it into the scene to copy
+    // it would leave the player in the last game copied.
+    DeviceStoreGameFile from(*store, filename);
+    const auto stored = store->LoadInt(filename, SavedGameIO::kPlayerGod);
+    const auto owner =
+        stored ? EnumFromStored<GOD>(*stored, filename + "?tag=playerGod") : std::optional<GOD>{};
+    if (!owner || *owner == GOD::NONE) {
+        Log::Error("Saved game without its god, not uploaded: " + filename);
+        return true;
+    }
+    const std::string tagname = ToName(*owner);
+    Log::Info("【SAVE ES3】Saving game data of " + tagname + " to " + GetSaveDataES3FileName("") +
+              " / tag name = " + tagname);
+    TransferGameFile to(file, tagname);
+    return SavedGameIO::Copy(from, to, GodsOf(GetGodDataList()), ItemNamesOf(itemList), Now());
 }
 
 bool GameDataController::LoadGameDataES3() {

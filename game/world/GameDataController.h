@@ -234,6 +234,9 @@ class GameDataController : public engine::Behaviour {
     // Fills the transfer file with the settings and every god's stored game, copied from the
     // store: the running game is not touched. Saves it to disk.
     bool SaveGameDataES3();
+    // One god's stored game into `file` (nothing when it has none); SaveGameDataES3 is the
+    // settings and this for every god. An upload copies one god a frame with it.
+    bool CopyStoredGameES3(engine::ITransferFile& file, GOD god);
     // Checks the whole transfer file of the current network ID, then replaces the settings and
     // the stored game of every god it holds in one transaction. A file that fails the check
     // changes nothing.
