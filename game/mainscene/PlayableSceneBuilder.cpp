@@ -587,24 +587,24 @@ void BuildOthersMenu(Builder& B) {
 void BuildDataMenu(Builder& B, NetworkDialogs& network) {
     MainSceneController* msc = B.msc;
     MessageBoxLook look = PlainLook();
-    look.size = {600, 330};
+    look.size = {520, 330};
     MessageBoxController* mbData = BuildMenu(B, "mbData", look);
     SetText(mbData->titleText, B.L("データ", "DATA"));
     SetText(mbData->messageText, "");
-    B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {-138, 56, 0}, {260, 68},
+    B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {-118, 56, 0}, {226, 68},
                  [msc] { msc->OnButtonSave(); });
-    B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {-138, -20, 0}, {260, 68},
+    B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {-118, -20, 0}, {226, 68},
                  [msc] { msc->OnButtonLoad(); });
     msc->mbData = mbData;
     // Moving the saves to another device: the network's dialogs, above this menu.
     network = BuildNetworkDialogs(B.s, B.canvas, B.gdc, msc->mbNormal, B.ja);
-    B.TextButton(mbData->msgBoxObj, "dataUpload", B.L("アップロード", "Upload"), {138, 56, 0},
-                 {260, 68}, [mbData, up = network.upload] {
+    B.TextButton(mbData->msgBoxObj, "dataUpload", B.L("アップロード", "Upload"), {118, 56, 0},
+                 {226, 68}, [mbData, up = network.upload] {
                      mbData->Close();
                      up->Open();
                  });
-    B.TextButton(mbData->msgBoxObj, "dataDownload", B.L("ダウンロード", "Download"), {138, -20, 0},
-                 {260, 68}, [mbData, down = network.download] {
+    B.TextButton(mbData->msgBoxObj, "dataDownload", B.L("ダウンロード", "Download"), {118, -20, 0},
+                 {226, 68}, [mbData, down = network.download] {
                      mbData->Close();
                      down->Open();
                  });

@@ -162,7 +162,7 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
     downLook.okENG = "Download";
     MessageBoxController* downMb = MakeMessageBox(scene, canvas, "mbInputDownloadInfo", downLook);
     downMb->setTitleText("データのダウンロード", "DOWNLOAD DATA");
-    downMb->setMessageText("この端末のセーブデータは\nダウンロードしたデータで置き換わります。",
+    downMb->setMessageText("この端末のセーブデータは、\nダウンロードで置き換わります。",
                            "The saved games on this device\nwill be replaced by the download.");
     downMb->messageText->localPosition.y = 140;
     auto* down = scene.AddBehaviour<InputDownloadInfoMsgBoxController>(downMb->node());
