@@ -232,6 +232,8 @@ template <typename Call>
 void Scene::Dispatch(std::vector<Behaviour*>& list, uint8_t lacks, Call call) {
     bool prune = false;
     for (size_t i = 0; i < list.size(); ++i) {
+        // The behaviours lie all over the heap: ask for the next ones early.
+        if (i + 4 < list.size()) __builtin_prefetch(list[i + 4]);
         Behaviour* b = list[i];
         if (!b->started_ || !b->enabled || b->destroyed_ || !b->nodeActive_) continue;
         call(b);
