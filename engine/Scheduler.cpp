@@ -60,10 +60,11 @@ RoutineId Scheduler::Start(Routine routine, const void* owner) {
     tasks_.push_back(std::move(task));
     Step(*raw);
     if (raw->stack.empty() || raw->stopped) {
-        RoutineId id = raw->id;
+        // Read everything the answer needs first: the sweep frees the task.
+        const RoutineId id = raw->stack.empty() ? 0 : raw->id;
         raw->stopped = true;
         if (running_ == 0) Sweep();
-        return raw->stack.empty() ? 0 : id;
+        return id;
     }
     return raw->id;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Runtime.h"
+#include "engine/Scheduler.h"
 #include "tests/harness/Harness.h"
 
 using namespace talvenor::engine;
@@ -177,4 +178,54 @@ TEST_F(Fixture, CancelledAndOwnerlessCalls) {
     w->CancelInvokes();
     h.Seconds(0.5);
     EXPECT_EQ(n, 40);
+}
+
+namespace {
+Routine EndsAtOnce(int& runs) {
+    ++runs;
+    co_return;
+}
+Routine EndsAfterAChildThatEndsAtOnce(int& runs) {
+    co_await EndsAtOnce(runs);
+    ++runs;
+}
+Routine WaitsAFrame(int& runs) {
+    ++runs;
+    co_await NextFrame();
+    ++runs;
+}
+}  // namespace
+
+// A routine that ends inside Start is swept before Start answers; the answer must not come from
+// the freed task (the sanitizer build reads freed memory there otherwise).
+TEST(SchedulerStart, ARoutineThatEndsInItsFirstStepAnswersZeroAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        bool anotherRunning;
+        bool withChild;
+    };
+    const Case cases[] = {
+        {"alone", false, false},
+        {"beside a waiting routine", true, false},
+        {"through a child that ends at once", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scheduler s;
+        int waiting = 0, runs = 0;
+        RoutineId other = 0;
+        if (c.anotherRunning) other = s.Start(WaitsAFrame(waiting));
+        const RoutineId id =
+            s.Start(c.withChild ? EndsAfterAChildThatEndsAtOnce(runs) : EndsAtOnce(runs));
+        EXPECT_EQ(id, 0u);
+        EXPECT_EQ(runs, c.withChild ? 2 : 1);
+        EXPECT_EQ(s.RunningCount(), c.anotherRunning ? 1u : 0u);
+        if (c.anotherRunning) {
+            EXPECT_TRUE(s.IsRunning(other));
+            s.SetClock(1.0 / 60, 1, 0);
+            s.RunUpdatePhase();
+            EXPECT_EQ(waiting, 2);
+            EXPECT_EQ(s.RunningCount(), 0u);
+        }
+    }
 }
