@@ -289,6 +289,8 @@ TEST(Colonize, MissingGrowingRectangleEndsWithoutTerritoryButStillCleansAndMerge
     OccupiedRegionController* orphan = w.AddRect(GOD::HAN, R::GREECE, 100, 140);
     orphan->expandingObject = true;
     orphan->Initialize();
+    // Named so that its removal can be checked without touching the freed rectangle.
+    orphan->node()->SetName("orphan growing rectangle");
     w.AddGod(GOD::ATHENS);
     w.AddRect(GOD::ATHENS, R::EGYPT, -500, 0);
     OccupiedRegionController* others = w.AddRect(GOD::ATHENS, R::EGYPT, 1, 40);
@@ -303,7 +305,7 @@ TEST(Colonize, MissingGrowingRectangleEndsWithoutTerritoryButStillCleansAndMerge
 
     EXPECT_NE(han->commandInProgress, COMMAND::COLONIZE);
     EXPECT_EQ(w.Territory(GOD::HAN), (std::vector<Span>{{R::GREECE, 0, 99}}));
-    EXPECT_TRUE(orphan->destroying);
+    EXPECT_EQ(w.h.scene().Find("orphan growing rectangle"), nullptr);
     // Only this god's growing rectangles go.
     EXPECT_EQ(w.ctc->GetAllExpandingORCList(), std::vector<OccupiedRegionController*>{others});
     EXPECT_EQ(w.Column(R::GREECE)->GetGodAtYear(120), GOD::NONE);

@@ -120,13 +120,16 @@ TEST(GodTick, AGodWithoutTerritoryDiesAtItsNextFlowingTick) {
     w.AddRect(GOD::ROMAN_EMP, REGION_ID::ITALY_NORTH, -300, 0);
     GodData* han = w.AddGod(GOD::HAN, 100, 50);
     OccupiedRegionController* orc = w.AddRect(GOD::HAN, REGION_ID::NORTH_CHINA_CTR, 0, 0);
+    // Named so that its removal can be checked without touching the freed rectangle.
+    orc->node()->SetName("empty rectangle of the dying god");
     w.StartScene();
     han->UpdateRegionAmount();
     ASSERT_EQ(han->regionAmount, 0);
     w.h.Frame(0.1f);
     EXPECT_EQ(han->commandInProgress, COMMAND::DEAD);
     EXPECT_EQ(han->heart, 0);
-    EXPECT_TRUE(orc->destroying);
+    EXPECT_EQ(w.h.scene().Find("empty rectangle of the dying god"), nullptr);
+    EXPECT_TRUE(w.gdc->GetNormalORCList(GOD::HAN).empty());
     // The dead god's tick stops at once from now on.
     const int32_t gold = han->gold;
     w.h.Frame(10.0f);
