@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -34,9 +36,17 @@ namespace fs = std::filesystem;
 // therefore never checkpoints; after a commit that leaves the log long enough it wakes this
 // worker, which checkpoints through a connection of its own without blocking the game's writes
 // (a passive checkpoint neither waits for nor stops a writer).
+//
+// A connection that has never read the database has not opened its log: its checkpoint then
+// copies nothing and still reports success. The worker therefore reads before it checkpoints,
+// and counts the frames it copied rather than the calls it made.
 class WalCheckpointer {
   public:
     static constexpr int kPagesBeforeCheckpoint = 200;
+    // The log starts over only once a checkpoint has copied all of it; saves that come faster
+    // than the worker copies (never in play, but in a tight loop) would grow it without end.
+    // Past this length the committing connection copies it itself, a stall taken only then.
+    static constexpr int kPagesBeforeOwnCheckpoint = 1000;
 
     static std::unique_ptr<WalCheckpointer> Start(const fs::path& path) {
         sqlite3* db = nullptr;
@@ -74,6 +84,11 @@ class WalCheckpointer {
         return completed_;
     }
 
+    int64_t FramesCopied() const {
+        std::lock_guard lock(mutex_);
+        return framesCopied_;
+    }
+
   private:
     explicit WalCheckpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
 
@@ -84,14 +99,21 @@ class WalCheckpointer {
             if (stop_) return;
             requested_ = false;
             lock.unlock();
-            int logPages = 0, copied = 0;
-            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                                     &logPages, &copied);
+            int logPages = -1, copied = -1;
+            // A read opens the log for this connection (and sees its newest frames).
+            int rc =
+                sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK || rc == SQLITE_BUSY)
+                rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
+                                               &copied);
             if (rc != SQLITE_OK && rc != SQLITE_BUSY)
                 engine::Log::Error(
                     fmt::format("Background checkpoint failed: {}", sqlite3_errmsg(db_)));
+            else if (logPages < 0)
+                engine::Log::Error("Background checkpoint found no log to copy");
             lock.lock();
             ++completed_;
+            if (copied > 0) framesCopied_ += copied;
         }
     }
 
@@ -101,10 +123,14 @@ class WalCheckpointer {
     bool requested_ = false;
     bool stop_ = false;
     int completed_ = 0;
+    int64_t framesCopied_ = 0;
     std::thread thread_;
 };
 
 namespace {
+
+// A log left longer than this by a run that never closed its store is copied in at open.
+constexpr uintmax_t kLargeLogBytes = 1 << 20;
 
 // `data` is declared BLOB so the column has no affinity: an integer, a real, a text or a blob
 // comes back exactly as it was bound.
@@ -400,6 +426,107 @@ StoreStatus Fail(StoreStatusCode code, const fs::path& path, std::string_view wh
     return StoreStatus::Error(code, std::move(message));
 }
 
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// What a failed SQLite call means, in words the player can act on. Only SQLite's own finding
+// of a damaged file is called damage: a full disk or a folder without write permission leaves
+// a healthy save that works again once the disk or the folder is put right.
+struct Problem {
+    StoreStatusCode code;
+    std::string words;
+};
+
+Problem Diagnose(const fs::path& path, int rc, int sysErrno, std::string_view sqliteMessage) {
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT)
+        return {StoreStatusCode::Io,
+                fmt::format("there is no space left on the disk (no save was changed; free some "
+                            "space in {})",
+                            FolderOf(path).string())};
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
+        primary == SQLITE_CANTOPEN || sysErrno == EACCES || sysErrno == EPERM ||
+        sysErrno == EROFS) {
+        if (sysErrno == EROFS)
+            return {StoreStatusCode::Io, "the disk holding it is mounted read-only"};
+        const fs::path folder = FolderOf(path);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            return {StoreStatusCode::Io,
+                    fmt::format("no permission to write in the folder {}", folder.string())};
+        if (::access(path.c_str(), R_OK | W_OK) != 0)
+            return {StoreStatusCode::Io, "no permission to read and write the file"};
+        return {StoreStatusCode::Io, fmt::format("cannot be written ({})", sqliteMessage)};
+    }
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return {StoreStatusCode::Damaged,
+                fmt::format("the database is damaged ({})", sqliteMessage)};
+    if (primary == SQLITE_IOERR)
+        return {StoreStatusCode::Io,
+                fmt::format("the disk reported an error ({}{}{})", sqliteMessage,
+                            sysErrno ? ": " : "", sysErrno ? std::strerror(sysErrno) : "")};
+    return {StoreStatusCode::Io, fmt::format("cannot be used ({})", sqliteMessage)};
+}
+
+Problem Diagnose(const fs::path& path, sqlite3* db) {
+    return Diagnose(path, sqlite3_extended_errcode(db), sqlite3_system_errno(db),
+                    sqlite3_errmsg(db));
+}
+
+StoreStatus FailWith(const fs::path& path, const Problem& problem) {
+    return Fail(problem.code, path, problem.words);
+}
+
+// A folder, a named pipe or a device under the store's name is refused before anything opens
+// it (opening a pipe would wait for a writer forever). Links are followed.
+std::optional<std::string> NotARegularFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    switch (st.type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+            return std::nullopt;
+        case fs::file_type::directory:
+            return "is a folder, not a save database file";
+        case fs::file_type::fifo:
+            return "is a named pipe, not a save database file";
+        case fs::file_type::socket:
+            return "is a socket, not a save database file";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "is a device, not a save database file";
+        default:
+            if (ec) return fmt::format("cannot be looked at ({})", ec.message());
+            return "is not a regular file";
+    }
+}
+
+// A log or journal left beside a store that is gone belongs to that store: SQLite would replay
+// it into the new one (old saves coming back) or refuse the new one as damaged. They are moved
+// aside under a dated name, never deleted, so that nothing of the player's is lost.
+void MoveStrayCompanionsAside(const fs::path& path) {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path stray = path.string() + suffix;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(stray, ec))) continue;
+        fs::path aside = fmt::format("{}.stray-{}", stray.string(), stamp);
+        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+            aside = fmt::format("{}.stray-{}-{}", stray.string(), stamp, n);
+        fs::rename(stray, aside, ec);
+        if (ec)
+            Log::Errorf("Save data {}: cannot move the stray {} aside ({})", path.string(),
+                        stray.string(), ec.message());
+        else
+            Log::Infof("Save data {}: a stray {} of an earlier store was moved aside to {}",
+                       path.string(), stray.filename().string(), aside.string());
+    }
+}
+
 bool SyncPath(const fs::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return false;
@@ -420,6 +547,7 @@ StoreStatus Create(const fs::path& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string error;
+    int sysErrno = 0;
     if (rc == SQLITE_OK) {
         const std::string sql = fmt::format(
             "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN; {} PRAGMA "
@@ -427,23 +555,35 @@ StoreStatus Create(const fs::path& path) {
             kSchema, SqliteDeviceStore::kApplicationId, SqliteDeviceStore::kSchemaVersion);
         char* msg = nullptr;
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+        if (rc != SQLITE_OK) {
+            rc = sqlite3_extended_errcode(db);
+            sysErrno = sqlite3_system_errno(db);
+        }
         if (msg) {
             error = msg;
             sqlite3_free(msg);
         }
     } else {
         error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (db) {
+            rc = sqlite3_extended_errcode(db);
+            sysErrno = sqlite3_system_errno(db);
+        }
     }
     // Closing the only connection checkpoints the WAL into the file and removes it.
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_ERROR;
     if (rc != SQLITE_OK) {
         fs::remove(tmp, ec);
-        return Fail(StoreStatusCode::Io, path, fmt::format("cannot be created: {}", error));
+        return Fail(
+            StoreStatusCode::Io, path,
+            fmt::format("cannot be created: {}", Diagnose(path, rc, sysErrno, error).words));
     }
     if (!SyncPath(tmp, O_RDONLY)) {
         fs::remove(tmp, ec);
         return Fail(StoreStatusCode::Io, path, "cannot be created: the new file does not sync");
     }
+    std::error_code exists;
+    if (!fs::exists(fs::symlink_status(path, exists))) MoveStrayCompanionsAside(path);
     // A link, unlike a rename, never replaces a file that appeared meanwhile (a second copy of
     // the game starting at the same moment): that one is kept and opened instead.
     if (::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
@@ -476,11 +616,24 @@ StoreStatus CheckHeader(const fs::path& path) {
     return StoreStatus::Success();
 }
 
+// Why a query failed, taken at the moment it failed.
+struct QueryError {
+    int rc = SQLITE_OK;
+    int sysErrno = 0;
+    std::string message;
+
+    void Take(sqlite3* db) {
+        rc = sqlite3_extended_errcode(db);
+        sysErrno = sqlite3_system_errno(db);
+        message = sqlite3_errmsg(db);
+    }
+};
+
 // Single-value PRAGMA queries; empty when SQLite cannot answer (damage shows up here).
-std::optional<std::string> Pragma(sqlite3* db, const char* sql, std::string& error) {
+std::optional<std::string> Pragma(sqlite3* db, const char* sql, QueryError& error) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
+        error.Take(db);
         return std::nullopt;
     }
     std::optional<std::string> out;
@@ -489,10 +642,56 @@ std::optional<std::string> Pragma(sqlite3* db, const char* sql, std::string& err
         const unsigned char* t = sqlite3_column_text(s, 0);
         out = t ? reinterpret_cast<const char*>(t) : "";
     } else {
-        error = sqlite3_errmsg(db);
+        error.Take(db);
     }
     sqlite3_finalize(s);
     return out;
+}
+
+Problem Diagnose(const fs::path& path, const QueryError& e) {
+    return Diagnose(path, e.rc, e.sysErrno, e.message);
+}
+
+// The one table of kSchema, as SQLite keeps its text; anything else in the schema (another
+// table, an index, a view, a trigger) or a changed layout means the file was edited: a table
+// without its key would collect duplicate saves, a trigger could delete them at the next write.
+std::string ExpectedTableSql() {
+    std::string_view sql = kSchema;
+    while (!sql.empty() && (sql.front() == '\n' || sql.front() == ' ')) sql.remove_prefix(1);
+    while (!sql.empty() && (sql.back() == '\n' || sql.back() == ';' || sql.back() == ' '))
+        sql.remove_suffix(1);
+    return std::string(sql);
+}
+
+std::optional<std::string> SchemaProblem(sqlite3* db, QueryError& error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY name", -1, &s,
+                           nullptr) != SQLITE_OK) {
+        error.Take(db);
+        return std::nullopt;
+    }
+    std::optional<std::string> problem;
+    bool table = false;
+    int rc;
+    while (!problem && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const std::string type = ColumnBytes(s, 0);
+        const std::string name = ColumnBytes(s, 1);
+        const std::string sql = ColumnBytes(s, 2);
+        if (type == "table" && name == "stored_value") {
+            table = true;
+            if (sql != ExpectedTableSql())
+                problem = "the layout of the save table has been changed (columns or key)";
+        } else {
+            problem = fmt::format("it holds a {} \"{}\" that the game never makes", type, name);
+        }
+    }
+    if (!problem && rc != SQLITE_DONE) {
+        error.Take(db);
+    } else if (!problem && !table) {
+        problem = "the save table is missing";
+    }
+    sqlite3_finalize(s);
+    return problem;
 }
 
 }  // namespace
@@ -516,6 +715,10 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
         status = Fail(StoreStatusCode::Io, path, "the checksum library does not start");
         return nullptr;
     }
+    if (auto odd = NotARegularFile(path)) {
+        status = Fail(StoreStatusCode::NotOurs, path, *odd);
+        return nullptr;
+    }
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         status = Create(path);
@@ -528,10 +731,18 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
     const int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        status =
-            Fail(StoreStatusCode::Io, path,
-                 fmt::format("cannot be opened: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        const Problem problem =
+            db ? Diagnose(path, db) : Diagnose(path, rc, errno, sqlite3_errstr(rc));
+        status = Fail(problem.code, path, fmt::format("cannot be opened: {}", problem.words));
         sqlite3_close(db);
+        return nullptr;
+    }
+    // SQLite quietly opens a file it may not write read-only; every save would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        status = Fail(StoreStatusCode::Io, path,
+                      "the file is read-only, so no game could be saved; allow writing to it "
+                      "(its saves are intact)");
         return nullptr;
     }
     // Until the file has passed every check nothing may be written to it, not even the
@@ -540,11 +751,10 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
     sqlite3_busy_timeout(db, 2000);
     std::unique_ptr<SqliteDeviceStore> store(new SqliteDeviceStore(path, db));
 
-    std::string error;
+    QueryError error;
     auto version = Pragma(db, "PRAGMA user_version", error);
     if (!version) {
-        status = Fail(StoreStatusCode::Damaged, path,
-                      fmt::format("the database is damaged ({})", error));
+        status = FailWith(path, Diagnose(path, error));
         return nullptr;
     }
     const int v = std::atoi(version->c_str());
@@ -559,13 +769,23 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
         status = Fail(StoreStatusCode::Damaged, path, "the database has no save tables");
         return nullptr;
     }
+    if (auto problem = SchemaProblem(db, error)) {
+        status = Fail(StoreStatusCode::Damaged, path,
+                      fmt::format("{}; the file is left as it is", *problem));
+        return nullptr;
+    }
+    if (error.rc != SQLITE_OK) {
+        status = FailWith(path, Diagnose(path, error));
+        return nullptr;
+    }
     status = store->Verify();
     if (!status.ok()) return nullptr;
 
     auto mode = Pragma(db, "PRAGMA journal_mode=WAL", error);
     if (!mode || *mode != "wal") {
-        status = Fail(StoreStatusCode::Io, path,
-                      fmt::format("cannot use a write-ahead log ({})", mode ? *mode : error));
+        status = mode ? Fail(StoreStatusCode::Io, path,
+                             fmt::format("cannot use a write-ahead log (journal mode {})", *mode))
+                      : FailWith(path, Diagnose(path, error));
         return nullptr;
     }
     // NORMAL: a commit goes to the log without waiting for the disk, which syncs at checkpoints
@@ -577,13 +797,34 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
         return nullptr;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // A log emptied by a checkpoint is cut back to this size when it starts over, so a long run
+    // never keeps the largest log it ever had.
+    store->Exec("PRAGMA journal_size_limit=4194304");
+    // A game that is killed (as phones do) never closes its store, and its log stays behind:
+    // it is copied in now, once, rather than carried into every later run and read through at
+    // every start.
+    std::error_code walError;
+    const auto walBytes = fs::file_size(path.string() + "-wal", walError);
+    if (!walError && walBytes > kLargeLogBytes) {
+        int logPages = -1, copied = -1;
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logPages,
+                                      &copied) != SQLITE_OK)
+            Log::Errorf("Save data {}: the log left by the last run was not copied in ({})",
+                        path.string(), sqlite3_errmsg(db));
+        else
+            Log::Infof("Save data {}: copied {} pages of the log left by the last run",
+                       path.string(), copied);
+    }
     store->checkpointer_ = WalCheckpointer::Start(path);
     if (store->checkpointer_) {
         sqlite3_wal_autocheckpoint(db, 0);
         sqlite3_wal_hook(
             db,
-            [](void* worker, sqlite3*, const char*, int pages) {
-                if (pages >= WalCheckpointer::kPagesBeforeCheckpoint)
+            [](void* worker, sqlite3* own, const char*, int pages) {
+                if (pages >= WalCheckpointer::kPagesBeforeOwnCheckpoint)
+                    sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                              nullptr);
+                else if (pages >= WalCheckpointer::kPagesBeforeCheckpoint)
                     static_cast<WalCheckpointer*>(worker)->Request();
                 return SQLITE_OK;
             },
@@ -609,18 +850,22 @@ int SqliteDeviceStore::BackgroundCheckpoints() const {
     return checkpointer_ ? checkpointer_->Completed() : 0;
 }
 
+int64_t SqliteDeviceStore::BackgroundFramesCopied() const {
+    return checkpointer_ ? checkpointer_->FramesCopied() : 0;
+}
+
 StoreStatus SqliteDeviceStore::Verify() {
-    std::string error;
+    QueryError error;
     auto check = Pragma(db_, "PRAGMA quick_check", error);
-    if (!check || *check != "ok")
+    if (!check) return FailWith(path_, Diagnose(path_, error));
+    if (*check != "ok")
         return Fail(StoreStatusCode::Damaged, path_,
-                    fmt::format("the database is damaged ({})", check ? *check : error));
+                    fmt::format("the database is damaged ({})", *check));
 
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT file, tag, type, data, digest FROM stored_value", -1, &s,
                            nullptr) != SQLITE_OK)
-        return Fail(StoreStatusCode::Damaged, path_,
-                    fmt::format("the save table is unreadable ({})", sqlite3_errmsg(db_)));
+        return FailWith(path_, Diagnose(path_, db_));
     StoreStatus status;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -637,9 +882,7 @@ StoreStatus SqliteDeviceStore::Verify() {
             break;
         }
     }
-    if (status.ok() && rc != SQLITE_DONE)
-        status = Fail(StoreStatusCode::Damaged, path_,
-                      fmt::format("the database is damaged ({})", sqlite3_errmsg(db_)));
+    if (status.ok() && rc != SQLITE_DONE) status = FailWith(path_, Diagnose(path_, db_));
     sqlite3_finalize(s);
     return status;
 }
@@ -667,8 +910,8 @@ bool SqliteDeviceStore::Exec(const char* sql) {
 }
 
 bool SqliteDeviceStore::Failed(const char* what, std::string_view address) {
-    Log::Errorf("Save data {}: {} failed{}{} ({})", path_.string(), what,
-                address.empty() ? "" : " for ", address, sqlite3_errmsg(db_));
+    Log::Errorf("Save data {}: {} failed{}{}: {}", path_.string(), what,
+                address.empty() ? "" : " for ", address, Diagnose(path_, db_).words);
     NoticeLostTransaction();
     return false;
 }

@@ -45,8 +45,10 @@ class SqliteDeviceStore final : public engine::IDeviceStore {
     // Checks the database structure and every value's checksum and type.
     engine::StoreStatus Verify();
 
-    // How many times the log has been copied into the database off the game's thread.
+    // How many times the log has been copied into the database off the game's thread, and how
+    // many of its frames (pages) those checkpoints copied.
     int BackgroundCheckpoints() const;
+    int64_t BackgroundFramesCopied() const;
 
     bool Write(std::string_view file, std::string_view tag,
                const engine::StoreValue& value) override;

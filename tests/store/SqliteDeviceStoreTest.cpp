@@ -74,9 +74,11 @@ TEST_F(DeviceStoreTest, ManySavesAreCheckpointedInTheBackgroundAndKept) {
             return true;
         }));
     // The worker runs on its own time; give it a generous while, never a deadline on speed.
-    for (int wait = 0; wait < 500 && store_->BackgroundCheckpoints() == 0; ++wait)
+    for (int wait = 0; wait < 500 && store_->BackgroundFramesCopied() == 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(store_->BackgroundCheckpoints(), 0);
+    // A checkpoint that copies nothing still counts as made: the frames are what matter.
+    EXPECT_GT(store_->BackgroundFramesCopied(), 0);
     Reopen();
     for (int v = 0; v < 10; ++v)
         EXPECT_EQ(store_->LoadInt("TQ_Data_HAN", "v" + std::to_string(v)), 3990 + v);
@@ -505,6 +507,40 @@ TEST(DeviceStoreOpen, NewerSchemaIsRefused) {
     StoreStatus status;
     SqliteDeviceStore::Open(path, status);
     EXPECT_NE(status.message.find("newer version"), std::string::npos) << status.message;
+}
+
+// A changed table layout or an object the game never makes is refused before anything is
+// read or written: without its key the table collects duplicate saves, a trigger can wipe them.
+TEST(DeviceStoreOpen, AChangedSchemaIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"value table without its primary key",
+         "ALTER TABLE stored_value RENAME TO old; CREATE TABLE stored_value(file TEXT NOT NULL, "
+         "tag TEXT NOT NULL, type INTEGER NOT NULL, data BLOB, digest BLOB NOT NULL); INSERT INTO "
+         "stored_value SELECT * FROM old; DROP TABLE old;",
+         "layout"},
+        {"added column", "ALTER TABLE stored_value ADD COLUMN extra INTEGER", "layout"},
+        {"trigger that deletes on insert",
+         "CREATE TRIGGER wipe AFTER INSERT ON stored_value BEGIN DELETE FROM stored_value; END",
+         "trigger \"wipe\""},
+        {"extra table", "CREATE TABLE notes(x)", "table \"notes\""},
+        {"extra index", "CREATE INDEX by_type ON stored_value(type)", "index \"by_type\""},
+        {"view", "CREATE VIEW files AS SELECT DISTINCT file FROM stored_value", "view \"files\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto path = MakeStore(dir);
+        RawExec(path, c.sql);
+        ExpectRefused(path, StoreStatusCode::Damaged);
+        StoreStatus status;
+        SqliteDeviceStore::Open(path, status);
+        EXPECT_NE(status.message.find(c.words), std::string::npos) << status.message;
+    }
 }
 
 TEST(DeviceStoreOpen, ForeignDatabaseIsRefused) {
