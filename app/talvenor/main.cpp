@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "game/persistence/SavedGameIO.h"
 #include "game/persistence/SettingsFile.h"
 #include "game/scenes/GameScenes.h"
 #include "game/world/ContentLoader.h"
@@ -55,9 +56,11 @@ fs::path DefaultAssetDir(const char* argv0) {
 std::optional<talvenor::game::GOD> ResumableGod(talvenor::engine::IDeviceStore& store) {
     const auto last = store.LoadEnum<talvenor::game::GOD>(
         talvenor::game::SettingsFile::kFileName, talvenor::game::SettingsFile::kLastAutoSavedGod);
-    if (!last || *last == talvenor::game::GOD::NONE ||
-        !store.FileExists(talvenor::game::GameDataController::GetSavedDataFileName(*last)))
-        return std::nullopt;
+    if (!last || *last == talvenor::game::GOD::NONE) return std::nullopt;
+    // Only a game that names its own god as the player's can be resumed (the load refuses others).
+    const std::string file = talvenor::game::GameDataController::GetSavedDataFileName(*last);
+    const auto owner = store.LoadInt(file, talvenor::game::SavedGameIO::kPlayerGod);
+    if (!owner || *owner != static_cast<int32_t>(*last)) return std::nullopt;
     return last;
 }
 

@@ -120,6 +120,41 @@ TEST_F(RoundTripTest, ResumeLoadsTheLastAutoSavedGodAndStartsMainMode) {
     EXPECT_EQ(God(GOD::QIN)->gold, 777);
 }
 
+// A god's game file that names nobody, another god or no god as the player's is edited or
+// mixed up: resuming it would leave a half-loaded game or play one god on another's world.
+TEST_F(RoundTripTest, ResumeRefusesAGameThatDoesNotNameItsOwnGod) {
+    struct Case {
+        const char* name;
+        std::optional<int32_t> storedPlayerGod;
+    };
+    const Case cases[] = {
+        {"nobody", static_cast<int32_t>(GOD::NONE)},
+        {"another god", static_cast<int32_t>(GOD::ROMAN_EMP)},
+        {"no record", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(GOD::QIN);
+        God(GOD::QIN)->gold = 777;
+        ASSERT_TRUE(gdc->SaveGameData());
+        if (c.storedPlayerGod)
+            ASSERT_TRUE(store->SaveInt("TQ_Data_QIN", "playerGod", *c.storedPlayerGod));
+        else
+            ASSERT_TRUE(store->DeleteTag("TQ_Data_QIN", "playerGod"));
+        Reopen();
+        ASSERT_EQ(gdc->lastAutoSavedGod, GOD::QIN);
+        const GOD before = gdc->playerGod;
+        const int starts = flow.starts;
+        te::LogCapture log;
+        EXPECT_FALSE(gdc->RecoverLastGameData());
+        EXPECT_TRUE(log.Contains("not loaded")) << c.name;
+        EXPECT_EQ(flow.starts, starts);
+        EXPECT_EQ(gdc->playerGod, before);
+        EXPECT_NE(God(GOD::QIN)->gold, 777);
+        EXPECT_FALSE(gdc->LoadCheckedGameData(GOD::QIN, false));
+    }
+}
+
 TEST_F(RoundTripTest, LoadingAMissingFileKeepsValuesAndClearsTheTable) {
     SetUpRunningGame();
     const GameState before = Capture(*gdc);
