@@ -22,6 +22,83 @@ using nlohmann::json;
 // Every field a reader may meet besides the ones it consumes: authors keep remarks here.
 constexpr std::string_view kNoteField = "note";
 
+// The content is a few tens of kilobytes; anything near this is not our content.
+constexpr uintmax_t kMaxFileBytes = 4u << 20;
+
+// Text from a content file as it appears in a message: control characters (a NUL would end the
+// message early wherever it is shown as a C string) are written as escapes.
+std::string Shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u == 0x7F)
+            out += fmt::format("\\u{:04X}", u);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+// Where the parser is, as a path like columns[3].breadth, for errors the JSON library reports
+// without a position (a number too large for any type).
+class ParsePath {
+  public:
+    void Event(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+                frames_.push_back({false, 0, {}});
+                break;
+            case E::array_start:
+                frames_.push_back({true, 0, {}});
+                break;
+            case E::key:
+                if (!frames_.empty()) frames_.back().key = parsed.get<std::string>();
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                ElementDone();
+                break;
+            case E::value:
+                ElementDone();
+                break;
+        }
+    }
+
+    std::string Text() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.array) {
+                out += fmt::format("[{}]", f.index);
+            } else if (!f.key.empty()) {
+                if (!out.empty()) out += '.';
+                out += Shown(f.key);
+            }
+        }
+        return out.empty() ? "top level" : out;
+    }
+
+  private:
+    struct Frame {
+        bool array;
+        size_t index;
+        std::string key;
+    };
+    void ElementDone() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    std::vector<Frame> frames_;
+};
+
 [[noreturn]] void FailAt(const std::string& file, const std::string& entry,
                          const std::string& problem) {
     throw ContentError(fmt::format("{}: {}: {}", file, entry, problem));
@@ -51,8 +128,20 @@ std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t byte) {
 
 json ParseFile(const std::filesystem::path& path) {
     const std::string file = path.string();
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::directory)
+        throw ContentError(fmt::format("{}: is a folder, not a content file", file));
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found)
+        throw ContentError(fmt::format("{}: is not a regular file", file));
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(fmt::format("{}: cannot open the file", file));
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes)
+        throw ContentError(
+            fmt::format("{}: the file is {} bytes, more than the {} a content file "
+                        "may have",
+                        file, size, kMaxFileBytes));
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
@@ -60,7 +149,9 @@ json ParseFile(const std::filesystem::path& path) {
     // nlohmann keeps the last of two equal keys; in hand-written content that is a typo that
     // would silently drop a value, so it is refused.
     std::vector<std::set<std::string>> keysPerObject;
+    ParsePath where;
     auto refuseDuplicateKeys = [&](int /*depth*/, json::parse_event_t event, json& parsed) {
+        where.Event(event, parsed);
         if (event == json::parse_event_t::object_start) {
             keysPerObject.emplace_back();
         } else if (event == json::parse_event_t::object_end) {
@@ -68,8 +159,8 @@ json ParseFile(const std::filesystem::path& path) {
         } else if (event == json::parse_event_t::key && !keysPerObject.empty()) {
             const auto key = parsed.get<std::string>();
             if (!keysPerObject.back().insert(key).second) {
-                throw ContentError(
-                    fmt::format("{}: field \"{}\" appears twice in one object", file, key));
+                throw ContentError(fmt::format("{}: {}: field \"{}\" appears twice in one object",
+                                               file, where.Text(), Shown(key)));
             }
         }
         return true;
@@ -86,7 +177,14 @@ json ParseFile(const std::filesystem::path& path) {
             }
         }
         throw ContentError(
-            fmt::format("{}:{}:{}: JSON syntax error: {}", file, line, column, detail));
+            fmt::format("{}:{}:{}: JSON syntax error: {}", file, line, column, Shown(detail)));
+    } catch (const json::out_of_range&) {
+        // The only one the parser raises: a number beyond what a double holds.
+        throw ContentError(
+            fmt::format("{}: {}: the number is too large for any field", file, where.Text()));
+    } catch (const json::exception& e) {
+        throw ContentError(
+            fmt::format("{}: {}: cannot be read ({})", file, where.Text(), Shown(e.what())));
     }
 }
 
@@ -116,6 +214,9 @@ class FieldReader {
     int32_t Int(std::string_view key) {
         const json& v = Required(key);
         if (!v.is_number_integer()) Fail(WrongType(key, "an integer", v));
+        if (v.is_number_unsigned() &&
+            v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            Fail(fmt::format("field \"{}\" is out of range: {}", key, v.dump()));
         const auto wide = v.get<int64_t>();
         if (wide < std::numeric_limits<int32_t>::min() ||
             wide > std::numeric_limits<int32_t>::max()) {
@@ -123,6 +224,7 @@ class FieldReader {
         }
         return static_cast<int32_t>(wide);
     }
+
 
     float Number(std::string_view key) {
         const json& v = Required(key);
@@ -142,6 +244,19 @@ class FieldReader {
         return s;
     }
 
+    // A name shown to the player or kept in saves: no control characters, a bounded length.
+    std::string Name(std::string_view key) {
+        std::string s = NonEmptyString(key);
+        if (HasControlCharacter(s))
+            Fail(fmt::format("field \"{}\" must not hold control characters, found \"{}\"", key,
+                             Shown(s)));
+        if (s.size() > kMaxNameBytes)
+            Fail(fmt::format("field \"{}\" is {} bytes long, more than {}", key, s.size(),
+                             kMaxNameBytes));
+        return s;
+    }
+    static constexpr size_t kMaxNameBytes = 120;
+
     const json& Array(std::string_view key) {
         const json& v = Required(key);
         if (!v.is_array()) Fail(WrongType(key, "an array", v));
@@ -157,7 +272,8 @@ class FieldReader {
         const auto name = v.get<std::string>();
         const auto value = EnumFromName<E>(name);
         if (!value) {
-            Fail(fmt::format("field \"{}\": unknown {} \"{}\"", key, EnumTypeName<E>(), name));
+            Fail(fmt::format("field \"{}\": unknown {} \"{}\"", key, EnumTypeName<E>(),
+                             Shown(name)));
         }
         return *value;
     }
@@ -176,7 +292,7 @@ class FieldReader {
     void Finish() const {
         for (const auto& [key, value] : object_.items()) {
             if (key != kNoteField && !used_.contains(key)) {
-                Fail(fmt::format("unknown field \"{}\"", key));
+                Fail(fmt::format("unknown field \"{}\"", Shown(key)));
             }
         }
     }
@@ -206,7 +322,8 @@ std::string EntryLabel(std::string_view kind, std::string_view listKey, size_t i
     if (entry.is_object()) {
         const auto it = entry.find(nameKey);
         if (it != entry.end() && it->is_string()) {
-            return fmt::format("{} \"{}\" ({}[{}])", kind, it->get<std::string>(), listKey, index);
+            return fmt::format("{} \"{}\" ({}[{}])", kind, Shown(it->get<std::string>()), listKey,
+                               index);
         }
     }
     return fmt::format("{} {}[{}]", kind, listKey, index);
@@ -235,6 +352,8 @@ std::vector<ColumnContent> LoadColumns(const std::filesystem::path& path) {
         ColumnContent c;
         c.regionID = r.Column("regionID");
         c.breadth = r.Int("breadth");
+        if (c.breadth > kMaxBreadth)
+            r.Fail(fmt::format("breadth must be at most {}, found {}", kMaxBreadth, c.breadth));
         c.regionL = r.Enum<REGION>("regionL");
         c.regionM = r.Enum<REGION>("regionM");
         c.regionS = r.Enum<REGION>("regionS");
@@ -262,8 +381,8 @@ engine::Color ParseColor(FieldReader& r, std::string_view key) {
                                 return std::isxdigit(static_cast<unsigned char>(ch));
                             });
     if (!wellFormed) {
-        r.Fail(
-            fmt::format("field \"{}\" must be a colour like \"#1A2B3C\", found \"{}\"", key, text));
+        r.Fail(fmt::format("field \"{}\" must be a colour like \"#1A2B3C\", found \"{}\"", key,
+                           Shown(text)));
     }
     const auto channel = [&](size_t at) {
         return static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
@@ -283,9 +402,11 @@ float BaseValue(FieldReader& r, std::string_view key) {
     return v;
 }
 
-int32_t Maximum(FieldReader& r, std::string_view key) {
+int32_t Maximum(FieldReader& r, std::string_view key, int32_t highest) {
     const int32_t v = r.Int(key);
     if (v <= 0) r.Fail(fmt::format("field \"{}\" must be greater than 0, found {}", key, v));
+    if (v > highest)
+        r.Fail(fmt::format("field \"{}\" must be at most {}, found {}", key, highest, v));
     return v;
 }
 
@@ -350,8 +471,8 @@ std::vector<GodContent> LoadGods(const std::filesystem::path& path) {
         if (const auto [it, fresh] = seen.emplace(g.god, i); !fresh) {
             r.Fail(fmt::format("the god is listed twice (first at gods[{}])", it->second));
         }
-        g.nameJapanese = r.NonEmptyString("nameJapanese");
-        g.nameEnglish = r.NonEmptyString("nameEnglish");
+        g.nameJapanese = r.Name("nameJapanese");
+        g.nameEnglish = r.Name("nameEnglish");
         g.color = ParseColor(r, "color");
         g.imageGod = r.Enum<GOD>("imageGod");
         if (g.imageGod == GOD::NONE) r.Fail("field \"imageGod\" must name a portrait");
@@ -361,15 +482,19 @@ std::vector<GodContent> LoadGods(const std::filesystem::path& path) {
         g.baseChrnBattle = BaseValue(r, "baseChrnBattle");
         g.baseIntellect = BaseValue(r, "baseIntellect");
         g.baseSpeed = BaseValue(r, "baseSpeed");
-        g.maxTerritorialBattleOffense = Maximum(r, "maxTerritorialBattleOffense");
-        g.maxChronicalBattleOffense = Maximum(r, "maxChronicalBattleOffense");
-        g.maxIntellect = Maximum(r, "maxIntellect");
-        g.maxSpeed = Maximum(r, "maxSpeed");
-        g.maxHeart = Maximum(r, "maxHeart");
-        g.maxGold = Maximum(r, "maxGold");
-        g.maxEnhancementStoneAmount = Maximum(r, "maxEnhancementStoneAmount");
+        g.maxTerritorialBattleOffense =
+            Maximum(r, "maxTerritorialBattleOffense", kMaxParameterLimit);
+        g.maxChronicalBattleOffense = Maximum(r, "maxChronicalBattleOffense", kMaxParameterLimit);
+        g.maxIntellect = Maximum(r, "maxIntellect", kMaxParameterLimit);
+        g.maxSpeed = Maximum(r, "maxSpeed", kMaxParameterLimit);
+        g.maxHeart = Maximum(r, "maxHeart", kMaxHeartLimit);
+        g.maxGold = Maximum(r, "maxGold", kMaxGoldLimit);
+        g.maxEnhancementStoneAmount = Maximum(r, "maxEnhancementStoneAmount", kMaxStoneLimit);
 
         const json& territory = r.Array("territory");
+        if (territory.size() > kMaxTerritoryRectangles)
+            r.Fail(fmt::format("a god starts with at most {} rectangles, found {}",
+                               kMaxTerritoryRectangles, territory.size()));
         for (size_t k = 0; k < territory.size(); ++k) {
             const std::string label = fmt::format("{} territory[{}]", r.Entry(), k);
             FieldReader tr(territory[k], file, label);
@@ -416,19 +541,23 @@ std::vector<ItemContent> LoadItems(const std::filesystem::path& path) {
     const std::string file = path.string();
     const json root = ParseFile(path);
     const json& list = TopLevelArray(root, file, "items");
+    if (list.size() > kMaxCatalogueItems)
+        FailAt(file, "items",
+               fmt::format("the catalogue holds at most {} items, found {}", kMaxCatalogueItems,
+                           list.size()));
 
     std::vector<ItemContent> items;
     std::map<std::string, size_t> seen;
     for (size_t i = 0; i < list.size(); ++i) {
         FieldReader r(list[i], file, EntryLabel("item", "items", i, list[i], "name"));
         ItemContent it;
-        it.name = r.NonEmptyString("name");
+        it.name = r.Name("name");
         if (!SafeAsKey(it.name))
             r.Fail("field \"name\" must not hold slashes or control characters");
         if (const auto [at, fresh] = seen.emplace(it.name, i); !fresh) {
             r.Fail(fmt::format("duplicate name, first used by items[{}]", at->second));
         }
-        it.nameJPN = r.NonEmptyString("nameJPN");
+        it.nameJPN = r.Name("nameJPN");
         it.itemType = r.Enum<ITEM_TYPE>("itemType");
         it.originRegionID = r.Column("originRegionID");
         it.fromYear = r.Int("fromYear");
@@ -452,6 +581,10 @@ std::vector<ItemContent> LoadItems(const std::filesystem::path& path) {
                 r.Fail(fmt::format("a sword needs maxDurability of at least 1, found {}",
                                    it.maxDurability));
             }
+            if (it.maxDurability > kMaxDurabilityLimit) {
+                r.Fail(fmt::format("maxDurability must be at most {}, found {}",
+                                   kMaxDurabilityLimit, it.maxDurability));
+            }
         } else if (it.itemType == ITEM_TYPE::BOOK) {
             // Ungraded books stay out of the automatic sword choice.
             if (graded || it.specialAttack != SPECIAL_ATTACK::NONE) {
@@ -460,6 +593,10 @@ std::vector<ItemContent> LoadItems(const std::filesystem::path& path) {
             if (it.maxDurability < 0) {
                 r.Fail(
                     fmt::format("maxDurability must not be negative, found {}", it.maxDurability));
+            }
+            if (it.maxDurability > kMaxDurabilityLimit) {
+                r.Fail(fmt::format("maxDurability must be at most {}, found {}",
+                                   kMaxDurabilityLimit, it.maxDurability));
             }
         } else {
             r.Fail(fmt::format("field \"itemType\" must be WEAPON or BOOK, found {}",

@@ -98,6 +98,17 @@ struct GameContent {
     const std::string& Text(std::string_view key, bool japanese) const;
 };
 
+// The ranges of the content's numbers (docs/content.md). They keep the table's and the
+// screens' arithmetic far from overflow whatever a content file says.
+inline constexpr int32_t kMaxBreadth = 1000;            // breadth 1..1000
+inline constexpr int32_t kMaxParameterLimit = 999;      // the four parameter limits 1..999
+inline constexpr int32_t kMaxHeartLimit = 9999;         // maxHeart 1..9999
+inline constexpr int32_t kMaxGoldLimit = 99999;         // maxGold 1..99999
+inline constexpr int32_t kMaxStoneLimit = 999;          // maxEnhancementStoneAmount 1..999
+inline constexpr int32_t kMaxDurabilityLimit = 99;      // maxDurability 0..99 (swords from 1)
+inline constexpr size_t kMaxTerritoryRectangles = 100;  // starting rectangles of one god
+inline constexpr size_t kMaxCatalogueItems = 1000;      // items in the catalogue
+
 inline constexpr std::string_view kColumnsFileName = "columns.json";
 inline constexpr std::string_view kGodsFileName = "gods.json";
 inline constexpr std::string_view kItemsFileName = "items.json";

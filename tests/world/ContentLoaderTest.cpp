@@ -1,8 +1,10 @@
 #include "game/world/ContentLoader.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -447,6 +449,62 @@ TEST_F(BrokenContent, EachProblemNamesFileEntryAndCause) {
          R"("ja": "スキップ")",
          R"("ja": "")",
          {"front_door.json", "texts.title.skip", "\"ja\" must not be empty"}},
+        {"number beyond any type",
+         kColumnsFileName,
+         R"("breadth": 77)",
+         R"("breadth": 1e400)",
+         {"columns.json", "columns[0].breadth", "too large"}},
+        {"breadth beyond its range",
+         kColumnsFileName,
+         R"("breadth": 77)",
+         R"("breadth": 10000000)",
+         {"columns.json", "NORTH_AFRICA_COAST", "breadth must be at most 1000, found 10000000"}},
+        {"breadth beyond 32 bits",
+         kColumnsFileName,
+         R"("breadth": 77)",
+         R"("breadth": 18446744073709551615)",
+         {"columns.json", "NORTH_AFRICA_COAST", "out of range: 18446744073709551615"}},
+        {"parameter limit beyond its range",
+         kGodsFileName,
+         R"("maxTerritorialBattleOffense": 130)",
+         R"("maxTerritorialBattleOffense": 2147483647)",
+         {"gods.json", "god \"ROMAN_EMP\"", "must be at most 999, found 2147483647"}},
+        {"gold limit beyond its range",
+         kGodsFileName,
+         R"("maxGold": 999)",
+         R"("maxGold": 100000)",
+         {"gods.json", "god \"ROMAN_EMP\"", "\"maxGold\" must be at most 99999"}},
+        {"stone limit beyond its range",
+         kGodsFileName,
+         R"("maxEnhancementStoneAmount": 99)",
+         R"("maxEnhancementStoneAmount": 1000)",
+         {"gods.json", "god \"ROMAN_EMP\"", "must be at most 999, found 1000"}},
+        {"durability beyond its range",
+         kItemsFileName,
+         R"("maxDurability": 5, "offense": "B", "defense": "C", "trick": "B")",
+         R"("maxDurability": 100000, "offense": "B", "defense": "C", "trick": "B")",
+         {"items.json", "Kopis", "maxDurability must be at most 99, found 100000"}},
+        {"NUL in an item name",
+         kItemsFileName,
+         R"("name": "Kopis")",
+         R"("name": "Ko\u0000pis")",
+         {"items.json", "item \"Ko\\u0000pis\" (items[10])", "must not hold control characters"}},
+        {"tab in a god's name",
+         kGodsFileName,
+         R"("nameJapanese": "ローマ帝国")",
+         R"("nameJapanese": "ローマ\t帝国")",
+         {"gods.json", "god \"ROMAN_EMP\"", "\"nameJapanese\" must not hold control characters",
+          "ローマ\\u0009帝国"}},
+        {"control character in an unknown value",
+         kGodsFileName,
+         R"("god": "NANDA")",
+         R"("god": "NAN\u0001DA")",
+         {"gods.json", "unknown GOD \"NAN\\u0001DA\""}},
+        {"overlong name",
+         kItemsFileName,
+         R"("name": "Kopis")",
+         "\"name\": \"" + std::string(200, 'K') + "\"",
+         {"items.json", "\"name\" is 200 bytes long, more than 120"}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -456,7 +514,28 @@ TEST_F(BrokenContent, EachProblemNamesFileEntryAndCause) {
             EXPECT_NE(message.find(part), std::string::npos)
                 << c.what << ": \"" << part << "\" not in: " << message;
         }
+        // Shown as a C string anywhere, the message must come out whole.
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+            << c.what << ": control character in: " << message;
     }
+}
+
+TEST_F(BrokenContent, TheCatalogueHasABoundedSize) {
+    std::string items = R"({"items": [)";
+    for (size_t i = 0; i <= kMaxCatalogueItems; ++i) {
+        if (i > 0) items += ',';
+        items += fmt::format(
+            R"({{"name": "Book {}", "nameJPN": "本{}", "itemType": "BOOK", "originRegionID": )"
+            R"("GREECE", "fromYear": -500, "toYear": 500, "maxDurability": 0, "offense": "NONE", )"
+            R"("defense": "NONE", "trick": "NONE", "specialAttack": "NONE"}})",
+            i, i);
+    }
+    Write(kItemsFileName, items + "]}");
+    const std::string message = LoadError();
+    EXPECT_NE(message.find("items.json: items: the catalogue holds at most 1000 items, found 1001"),
+              std::string::npos)
+        << message;
 }
 
 TEST_F(BrokenContent, SyntaxErrorGivesLineAndColumn) {
@@ -491,6 +570,11 @@ TEST_F(BrokenContent, MissingPiecesAreNamed) {
     SetUp();
     fs::remove(dir_ / kItemsFileName);
     EXPECT_NE(LoadError().find("items.json: cannot open the file"), std::string::npos);
+    // A folder under a content file's name is not a syntax error.
+    fs::create_directory(dir_ / kItemsFileName);
+    const std::string folder = LoadError();
+    EXPECT_NE(folder.find("items.json: is a folder, not a content file"), std::string::npos)
+        << folder;
 }
 
 }  // namespace
