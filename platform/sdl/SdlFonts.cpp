@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+
 #include "engine/Log.h"
 
 namespace talvenor::platform {
@@ -24,9 +26,22 @@ SdlFonts::~SdlFonts() {
     if (ttfInitialized_) TTF_Quit();
 }
 
+namespace {
+// fontconfig keeps its configuration for the whole process; it is released when the process
+// ends, so that a leak check sees only what the game itself forgot.
+bool StartFontconfig() {
+    static const bool started = [] {
+        if (!FcInit()) return false;
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    return started;
+}
+}  // namespace
+
 FontFace SdlFonts::FindJapaneseFace(const std::string& family, bool bold) {
     FontFace face;
-    if (!FcInit()) return face;
+    if (!StartFontconfig()) return face;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
