@@ -27,6 +27,7 @@
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/WorldBuilder.h"
+#include "platform/store/SqliteDeviceStore.h"
 
 using namespace talvenor;
 using namespace talvenor::game;
@@ -46,6 +47,7 @@ struct Options {
     uint64_t firstSeed = 1;
     uint64_t lastSeed = 1;
     bool untilEnd = false;
+    std::string dataDir;
 };
 
 // Every usage error is one line: the option, what is wrong with it, and where the options are
@@ -277,6 +279,10 @@ int main(int argc, char** argv) {
                  "table");
     app.add_flag("--json", o.json, "print the report as JSON");
     app.add_option("--content", o.content, "content folder");
+    app.add_option("--data-dir", o.dataDir,
+                   "save the player's game to DIR/store.db at each of its turn ends, as the game "
+                   "does (needs --autoplay-player)")
+        ->type_name("DIR");
     app.footer(
         "The report's won column counts the battles a god won by the rule the battle's end "
         "announces: a ceased battle is the invader's when it keeps land, an emptied field is the "
@@ -347,6 +353,19 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetEcho(false);
+    // Saves go through the game's own store, so a kill loop can run on the simulator. The store
+    // outlives the scenes, which save the settings as they go.
+    std::unique_ptr<platform::SqliteDeviceStore> store;
+    if (!o.dataDir.empty()) {
+        if (!player) return UsageError("--data-dir needs --autoplay-player");
+        engine::StoreStatus status;
+        store = platform::SqliteDeviceStore::Open(std::filesystem::path(o.dataDir) / "store.db",
+                                                  status);
+        if (!store) {
+            std::fprintf(stderr, "talvenor-sim: %s\n", status.message.c_str());
+            return 1;
+        }
+    }
     std::vector<RunSummary> runs;
     for (uint64_t seed = o.firstSeed;; ++seed) {
         o.seed = seed;
@@ -354,6 +373,7 @@ int main(int argc, char** argv) {
         runtime.hasScreen = false;
         engine::SeededRandom random(seed);
         runtime.Provide<engine::IRandom>(&random);
+        if (store) runtime.Provide<engine::IDeviceStore>(store.get());
         WorldAutoPlay* host = nullptr;
         runtime.RegisterScene("main", [&](engine::Scene& scene) {
             host = BuildAutoPlayWorld(scene, content, *GameLevelFromName(o.level),
