@@ -68,10 +68,12 @@ case "$cmd" in
     ;;
   test)
     install_packages
-    configure_and_build debug
+    # The suite runs built with AddressSanitizer and UndefinedBehaviorSanitizer: one build
+    # instead of a plain one and a sanitized one keeps a 2-core CI run well inside its time.
+    configure_and_build asan
     check_makefile_build
-    cd build/debug
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    cd build/asan
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 900
     ;;
   build)
     install_packages
