@@ -225,7 +225,6 @@ class FieldReader {
         return static_cast<int32_t>(wide);
     }
 
-
     float Number(std::string_view key) {
         const json& v = Required(key);
         if (!v.is_number()) Fail(WrongType(key, "a number", v));
