@@ -202,8 +202,11 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
         auto previous = ok->onClick;
         ok->onClick = [normal, ndc, ok, previous] {
             normal->Close();
+            // Putting the previous handler back destroys this one and its captures: what is
+            // still needed is copied out first.
+            auto* controller = ndc;
             ok->onClick = previous;
-            if (ndc->resumeDownloadedGame) ndc->resumeDownloadedGame();
+            if (controller->resumeDownloadedGame) controller->resumeDownloadedGame();
         };
     };
 
