@@ -1,5 +1,5 @@
 // libFuzzer target for the content loader. The first byte picks the content file the input
-// replaces (columns, gods or items); the other two stay the authored ones. Whatever the file
+// replaces (columns, gods or items); the other files stay the authored ones. Whatever the file
 // holds, the loader either returns content inside every documented range or refuses with a
 // ContentError whose message is whole (no control characters) and names the file; it never
 // throws anything else, crashes, hangs or reads out of bounds.
@@ -27,9 +27,10 @@ const fs::path& Folder() {
         const fs::path f =
             fs::temp_directory_path() / ("talvenor-fuzz-content-" + std::to_string(::getpid()));
         fs::create_directories(f);
-        for (auto name : {tg::kColumnsFileName, tg::kGodsFileName, tg::kItemsFileName})
-            fs::copy_file(fs::path(TALVENOR_CONTENT_DIR) / name, f / name,
-                          fs::copy_options::overwrite_existing);
+        for (const auto& entry : fs::directory_iterator(TALVENOR_CONTENT_DIR))
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                fs::copy_file(entry.path(), f / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(Folder(), ec);
