@@ -15,6 +15,7 @@ mkdir -p "$out/corpus_content"
     -I"$root" -DTALVENOR_CONTENT_DIR="\"$root/content\"" \
     "$here/fuzz_content.cpp" \
     "$root/game/world/ContentLoader.cpp" \
+    "$root/game/world/TextCatalog.cpp" \
     "$root/engine/Log.cpp" \
     -lfmt -o "$out/fuzz_content"
 i=0
