@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/services/ITextLayout.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
 #include "game/gods/GodData.h"
@@ -43,8 +44,20 @@ constexpr float kArrowSpacing = 40;
 
 using node_parts::PropagateLayer;
 
-void SetText(Node* n, const std::string& str) {
-    if (auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr) t->text = str;
+// A long name shrinks until it fits the plate's width in at most two lines, instead of running
+// past the screen's edge.
+void SetPlate(Node* n, const std::string& str, float width, engine::ITextLayout* layout) {
+    auto* t = n ? n->ShapeAs<engine::TextShape>() : nullptr;
+    if (t == nullptr || (t->text == str && t->box.x == width)) return;
+    t->text = str;
+    t->box.x = width;
+    t->fontSize = BattleAnnouncementView::kPlateLargest;
+    if (layout == nullptr) return;
+    auto fits = [&] {
+        const engine::TextMetrics m = layout->Measure(str, t->fontSize, width, t->bold);
+        return m.width <= width && m.lineCount <= BattleAnnouncementView::kPlateLines;
+    };
+    while (t->fontSize > BattleAnnouncementView::kPlateSmallest && !fits()) t->fontSize -= 1;
 }
 
 Node* NamePlate(engine::Scene& s, Node* parent, const char* name) {
@@ -54,7 +67,6 @@ Node* NamePlate(engine::Scene& s, Node* parent, const char* name) {
     t.fontSize = 24;
     t.bold = true;
     t.outline = 3;
-    t.box = {kImageSize.x + 60, 0};
     n->shape = t;
     n->color = kNameText;
     n->order = 4;
@@ -78,8 +90,11 @@ void BattleAnnouncementView::LateUpdate(float dt) {
         // Fully clear, it neither draws nor catches taps.
         a = a < target ? std::min(target, a + step) : std::max(target, a - step);
     }
-    if (announcement->leftGD) SetText(god1Name, announcement->leftGD->GetNameText());
-    if (announcement->rightGD) SetText(god2Name, announcement->rightGD->GetNameText());
+    auto* layout = runtime().Get<engine::ITextLayout>();
+    if (announcement->leftGD)
+        SetPlate(god1Name, announcement->leftGD->GetNameText(), plateWidth, layout);
+    if (announcement->rightGD)
+        SetPlate(god2Name, announcement->rightGD->GetNameText(), plateWidth, layout);
     if (god1Name) god1Name->SetActive(announcement->god1FullImageCtr != nullptr);
     if (god2Name) god2Name->SetActive(announcement->god2FullImageCtr != nullptr);
 }
@@ -125,6 +140,9 @@ BattleAnnouncementParts BuildBattleAnnouncement(engine::Scene& scene, Node* canv
     auto* view = scene.AddBehaviour<BattleAnnouncementView>(layer);
     view->announcement = &announcement;
     view->backdrop = backdrop;
+    // The plate is centred on its god; its outline and a small margin stay inside the edge.
+    constexpr float kPlateMargin = 8, kPlateOutline = 3;
+    view->plateWidth = std::max(80.0f, 2 * (W / 2 - showX - kPlateMargin - kPlateOutline));
     view->god1Name = NamePlate(scene, announcement.god1ImageParentObj, "God1Name");
     view->god2Name = NamePlate(scene, announcement.god2ImageParentObj, "God2Name");
     out.view = view;

@@ -22,6 +22,10 @@ class BattleAnnouncementView : public engine::Behaviour {
     engine::Node* god2Name = nullptr;
     float backdropAlpha = 0.5f;
     float backdropSecs = 0.25f;
+    // Widest a plate may be: standing at its show position it stays inside the canvas.
+    float plateWidth = 200;
+    static constexpr float kPlateLargest = 24, kPlateSmallest = 12;
+    static constexpr int kPlateLines = 2;
 
     void Start() override;
     void LateUpdate(float dt) override;

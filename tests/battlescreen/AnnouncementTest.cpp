@@ -3,11 +3,14 @@
 // gets the battle screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/services/ITextLayout.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
@@ -463,3 +466,46 @@ TEST_F(BattleOthersTest, WithoutASaveTheBattleIsCalledOffAndSaysSo) {
 }
 
 }  // namespace
+
+// A name plate stands on its god at the screen's side: every god's name, and one longer than
+// any, stays whole inside the canvas in at most two lines, shrinking rather than running past
+// the edge.
+TEST_P(AnnouncementLanguageTest, NamePlatesStayInsideTheScreen) {
+    auto [inv, invd] = Pair(false);
+    ASSERT_TRUE(Announce(inv, invd));
+    h.Seconds(1.0);
+    std::vector<std::string> names;
+    for (tg::GodData* gd : gdc->GetGodDataList()) names.push_back(gd->GetNameText());
+    names.push_back(Japanese() ? "東ローマ帝国コンスタンティノープル総主教座"
+                               : "Eastern Roman Empire of Constantinople");
+    names.push_back(Japanese() ? "秦" : "Qin");
+    auto* layout = h.runtime.Get<talvenor::engine::ITextLayout>();
+    const float halfW = h.runtime.canvasSpace().Size().x / 2;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        for (tg::GodData* gd : {announce->leftGD, announce->rightGD}) {
+            gd->nameEnglish = name;
+            gd->nameJapanese = name;
+        }
+        h.Frames(2);
+        for (const char* plate : {"God1Name", "God2Name"}) {
+            SCOPED_TRACE(plate);
+            Node* n = nullptr;
+            for (Node* holder : {announce->god1ImageParentObj, announce->god2ImageParentObj})
+                if (Node* c = holder->FindChild(plate)) n = c;
+            ASSERT_NE(n, nullptr);
+            auto* t = n->ShapeAs<talvenor::engine::TextShape>();
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->text, name);
+            const auto m = layout->Measure(t->text, t->fontSize, t->box.x, t->bold);
+            EXPECT_LE(m.lineCount, 2);
+            const float centre = std::abs(n->parent()->localPosition.x);
+            EXPECT_LE(centre + m.width / 2 + t->outline, halfW);
+            EXPECT_GE(t->fontSize, 12.0f);
+            // A short name keeps the full size.
+            if (name == names.back()) {
+                EXPECT_EQ(t->fontSize, 24.0f);
+            }
+        }
+    }
+}
