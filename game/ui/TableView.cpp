@@ -207,6 +207,9 @@ TableViewParts BuildTableView(engine::Scene& scene, const WorldParts& world, boo
     v.labels = scene.AddBehaviour<TerritoryLabels>(labels);
     v.labels->ctc = world.ctc;
     v.labels->tableObj = v.tableObj;
+    v.labels->topBoundary = v.boundaries->topBoundary;
+    v.labels->bottomBoundary = v.boundaries->bottomBoundary;
+    v.labels->leftBoundary = v.boundaries->leftBoundary;
     v.labels->inJapanese = inJapanese;
 
     // Moving the table and tapping it.

@@ -24,6 +24,18 @@ void TerritoryLabels::Update(float dt) {
     if (sinceRefresh_ >= refreshSeconds) Refresh();
 }
 
+bool TerritoryLabels::VisiblePart(engine::Rect& r) const {
+    float left = r.center.x - r.size.x / 2, right = r.center.x + r.size.x / 2;
+    float bottom = r.center.y - r.size.y / 2, top = r.center.y + r.size.y / 2;
+    if (leftBoundary) left = std::max(left, leftBoundary->WorldPosition().x);
+    if (topBoundary) top = std::min(top, topBoundary->WorldPosition().y);
+    if (bottomBoundary) bottom = std::max(bottom, bottomBoundary->WorldPosition().y);
+    if (right <= left || top <= bottom) return false;
+    r.center = {(left + right) / 2, (bottom + top) / 2};
+    r.size = {right - left, top - bottom};
+    return true;
+}
+
 void TerritoryLabels::Refresh() {
     sinceRefresh_ = 0;
     for (engine::Node* n : labels_) scene()->Destroy(n);
@@ -32,7 +44,8 @@ void TerritoryLabels::Refresh() {
     const float zoom = tableObj->localScale.y;
     for (OccupiedRegionController* orc : ctc->GetAllNormalORCList()) {
         if (!orc->godData) continue;
-        const engine::Rect r = orc->node()->WorldBounds();
+        engine::Rect r = orc->node()->WorldBounds();
+        if (!VisiblePart(r)) continue;
         const std::string name = orc->godData->GetNameText();
         engine::TextShape t;
         size_t lines = 1;

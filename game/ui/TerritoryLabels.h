@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Types.h"
 
 namespace talvenor::game {
 
@@ -13,6 +14,11 @@ class TerritoryLabels : public engine::Behaviour {
   public:
     ChronologyTableController* ctc = nullptr;
     engine::Node* tableObj = nullptr;
+    // The table's visible area: a name sits on the part of its territory inside it, clear of
+    // the year column on the left and the region names' row on top.
+    engine::Node* topBoundary = nullptr;
+    engine::Node* bottomBoundary = nullptr;
+    engine::Node* leftBoundary = nullptr;
     bool inJapanese = false;
     float refreshSeconds = 0.25f;
 
@@ -21,6 +27,9 @@ class TerritoryLabels : public engine::Behaviour {
     size_t LabelCount() const { return labels_.size(); }
 
   private:
+    // Cuts `r` to the visible area; false when nothing of it shows.
+    bool VisiblePart(engine::Rect& r) const;
+
     std::vector<engine::Node*> labels_;
     float sinceRefresh_ = 1e9f;
 };

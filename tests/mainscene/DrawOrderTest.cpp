@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "game/battle/BattleController.h"
 #include "game/mainscene/GodDeadMsgBoxController.h"
 #include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "game/ui/TableBoundaries.h"
+#include "game/ui/TerritoryLabels.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
 namespace mainscene {
@@ -172,6 +175,36 @@ TEST_F(MainSceneFixture, RegionNamesFitTheirBandsAtEveryZoom) {
         }
         EXPECT_GT(shown, 3);
     }
+}
+
+// A god's name sits on the part of its territory the player sees: wherever the table is moved,
+// no name runs under the region names' row on top or the year column on the left.
+TEST_F(MainSceneFixture, TerritoryNamesKeepClearOfTheRegionRowAndTheYears) {
+    Node* table = parts.view.tableObj;
+    tg::TerritoryLabels* labels = parts.view.labels;
+    ASSERT_TRUE(table && labels && parts.view.boundaries);
+    const float top = parts.view.boundaries->topBoundary->WorldPosition().y;
+    const float left = parts.view.boundaries->leftBoundary->WorldPosition().x;
+    const talvenor::engine::Vec3 home = table->localPosition;
+    int checked = 0;
+    for (float zoom : {1.0f, 1.6f})
+        for (float dx : {0.0f, -0.7f, -2.3f})
+            for (float dy : {0.0f, 0.8f, 2.9f}) {
+                SCOPED_TRACE(fmt::format("zoom {} moved {}, {}", zoom, dx, dy));
+                table->localScale = {zoom, zoom};
+                table->localPosition = {home.x + dx, home.y + dy, home.z};
+                labels->Refresh();
+                for (const auto& n : labels->node()->children()) {
+                    const auto* t = n->ShapeAs<talvenor::engine::TextShape>();
+                    ASSERT_NE(t, nullptr);
+                    const auto m = h.textLayout.Measure(t->text, t->fontSize, t->box.x, t->bold);
+                    const talvenor::engine::Vec3 at = n->WorldPosition();
+                    EXPECT_LE(at.y + m.height / 2, top + 1e-4f) << t->text << " under the row";
+                    EXPECT_GE(at.x - m.width / 2, left - 1e-4f) << t->text << " under the years";
+                    ++checked;
+                }
+            }
+    EXPECT_GT(checked, 10);
 }
 
 // On either page of the command bar, the page arrow shown never covers a command's icon.
