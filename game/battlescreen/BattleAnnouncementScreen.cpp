@@ -73,6 +73,11 @@ Node* NamePlate(engine::Scene& s, Node* parent, const char* name) {
     return n;
 }
 
+void ShiftLayers(Node& n, int delta) {
+    n.layer += delta;
+    for (const auto& c : n.children()) ShiftLayers(*c, delta);
+}
+
 }  // namespace
 
 void BattleAnnouncementView::Start() {
@@ -89,6 +94,14 @@ void BattleAnnouncementView::LateUpdate(float dt) {
         float& a = backdrop->color.a;
         // Fully clear, it neither draws nor catches taps.
         a = a < target ? std::min(target, a + step) : std::max(target, a - step);
+    }
+    if (restWindow) {
+        const int lift =
+            dialogUp ? std::max(0, kDialogLayer + 1 - restWindow->layer + restLift_) : 0;
+        if (lift != restLift_) {
+            ShiftLayers(*restWindow, lift - restLift_);
+            restLift_ = lift;
+        }
     }
     auto* layout = runtime().Get<engine::ITextLayout>();
     if (announcement->leftGD)

@@ -20,12 +20,18 @@ class BattleAnnouncementView : public engine::Behaviour {
     engine::Node* backdrop = nullptr;
     engine::Node* god1Name = nullptr;
     engine::Node* god2Name = nullptr;
+    // The resting player's "Stop resting" window: lifted over the announcement while it shows,
+    // so a press meant for it as the announcement opens still reaches it.
+    engine::Node* restWindow = nullptr;
     float backdropAlpha = 0.5f;
     float backdropSecs = 0.25f;
     // Widest a plate may be: standing at its show position it stays inside the canvas.
     float plateWidth = 200;
     static constexpr float kPlateLargest = 24, kPlateSmallest = 12;
     static constexpr int kPlateLines = 2;
+
+  private:
+    int restLift_ = 0;
 
     void Start() override;
     void LateUpdate(float dt) override;

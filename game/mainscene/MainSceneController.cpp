@@ -59,6 +59,15 @@ void MainSceneController::Update(float dt) {
     if (!gdc || gdc->currentGameMode != GAME_MODE::MAIN) return;
     GodData* p = P();
     if (!p) return;
+    if (stopRestingPending_ && !(gdc->playerBC && gdc->playerBC->battling) &&
+        !(gdc->nonPlayerBC && gdc->nonPlayerBC->battling)) {
+        stopRestingPending_ = false;
+        if (p->commandInProgress == COMMAND::REST) {
+            ShowCommandButtons();
+            p->commandInProgress = COMMAND::NONE;
+            SaveGame();
+        }
+    }
     const bool allOccupied = chronologyTableCtr && chronologyTableCtr->allRegionsOccupied;
     if (!allOccupied && p->commandInProgress != COMMAND::NONE && !gdc->TimeFlowHalted()) {
         gdc->secsUntilNewGodAppearance -= dt;
@@ -495,9 +504,15 @@ void MainSceneController::OnButtonRest() {
 void MainSceneController::OnButtonStopResting() {
     GodData* p = P();
     if (!p) return;
-    if ((gdc->playerBC && gdc->playerBC->battling) ||
-        (gdc->nonPlayerBC && gdc->nonPlayerBC->battling))
+    if (gdc->playerBC && gdc->playerBC->battling) return;
+    if (gdc->nonPlayerBC && gdc->nonPlayerBC->battling) {
+        if (p->commandInProgress == COMMAND::REST && !stopRestingPending_) {
+            stopRestingPending_ = true;
+            gdc->PlayCancelSound();
+        }
         return;
+    }
+    stopRestingPending_ = false;
     gdc->PlayCancelSound();
     ShowCommandButtons();
     p->commandInProgress = COMMAND::NONE;

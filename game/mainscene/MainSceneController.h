@@ -157,6 +157,9 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     GodData* CheckAndCreateNewGod();
 
   private:
+    // "Stop resting" pressed while an automatic battle is announced or fought: applied once the
+    // battle is over.
+    bool stopRestingPending_ = false;
     GodData* P() const;
     void HideCommandButtons();
     void ShowCommandButtons();

@@ -832,7 +832,9 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     BuildSaveLoad(B);
     WireForceMove(B);
     // An automatic god's battle is announced over every screen above, and its OK takes the tap.
-    BuildBattleAnnouncement(scene, B.canvas, *out.battle.announcement);
+    BattleAnnouncementParts announced =
+        BuildBattleAnnouncement(scene, B.canvas, *out.battle.announcement);
+    if (announced.view && out.restWindow) announced.view->restWindow = out.restWindow->node();
     BuildFader(B);
 
     for (const auto& c : scene.canvas().children()) PropagateLayer(*c, c->layer);

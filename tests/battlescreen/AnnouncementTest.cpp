@@ -509,3 +509,28 @@ TEST_P(AnnouncementLanguageTest, NamePlatesStayInsideTheScreen) {
         }
     }
 }
+
+// "Stop resting" pressed just as an automatic battle's announcement opens is not lost: the
+// announcement and the battle's result go on, and then the player's god stops resting.
+TEST_F(AnnouncementTest, AStopRestingPressAsTheAnnouncementOpensIsKept) {
+    Rest();
+    ASSERT_EQ(p->commandInProgress, tg::COMMAND::REST);
+    auto [inv, invd] = Pair(false);
+    ASSERT_TRUE(Announce(inv, invd));
+    h.Frames(2);
+    ASSERT_TRUE(h.Press("stopRestButton")) << h.lastError();
+    h.Seconds(1.0);
+    EXPECT_TRUE(announce->isOpen) << "the announcement still shows";
+    ASSERT_TRUE(h.Press("battleStartedOK")) << h.lastError();
+    h.Seconds(3.0);
+    ASSERT_TRUE(h.Press("battleResultOK")) << h.lastError();
+    h.Seconds(1.0);
+    for (const char* ok : {"mbGodDeadOK", "battleSeizureOK"})
+        if (Pressable(ok)) {
+            ASSERT_TRUE(h.Press(ok));
+            h.Seconds(1.0);
+        }
+    EXPECT_EQ(p->commandInProgress, tg::COMMAND::NONE);
+    EXPECT_TRUE(Pressable("cmdRest")) << "the commands are offered again";
+    EXPECT_TRUE(gdc->TimeFlowHalted());
+}
