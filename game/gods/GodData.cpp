@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/services/IDeviceStore.h"
 #include "game/gods/AutomaticPlayer.h"
 #include "game/gods/GodChronicle.h"
 #include "game/gods/GodCommands.h"
@@ -618,8 +619,11 @@ void GodData::RunTurnEnd() {
     UpdateSwordAmount();
     ForceMoveToCenter();
     if (sceneEvents != nullptr) sceneEvents->OnPlayerTurnEnd(*this, previousCIP);
-    // The automatic save comes last, so it holds what the turn end has just settled.
-    if (gdc != nullptr) gdc->SaveGameData();
+    // The automatic save comes last, so it holds what the turn end has just settled. A game with
+    // no store at all (tools, the simulation) has nothing to report.
+    if (gdc != nullptr && !gdc->SaveGameData() &&
+        runtime().Get<engine::IDeviceStore>() != nullptr && sceneEvents != nullptr)
+        sceneEvents->OnAutoSaveFailed();
 }
 
 // ---------------------------------------------------------------------------------------------

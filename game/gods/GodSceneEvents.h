@@ -21,6 +21,10 @@ class GodSceneEvents {
     // notification (not after REST or SEARCH), offer the tutorial and reset the bottom message.
     // The god saves the game itself right after this, through the game data controller.
     virtual void OnPlayerTurnEnd(GodData& /*player*/, COMMAND /*finished*/) {}
+    // The automatic save after the player's turn was refused by the device store (no space, no
+    // permission...). The previous save is whole, but this turn would not come back on resume, so
+    // the player has to hear of it.
+    virtual void OnAutoSaveFailed() {}
     // Scroll the table view so that `pos` is centred.
     virtual void ForceMoveTo(engine::Vec2 /*pos*/) {}
     // A colonization has just completed; the main scene decides whether the game ended.

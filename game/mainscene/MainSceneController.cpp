@@ -32,6 +32,7 @@
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 #include "game/world/SlidingButton.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -187,6 +188,12 @@ void MainSceneController::OnPlayerTurnEnd(GodData&, COMMAND finished) {
     }
     if (topBottomMessageWindowCtr) topBottomMessageWindowCtr->SetTextChooseCommand();
     // No save here: the god saves right after this, once the turn end has settled everything.
+}
+
+void MainSceneController::OnAutoSaveFailed() {
+    const BilingualText& title = FixedText("mainscene.autoSaveFailed.title");
+    const BilingualText& message = FixedText("mainscene.autoSaveFailed.message");
+    OpenMessageBox(title.In(true), title.In(false), message.In(true), message.In(false));
 }
 
 void MainSceneController::ForceMoveTo(engine::Vec2 pos) {

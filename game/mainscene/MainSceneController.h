@@ -106,6 +106,7 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     // --- GodSceneEvents ---------------------------------------------------------------------
     void ShowSearchResult(GodData& player, ItemData* item) override;
     void OnPlayerTurnEnd(GodData& player, COMMAND finished) override;
+    void OnAutoSaveFailed() override;
     void ForceMoveTo(engine::Vec2 pos) override;
     void CheckGameClearedGameOver() override { CheckGameClearedGameOverResult(); }
     std::function<void(engine::Vec2)> forceMoveTo;

@@ -391,3 +391,92 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SaveLoadDialogLanguageTest, ::testing::B
 
 }  // namespace
 }  // namespace persistence
+
+namespace persistence {
+namespace {
+
+// A real store that refuses every write from the moment `refuse` is set, as a full disk or a
+// folder that turned read-only would.
+class RefusingStore final : public te::IDeviceStore {
+  public:
+    explicit RefusingStore(te::IDeviceStore& inner) : inner_(inner) {}
+    bool refuse = false;
+
+    bool Write(std::string_view f, std::string_view t, const te::StoreValue& v) override {
+        return !refuse && inner_.Write(f, t, v);
+    }
+    std::optional<te::StoreValue> Read(std::string_view f, std::string_view t,
+                                       te::StoreType e) override {
+        return inner_.Read(f, t, e);
+    }
+    std::optional<te::StoreType> TypeOfValue(std::string_view f, std::string_view t) override {
+        return inner_.TypeOfValue(f, t);
+    }
+    bool FileExists(std::string_view f) override { return inner_.FileExists(f); }
+    bool TagExists(std::string_view f, std::string_view t) override {
+        return inner_.TagExists(f, t);
+    }
+    bool DeleteFile(std::string_view f) override { return !refuse && inner_.DeleteFile(f); }
+    bool DeleteTag(std::string_view f, std::string_view t) override {
+        return !refuse && inner_.DeleteTag(f, t);
+    }
+    bool CopyFile(std::string_view a, std::string_view b) override {
+        return !refuse && inner_.CopyFile(a, b);
+    }
+    std::vector<std::string> ListFiles(std::string_view p) override { return inner_.ListFiles(p); }
+    bool BeginTransaction() override { return inner_.BeginTransaction(); }
+    bool CommitTransaction() override { return inner_.CommitTransaction(); }
+    bool RollbackTransaction() override { return inner_.RollbackTransaction(); }
+    int TransactionDepth() const override { return inner_.TransactionDepth(); }
+
+  private:
+    te::IDeviceStore& inner_;
+};
+
+class AutoSaveFailureTest : public ::testing::TestWithParam<bool>, public SaveLoadDialogFixture {};
+
+// A turn whose automatic save the store refuses is not silently lost: the player is told, and the
+// previous automatic save is still the one a resume would load.
+TEST_P(AutoSaveFailureTest, ARefusedTurnEndSaveIsToldAndTheOldSaveStays) {
+    const bool japanese = GetParam();
+    Build(japanese);
+    RefusingStore refusing(*store);
+    h.runtime.Provide<te::IDeviceStore>(&refusing);
+    const auto develop = [&] {
+        p->gold = 500;
+        Tap("cmdDevelop");
+        Tap("chooseBoxDevelopM");
+        Tap("chooseBoxDevelopOK");
+        Tap("mbDevelopOK");
+        h.Seconds(60);
+        ASSERT_EQ(p->commandInProgress, COMMAND::NONE);
+    };
+
+    const std::string file = tg::GameDataController::GetSavedDataFileName(GOD::ROMAN_REP);
+    // The played time moves with every turn, so an unchanged value is an untouched save.
+    const auto savedPlayedTime = [&]() -> std::optional<te::StoreValue> {
+        const auto type = store->TypeOfValue(file, "playedSecs");
+        if (!type) return std::nullopt;
+        return store->Read(file, "playedSecs", *type);
+    };
+
+    develop();  // saved: no notice
+    ASSERT_FALSE(msc->mbNormal->isOpen) << msc->mbNormal->TitleString();
+    const auto before = savedPlayedTime();
+    ASSERT_TRUE(before.has_value());
+
+    refusing.refuse = true;
+    develop();
+    ASSERT_TRUE(msc->mbNormal->isOpen);
+    EXPECT_EQ(msc->mbNormal->TitleString(), japanese ? "セーブできません" : "SAVE FAILED");
+    EXPECT_NE(msc->mbNormal->MessageString().find(japanese ? "前回のセーブは元のままです"
+                                                           : "The previous save is unchanged"),
+              std::string::npos);
+    EXPECT_EQ(savedPlayedTime(), before);
+    h.runtime.Provide<te::IDeviceStore>(store.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, AutoSaveFailureTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace persistence
