@@ -55,10 +55,34 @@ void OccupiedRegionController::FixedUpdate(float dt) {
         }
         return;
     }
-    if (IsNormalGodORC())
+    if (IsNormalGodORC()) {
         RefreshNormal();
-    else
+    } else {
         Blink(dt);
+        FollowOutline();
+    }
+}
+
+void OccupiedRegionController::FollowOutline() {
+    const bool framed = !destroying && (chooseObject || expandableObject || battleFieldObject);
+    if (!framed) {
+        if (outline_) outline_->SetActive(false);
+        return;
+    }
+    if (outline_ == nullptr) {
+        outline_ = scene()->CreateNode("Outline", node());
+        outline_->color = kOutlineColor;
+        outline_->layer = node()->layer;
+        outline_->order = kBattleFieldOrder + 1;
+    }
+    outline_->SetActive(true);
+    // The frame is drawn in the table's units whatever the rectangle's own scale.
+    const engine::Vec2 scale{node()->localScale.x, node()->localScale.y};
+    if (scale.x <= 0 || scale.y <= 0) return;
+    const float w = kPictureSize * scale.x + kOutlineWidth;
+    const float h = std::max(kPictureSize * scale.y, kOutlineMinHeight) + kOutlineWidth;
+    outline_->localScale = {1 / scale.x, 1 / scale.y};
+    outline_->shape = engine::RectShape{{w, h}, kOutlineWidth};
 }
 
 void OccupiedRegionController::Blink(float dt) {
@@ -184,6 +208,7 @@ void OccupiedRegionController::Initialize() {
 
     label_ = MakeLabel();
     node()->SetName(label_);
+    if (hasScreen_ && !IsNormalGodORC()) FollowOutline();
 }
 
 std::string OccupiedRegionController::MakeLabel() const {

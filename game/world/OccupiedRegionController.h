@@ -28,6 +28,10 @@ class OccupiedRegionController : public engine::Behaviour {
     static constexpr float kAlpha = 0.8f;
     static constexpr int32_t kBattleFieldOrder = 2000;
     static constexpr int32_t kBackgroundOrder = -1;
+    // The frame of a highlighted rectangle, in the table's units (a year is 0.01).
+    static constexpr float kOutlineWidth = 0.012f;
+    static constexpr float kOutlineMinHeight = 0.04f;
+    static constexpr engine::Color kOutlineColor{0.09f, 0.06f, 0.04f, 1.0f};
     static constexpr int32_t kCreatedGodYears = 75;
 
     GameDataController* gdc = nullptr;
@@ -95,8 +99,12 @@ class OccupiedRegionController : public engine::Behaviour {
     void Blink(float dt);
     void RefreshNormal();
     std::string MakeLabel() const;
+    // A candidate strip, the chosen range and a battle field wear a steady dark frame around
+    // their blinking colour, at least a few years tall, so even a one-year strip is seen at once.
+    void FollowOutline();
 
     std::string label_;
+    engine::Node* outline_ = nullptr;
 };
 
 // Builds a rectangle node: a 0.1-unit square picture with a collider of the same size and an

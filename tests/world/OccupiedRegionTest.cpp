@@ -319,6 +319,42 @@ TEST_F(ORCSceneTest, TemporaryKindsBlinkOnFixedStepsOnly) {
     EXPECT_FLOAT_EQ(normal->GetColor().a, 0.8f);
 }
 
+// A candidate strip, the chosen range and a battle field, even one year tall, wear a steady dark
+// frame at least a few years tall around their blinking colour; territory wears none.
+TEST_F(ORCSceneTest, HighlightedKindsWearASteadyDarkFrameEvenOneYearTall) {
+    auto* strip = AddORC(REGION_ID::GREECE, GOD::NONE, 0, 0, Kind::Choose);
+    auto* range = AddORC(REGION_ID::EGYPT, GOD::NONE, 30, 30, Kind::Expandable);
+    auto* field = AddORC(REGION_ID::ITALY_SOUTH, GOD::ATHENS, 200, 200, Kind::BattleField);
+    auto* tall = AddORC(REGION_ID::EGYPT, GOD::NONE, 100, 300, Kind::Choose);
+    auto* normal = AddORC(REGION_ID::MACEDONIA, GOD::ATHENS, 0, 100);
+    StartScene();
+    h.Frames(2);
+    EXPECT_EQ(normal->node()->FindChild("Outline"), nullptr);
+    for (auto* orc : {strip, range, field, tall}) {
+        SCOPED_TRACE(orc->label());
+        te::Node* frame = orc->node()->FindChild("Outline");
+        ASSERT_NE(frame, nullptr);
+        const te::Rect r = orc->node()->WorldBounds();
+        for (int i = 0; i < 20; ++i) {
+            h.Frames(1);
+            ASSERT_TRUE(frame->ActiveInHierarchy());
+            EXPECT_EQ(frame->color, orc->kOutlineColor) << "steady while the colour blinks";
+            EXPECT_GT(frame->order, orc->node()->order);
+        }
+        const auto* rs = frame->ShapeAs<te::RectShape>();
+        ASSERT_NE(rs, nullptr);
+        EXPECT_GT(rs->outline, 0.0f) << "a frame, not a fill";
+        const te::Rect f = frame->WorldBounds();
+        // World units per table unit, read off the rectangle itself.
+        const float zoom = r.size.y / (orc->kPictureSize * orc->node()->localScale.y);
+        EXPECT_GE(f.size.y, orc->kOutlineMinHeight * zoom - 1e-5f);
+        EXPECT_GE(f.size.x, r.size.x) << "around the whole width";
+        EXPECT_GE(f.size.y, r.size.y);
+        EXPECT_NEAR(f.center.x, r.center.x, 1e-5f);
+        EXPECT_NEAR(f.center.y, r.center.y, 1e-5f);
+    }
+}
+
 struct FakeMainScene : tg::MainSceneFlow {
     bool buttons = false;
     bool ACommandButtonIsShowing() const override { return buttons; }
