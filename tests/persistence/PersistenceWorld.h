@@ -160,6 +160,43 @@ inline GameState Capture(tg::GameDataController& gdc) {
     return s;
 }
 
+// Forwards to a real store and refuses every write after the first `writesLeft`, as a disk
+// that fills up or a folder that turns read-only would.
+class FailingStore final : public te::IDeviceStore {
+  public:
+    explicit FailingStore(te::IDeviceStore& inner) : inner_(inner) {}
+    int writesLeft = 1 << 30;
+
+    bool Write(std::string_view f, std::string_view t, const te::StoreValue& v) override {
+        if (writesLeft-- <= 0) return false;
+        return inner_.Write(f, t, v);
+    }
+    std::optional<te::StoreValue> Read(std::string_view f, std::string_view t,
+                                       te::StoreType e) override {
+        return inner_.Read(f, t, e);
+    }
+    std::optional<te::StoreType> TypeOfValue(std::string_view f, std::string_view t) override {
+        return inner_.TypeOfValue(f, t);
+    }
+    bool FileExists(std::string_view f) override { return inner_.FileExists(f); }
+    bool TagExists(std::string_view f, std::string_view t) override {
+        return inner_.TagExists(f, t);
+    }
+    bool DeleteFile(std::string_view f) override { return inner_.DeleteFile(f); }
+    bool DeleteTag(std::string_view f, std::string_view t) override {
+        return inner_.DeleteTag(f, t);
+    }
+    bool CopyFile(std::string_view a, std::string_view b) override { return inner_.CopyFile(a, b); }
+    std::vector<std::string> ListFiles(std::string_view p) override { return inner_.ListFiles(p); }
+    bool BeginTransaction() override { return inner_.BeginTransaction(); }
+    bool CommitTransaction() override { return inner_.CommitTransaction(); }
+    bool RollbackTransaction() override { return inner_.RollbackTransaction(); }
+    int TransactionDepth() const override { return inner_.TransactionDepth(); }
+
+  private:
+    te::IDeviceStore& inner_;
+};
+
 // The real main scene from the content, over a SQLite device store and a transfer file in a
 // scratch folder. `Reopen` builds the scene again, as the next start of the main scene would.
 class PersistenceTest : public ::testing::Test {

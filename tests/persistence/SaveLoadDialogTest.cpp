@@ -395,44 +395,6 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SaveLoadDialogLanguageTest, ::testing::B
 namespace persistence {
 namespace {
 
-// A real store that refuses every write from the moment `refuse` is set, as a full disk or a
-// folder that turned read-only would.
-class RefusingStore final : public te::IDeviceStore {
-  public:
-    explicit RefusingStore(te::IDeviceStore& inner) : inner_(inner) {}
-    bool refuse = false;
-
-    bool Write(std::string_view f, std::string_view t, const te::StoreValue& v) override {
-        return !refuse && inner_.Write(f, t, v);
-    }
-    std::optional<te::StoreValue> Read(std::string_view f, std::string_view t,
-                                       te::StoreType e) override {
-        return inner_.Read(f, t, e);
-    }
-    std::optional<te::StoreType> TypeOfValue(std::string_view f, std::string_view t) override {
-        return inner_.TypeOfValue(f, t);
-    }
-    bool FileExists(std::string_view f) override { return inner_.FileExists(f); }
-    bool TagExists(std::string_view f, std::string_view t) override {
-        return inner_.TagExists(f, t);
-    }
-    bool DeleteFile(std::string_view f) override { return !refuse && inner_.DeleteFile(f); }
-    bool DeleteTag(std::string_view f, std::string_view t) override {
-        return !refuse && inner_.DeleteTag(f, t);
-    }
-    bool CopyFile(std::string_view a, std::string_view b) override {
-        return !refuse && inner_.CopyFile(a, b);
-    }
-    std::vector<std::string> ListFiles(std::string_view p) override { return inner_.ListFiles(p); }
-    bool BeginTransaction() override { return inner_.BeginTransaction(); }
-    bool CommitTransaction() override { return inner_.CommitTransaction(); }
-    bool RollbackTransaction() override { return inner_.RollbackTransaction(); }
-    int TransactionDepth() const override { return inner_.TransactionDepth(); }
-
-  private:
-    te::IDeviceStore& inner_;
-};
-
 class AutoSaveFailureTest : public ::testing::TestWithParam<bool>, public SaveLoadDialogFixture {};
 
 // A turn whose automatic save the store refuses is not silently lost: the player is told, and the
@@ -440,7 +402,7 @@ class AutoSaveFailureTest : public ::testing::TestWithParam<bool>, public SaveLo
 TEST_P(AutoSaveFailureTest, ARefusedTurnEndSaveIsToldAndTheOldSaveStays) {
     const bool japanese = GetParam();
     Build(japanese);
-    RefusingStore refusing(*store);
+    FailingStore refusing(*store);
     h.runtime.Provide<te::IDeviceStore>(&refusing);
     const auto develop = [&] {
         p->gold = 500;
@@ -465,7 +427,7 @@ TEST_P(AutoSaveFailureTest, ARefusedTurnEndSaveIsToldAndTheOldSaveStays) {
     const auto before = savedPlayedTime();
     ASSERT_TRUE(before.has_value());
 
-    refusing.refuse = true;
+    refusing.writesLeft = 0;
     develop();
     ASSERT_TRUE(msc->mbNormal->isOpen);
     EXPECT_EQ(msc->mbNormal->TitleString(), japanese ? "セーブできません" : "SAVE FAILED");

@@ -3,42 +3,6 @@
 namespace persistence {
 namespace {
 
-// Forwards to a real store and refuses every write after the first `writesLeft`.
-class FailingStore final : public te::IDeviceStore {
-  public:
-    explicit FailingStore(te::IDeviceStore& inner) : inner_(inner) {}
-    int writesLeft = 1 << 30;
-
-    bool Write(std::string_view f, std::string_view t, const te::StoreValue& v) override {
-        if (writesLeft-- <= 0) return false;
-        return inner_.Write(f, t, v);
-    }
-    std::optional<te::StoreValue> Read(std::string_view f, std::string_view t,
-                                       te::StoreType e) override {
-        return inner_.Read(f, t, e);
-    }
-    std::optional<te::StoreType> TypeOfValue(std::string_view f, std::string_view t) override {
-        return inner_.TypeOfValue(f, t);
-    }
-    bool FileExists(std::string_view f) override { return inner_.FileExists(f); }
-    bool TagExists(std::string_view f, std::string_view t) override {
-        return inner_.TagExists(f, t);
-    }
-    bool DeleteFile(std::string_view f) override { return inner_.DeleteFile(f); }
-    bool DeleteTag(std::string_view f, std::string_view t) override {
-        return inner_.DeleteTag(f, t);
-    }
-    bool CopyFile(std::string_view a, std::string_view b) override { return inner_.CopyFile(a, b); }
-    std::vector<std::string> ListFiles(std::string_view p) override { return inner_.ListFiles(p); }
-    bool BeginTransaction() override { return inner_.BeginTransaction(); }
-    bool CommitTransaction() override { return inner_.CommitTransaction(); }
-    bool RollbackTransaction() override { return inner_.RollbackTransaction(); }
-    int TransactionDepth() const override { return inner_.TransactionDepth(); }
-
-  private:
-    te::IDeviceStore& inner_;
-};
-
 // Every value of every file of a store, for before-and-after comparisons.
 std::map<std::string, std::string> Dump(te::IDeviceStore& s) {
     std::map<std::string, std::string> out;
