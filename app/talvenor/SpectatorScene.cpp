@@ -69,7 +69,7 @@ class SpectatorPanel : public engine::Behaviour {
             for (game::GodData* g : gdc->GetGodDataList())
                 if (g->commandInProgress != game::COMMAND::DEAD) ++n;
             t->text =
-                inJapanese ? fmt::format("存続する神 {}", n) : fmt::format("Gods alive {}", n);
+                inJapanese ? fmt::format("存続する国神 {}", n) : fmt::format("Gods alive {}", n);
         }
         LayOutClockAndLiving();
     }
@@ -169,7 +169,7 @@ void BuildSpectator(engine::Scene& s, const game::GameContent& content, bool inJ
     auto* panel = s.AddBehaviour<SpectatorPanel>(top);
     panel->gdc = world.gdc;
     panel->inJapanese = inJapanese;
-    Text(s, top, inJapanese ? "タルヴェノール 観戦" : "Talvenor · Spectator",
+    Text(s, top, inJapanese ? "タルヴェノル 観戦" : "Talvenor · Spectator",
          {-canvasW / 2 + 20, 26, 0}, 27, engine::TextAlign::Left);
     panel->clock = Text(s, top, "", {-canvasW / 2 + 20, -24, 0}, SpectatorPanel::kHeaderFontSize,
                         engine::TextAlign::Left);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/Node.h"
 #include "engine/Runtime.h"
@@ -26,6 +27,7 @@
 #include "game/ui/NodeParts.h"
 #include "game/ui/UIShowHideController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -135,15 +137,22 @@ void BuildTopBox(Builder& B) {
     view->titleText =
         B.Text(box, "Title", "", {0, y0 - 22, 0}, 20, kMuted, TextAlign::Center, true);
     struct Row {
-        const char* jp;
-        const char* en;
+        const char* name;
+        const BilingualText& label;
         float y;
     };
-    const Row rows[] = {{"領土", "Region", y0 - 96},     {"ハート", "Heart", y0 - 126},
-                        {"攻撃力", "Offense", y0 - 158}, {"知力", "Intellect", y0 - 184},
-                        {"速さ", "Speed", y0 - 210},     {"霊剣", "Sword", y0 - 240}};
-    for (const Row& r : rows)
-        B.Text(box, std::string("Label") + r.en, B.L(r.jp, r.en), {0, r.y, 0}, 17, kMuted);
+    // The offense row names the parameter of the battle's kind; the view sets it per battle.
+    const Row rows[] = {{"Region", FixedText("battlescreen.topBox.region"), y0 - 96},
+                        {"Heart", FixedText("battlescreen.topBox.heart"), y0 - 126},
+                        {"Offense", FixedText("battlescreen.topBox.territorialOffense"), y0 - 158},
+                        {"Intellect", FixedText("battlescreen.topBox.intellect"), y0 - 184},
+                        {"Speed", FixedText("battlescreen.topBox.speed"), y0 - 210},
+                        {"Sword", FixedText("battlescreen.topBox.sword"), y0 - 240}};
+    for (const Row& r : rows) {
+        Node* label =
+            B.Text(box, std::string("Label") + r.name, B.L(r.label), {0, r.y, 0}, 17, kMuted);
+        if (std::string_view(r.name) == "Offense") view->offenseLabel = label;
+    }
     const float colX = W / 4 + 6;
     for (int i = 0; i < 2; ++i) {
         BattleScreenView::Side& side = view->sides[static_cast<size_t>(i)];

@@ -19,6 +19,7 @@
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -74,6 +75,10 @@ void BattleScreenView::Draw() {
         return;
     if (topBox)
         SetText(titleText, gdc->inJapanese ? topBox->battleTitleJPN : topBox->battleTitleENG);
+    const BilingualText& offense = playerBC->chronicalBattle
+                                       ? FixedText("battlescreen.topBox.chronicalOffense")
+                                       : FixedText("battlescreen.topBox.territorialOffense");
+    SetText(offenseLabel, offense.In(gdc->inJapanese));
     DrawSide(0);
     DrawSide(1);
     SetText(blankShare, std::to_string(playerBC->blankRegionAmount));

@@ -62,6 +62,7 @@ class BattleScreenView : public engine::Behaviour {
     CharacterSpritesController* sprites = nullptr;
 
     engine::Node* titleText = nullptr;
+    engine::Node* offenseLabel = nullptr;
     engine::Node* blankShare = nullptr;
     engine::Node* logText = nullptr;
     engine::Node* turnText = nullptr;

@@ -15,6 +15,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -167,7 +168,8 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     auto* list = s.AddBehaviour<GodsListScrollController>(mbc->node());
     list->mbCtr = mbc;
     Node* panel = mbc->msgBoxObj;
-    dp::Bilingual(s, mbc->titleText, "国家一覧", "GODS");
+    dp::Bilingual(s, mbc->titleText, FixedText("mainscene.godsList.title").ja,
+                  FixedText("mainscene.godsList.title").en);
     mbc->titleText->localPosition.y = 404;
     mbc->messageText->SetActive(false);
 

@@ -53,6 +53,7 @@
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -190,17 +191,22 @@ void BuildTopBox(Builder& B) {
     topBox->faceSize = 100;
     topBox->nameText = B.Text(topPanel, "Name", "", {faceX + 66, 46, 0}, 26, kPanelText,
                               engine::TextAlign::Left, true);
-    const char* labelsJ[] = {"金",     "強化石", "経済", "領土",   "ハート",
-                             "領域攻", "年代攻", "知力", "ｽﾋﾟｰﾄﾞ", "霊剣"};
-    const char* labelsE[] = {"Gold",     "Stones",   "Economy",   "Region", "Heart",
-                             "Terr.Off", "Chrn.Off", "Intellect", "Speed",  "Swords"};
+    const BilingualText* labels[] = {&FixedText("mainscene.topBox.gold"),
+                                     &FixedText("mainscene.topBox.stones"),
+                                     &FixedText("mainscene.topBox.economy"),
+                                     &FixedText("mainscene.topBox.region"),
+                                     &FixedText("mainscene.topBox.heart"),
+                                     &FixedText("mainscene.topBox.territorialOffense"),
+                                     &FixedText("mainscene.topBox.chronicalOffense"),
+                                     &FixedText("mainscene.topBox.intellect"),
+                                     &FixedText("mainscene.topBox.speed"),
+                                     &FixedText("mainscene.topBox.swords")};
     const float cellW = (W / 2 - (faceX + 66) - 8) / 5;
     for (int i = 0; i < TopParameterBoxController::kNumberCount; ++i) {
         const int row = i / 5, col = i % 5;
         const float x = faceX + 66 + cellW * (static_cast<float>(col) + 0.5f);
         const float y = row == 0 ? 14 : -38;
-        B.Text(topPanel, fmt::format("Label{}", i), B.L(labelsJ[i], labelsE[i]), {x, y + 10, 0}, 15,
-               kMuted);
+        B.Text(topPanel, fmt::format("Label{}", i), B.L(*labels[i]), {x, y + 10, 0}, 15, kMuted);
         topBox->numberTexts[static_cast<size_t>(i)] =
             B.Text(topPanel, fmt::format("Value{}", i), "0", {x, y - 12, 0}, 24, kPanelText,
                    engine::TextAlign::Center, true);
@@ -571,8 +577,10 @@ void BuildOthersMenu(Builder& B) {
         std::function<void()> onClick;
     };
     const Item items[] = {
-        {"othersGodsList", "国神一覧", "List of Gods", [msc] { msc->OnButtonViewGodsList(); }},
-        {"othersMyGod", "自国の情報", "My God", [msc] { msc->OpenPlayerGodDataBox(); }},
+        {"othersGodsList", FixedText("mainscene.others.godsList").ja.c_str(),
+         FixedText("mainscene.others.godsList").en.c_str(), [msc] { msc->OnButtonViewGodsList(); }},
+        {"othersMyGod", FixedText("mainscene.others.myGod").ja.c_str(),
+         FixedText("mainscene.others.myGod").en.c_str(), [msc] { msc->OpenPlayerGodDataBox(); }},
         {"othersData", "データ", "Data", [msc] { msc->OnButtonData(); }},
         {"othersTitle", "タイトルへ", "Back to Title", [msc] { msc->OnButtonBackToTitle(); }},
     };

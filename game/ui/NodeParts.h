@@ -3,6 +3,7 @@
 
 #include "engine/Node.h"
 #include "engine/Types.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::engine {
 class Button;
@@ -56,6 +57,7 @@ struct PartsBuilder {
     const std::string& L(const std::string& jp, const std::string& en) const {
         return ja ? jp : en;
     }
+    const std::string& L(const BilingualText& text) const { return text.In(ja); }
     engine::Node* Rect(engine::Node* parent, const std::string& name, engine::Vec3 pos,
                        engine::Vec2 size, engine::Color c, int order = 0) const {
         return node_parts::Rect(s, parent, name, pos, size, c, order);

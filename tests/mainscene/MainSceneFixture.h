@@ -43,10 +43,13 @@ class MainSceneFixture : public ::testing::Test {
     tg::MainSceneController* msc = nullptr;
     tg::GameDataController* gdc = nullptr;
     tg::GodData* p = nullptr;
+    // The language the scene is built in; a test sets it before SetUp runs.
+    bool japanese = false;
 
     void SetUp() override {
+        if (japanese) h.device.language = "ja";
         h.runtime.RegisterScene("Main", [this](talvenor::engine::Scene& s) {
-            parts = tg::BuildPlayableMainScene(s, Content(), false);
+            parts = tg::BuildPlayableMainScene(s, Content(), japanese);
         });
         h.runtime.LoadScene("Main");
         h.Frames(1);
