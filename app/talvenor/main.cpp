@@ -306,6 +306,9 @@ int main(int argc, char** argv) {
     }
     network->settings.transferFolder = data.string();
     platform::CloudService cloud(*network);
+    // The others menu's web pages and support address; the review page of this system's store.
+    talvenor::engine::ServicePages pages =
+        network->PagesFor(platform::SdlDeviceInfo::OperatingSystem());
     platform::SealedBox sealer;
     platform::PosixUdpNetwork udp;
     platform::TransferFile transferFile;
@@ -315,6 +318,7 @@ int main(int argc, char** argv) {
         runtime.Provide<talvenor::engine::IUdpNetwork>(&udp);
         runtime.Provide<talvenor::engine::NetworkSettings>(&network->settings);
         runtime.Provide<talvenor::engine::ITransferFile>(&transferFile);
+        runtime.Provide<talvenor::engine::ServicePages>(&pages);
     }
     runtime.timeScale = speed;
     // The spectator's world is nobody's game: it never touches the saved games.

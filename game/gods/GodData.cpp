@@ -620,8 +620,8 @@ void GodData::RunTurnEnd() {
     ForceMoveToCenter();
     if (sceneEvents != nullptr) sceneEvents->OnPlayerTurnEnd(*this, previousCIP);
     // The automatic save comes last, so it holds what the turn end has just settled. A game with
-    // no store at all (tools, the simulation) has nothing to report.
-    if (gdc != nullptr && !gdc->SaveGameData() &&
+    // no store at all (tools, the simulation) has nothing to report, nor has one being deleted.
+    if (gdc != nullptr && !gdc->GameSavesHeld() && !gdc->SaveGameData() &&
         runtime().Get<engine::IDeviceStore>() != nullptr && sceneEvents != nullptr)
         sceneEvents->OnAutoSaveFailed();
 }

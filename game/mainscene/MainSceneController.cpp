@@ -19,6 +19,7 @@
 #include "game/mainscene/CommandProgressBarController.h"
 #include "game/mainscene/MainCommandButtonsEnableDisable.h"
 #include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "game/mainscene/OthersBoxController.h"
 #include "game/mainscene/SearchResultController.h"
 #include "game/mainscene/TopBottomMessageWindowController.h"
 #include "game/mainscene/TopParameterBoxController.h"
@@ -564,7 +565,10 @@ void MainSceneController::OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32
 
 void MainSceneController::OnButtonOthers() {
     if (gdc) gdc->PlayOKSound();
-    if (othersBoxCtr) othersBoxCtr->Open();
+    if (othersBox)
+        othersBox->Open();
+    else if (othersBoxCtr)
+        othersBoxCtr->Open();
 }
 
 void MainSceneController::OnButtonViewGodsList() {

@@ -32,6 +32,7 @@ class TopBottomMessageWindowController;
 class TopParameterBoxController;
 class SearchResultController;
 class NewGodAppearanceMsgBoxController;
+class OthersBoxController;
 
 // Turns the player's taps in the main scene into commands of the player's god, asks for gold and
 // confirmation, starts and leaves main mode, founds new gods from time to time and ends the game.
@@ -53,6 +54,7 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     MessageBoxController* mbGameCleared = nullptr;
     CommandButtonsController* commandButtonsCtr = nullptr;
     MessageBoxController* othersBoxCtr = nullptr;
+    OthersBoxController* othersBox = nullptr;  // the controller of othersBoxCtr
     MessageBoxesController* mBoxesCtr = nullptr;
     TopBottomMessageWindowController* topBottomMessageWindowCtr = nullptr;
     CommandButtonBackController* backButtonCtr = nullptr;

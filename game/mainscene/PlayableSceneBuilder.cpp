@@ -30,6 +30,7 @@
 #include "game/mainscene/MainCommandButtonsEnableDisable.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "game/mainscene/OthersBoxController.h"
 #include "game/mainscene/SearchResultController.h"
 #include "game/mainscene/StopPassingButtonWindowController.h"
 #include "game/mainscene/TopBottomMessageWindowController.h"
@@ -41,6 +42,7 @@
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/Blinkers.h"
+#include "game/ui/ChangeBGMBoxController.h"
 #include "game/ui/DialogLooks.h"
 #include "game/ui/Fader.h"
 #include "game/ui/ForceMove.h"
@@ -562,33 +564,109 @@ MessageBoxController* BuildMenu(Builder& B, const std::string& name, MessageBoxL
     return menu;
 }
 
-// The others menu: the god list, the player's god, data and the way back to the title.
+// The others menu: difficulty and played time, music, credits, the web pages and support mail,
+// New Game Plus or deleting this god's game, the god list, the player's god, data and the way
+// back to the title. Its controller shows the buttons that apply and closes up the rest.
 void BuildOthersMenu(Builder& B) {
     MainSceneController* msc = B.msc;
+    GameDataController* gdc = B.gdc;
     MessageBoxLook look = PlainLook();
-    look.size = {460, 470};
+    look.size = {500, 860};
     MessageBoxController* others = BuildMenu(B, "othersBox", look);
-    SetText(others->titleText, B.L("その他", "OTHERS"));
+    SetText(others->titleText, FixedText("mainscene.others.title").In(B.ja));
     SetText(others->messageText, "");
+    others->titleText->localPosition.y = look.size.y / 2 - 40;
+    auto* box = B.s.AddBehaviour<OthersBoxController>(others->node());
+    box->gdc = gdc;
+    box->msc = msc;
+    box->mbc = others;
+    box->levelText = B.Text(others->msgBoxObj, "othersLevel", "", {0, 334, 0}, 22, kInk);
+    box->playedTimeText = B.Text(others->msgBoxObj, "othersPlayedTime", "", {0, 302, 0}, 22, kInk);
+    using E = OthersBoxController::Entry;
     struct Item {
+        E entry;
         const char* name;
-        const char* jp;
-        const char* en;
+        const char* text;
+        void (OthersBoxController::*onClick)();
+    };
+    static const Item items[] = {
+        {E::ChangeBGM, "othersMusic", "mainscene.others.music",
+         &OthersBoxController::OnButtonChangeBGM},
+        {E::Credit, "othersCredits", "mainscene.others.credits",
+         &OthersBoxController::OnButtonCredit},
+        {E::HowToPlay, "othersHowToPlay", "mainscene.others.howToPlay",
+         &OthersBoxController::OnButtonHowToPlay},
+        {E::Review, "othersReview", "mainscene.others.review",
+         &OthersBoxController::OnButtonReview},
+        {E::OfficialSite, "othersSite", "mainscene.others.officialSite",
+         &OthersBoxController::OnButtonViewOfficialSite},
+        {E::PrivacyPolicy, "othersPrivacy", "mainscene.others.privacyPolicy",
+         &OthersBoxController::OnButtonPrivacyPolicy},
+        {E::OfficialTwitter, "othersSocial", "mainscene.others.social",
+         &OthersBoxController::OnButtonOfficialTwitter},
+        {E::SendEmail, "othersMail", "mainscene.others.mail",
+         &OthersBoxController::OnButtonSendEmail},
+        {E::NewGamePlus, "othersNewGamePlus", "mainscene.others.newGamePlus",
+         &OthersBoxController::OnButtonNewGamePlus},
+        {E::DeleteData, "othersDelete", "mainscene.others.deleteData",
+         &OthersBoxController::OnButtonDeleteData},
+    };
+    for (const Item& item : items) {
+        const auto handler = item.onClick;
+        box->buttons[static_cast<size_t>(item.entry)] = B.TextButton(
+            others->msgBoxObj, item.name, FixedText(item.text).In(B.ja), {0, 0, 0}, {228, 64},
+            [box, handler] { (box->*handler)(); }, 22);
+    }
+    struct MenuItem {
+        E entry;
+        const char* name;
+        const char* text;
         std::function<void()> onClick;
     };
-    const Item items[] = {
-        {"othersGodsList", FixedText("mainscene.others.godsList").ja.c_str(),
-         FixedText("mainscene.others.godsList").en.c_str(), [msc] { msc->OnButtonViewGodsList(); }},
-        {"othersMyGod", FixedText("mainscene.others.myGod").ja.c_str(),
-         FixedText("mainscene.others.myGod").en.c_str(), [msc] { msc->OpenPlayerGodDataBox(); }},
-        {"othersData", "データ", "Data", [msc] { msc->OnButtonData(); }},
-        {"othersTitle", "タイトルへ", "Back to Title", [msc] { msc->OnButtonBackToTitle(); }},
+    const MenuItem menu[] = {
+        {E::GodsList, "othersGodsList", "mainscene.others.godsList",
+         [msc] { msc->OnButtonViewGodsList(); }},
+        {E::MyGod, "othersMyGod", "mainscene.others.myGod", [msc] { msc->OpenPlayerGodDataBox(); }},
+        {E::Data, "othersData", "mainscene.others.data", [msc] { msc->OnButtonData(); }},
+        {E::BackToTitle, "othersTitle", "mainscene.others.backToTitle",
+         [msc] { msc->OnButtonBackToTitle(); }},
     };
-    for (int i = 0; i < 4; ++i)
-        B.TextButton(others->msgBoxObj, items[i].name, B.L(items[i].jp, items[i].en),
-                     {0, 136 - 76.f * static_cast<float>(i), 0}, {320, 68}, items[i].onClick);
-    others->titleText->localPosition.y = 200;
+    for (const MenuItem& item : menu)
+        box->buttons[static_cast<size_t>(item.entry)] =
+            B.TextButton(others->msgBoxObj, item.name, FixedText(item.text).In(B.ja), {0, 0, 0},
+                         {228, 64}, item.onClick, 22);
+    // Two columns, filled row by row.
+    for (int i = 0; i < OthersBoxController::kEntryCount; ++i)
+        box->slots.push_back(
+            {i % 2 == 0 ? -118.f : 118.f, 236 - 74.f * static_cast<float>(i / 2), 0});
+
+    box->changeBGMBox = MakeChangeBGMBox(B.s, B.canvas, B.ja);
+
+    MessageBoxLook creditLook = PlainLook();
+    creditLook.size = {500, 800};
+    box->creditBox = B.Dialog("othersCredit", creditLook, {});
+    box->creditBox->OkButton()->onClick = B.CancelOf(&box->creditBox);
+    SetText(box->creditBox->titleText, FixedText("mainscene.others.credits.title").In(B.ja));
+    SetText(box->creditBox->messageText, FixedText("mainscene.others.credits.text").In(B.ja));
+    if (auto* t = box->creditBox->messageText->ShapeAs<engine::TextShape>()) t->fontSize = 17;
+    box->creditBox->messageText->localPosition.y = 20;
+
+    MessageBoxLook confirm = ConfirmLook();
+    confirm.size = {480, 360};
+    confirm.okJPN = FixedText("mainscene.others.delete.ok").ja;
+    confirm.okENG = FixedText("mainscene.others.delete.ok").en;
+    box->deleteDataMsgBox = B.Dialog(
+        "mbDeleteData", confirm,
+        [box, others] {
+            box->deleteDataMsgBox->Close();
+            others->Close();
+            box->ProceedDeleteData();
+        },
+        B.CancelOf(&box->deleteDataMsgBox));
+    SetText(box->deleteDataMsgBox->titleText, FixedText("mainscene.others.delete.title").In(B.ja));
     msc->othersBoxCtr = others;
+    msc->othersBox = box;
+    B.out.othersBox = box;
 }
 
 // The data menu: save and load, and the upload and download of every save.

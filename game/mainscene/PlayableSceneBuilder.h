@@ -31,6 +31,7 @@ class MainCommandButtonsEnableDisable;
 class Fader;
 class SaveLoadMsgBoxController;
 class ProceedSaveLoadMsgBoxController;
+class OthersBoxController;
 
 // Everything a playable main scene is made of, for the app and for tests that play it.
 struct PlayableSceneParts {
@@ -56,6 +57,7 @@ struct PlayableSceneParts {
     ChooseAndProceedBoxController* chooseBoxColonize = nullptr;
     ChooseAndProceedBoxController* chooseBoxIncreaseHeart = nullptr;
     MessageBoxController* enhanceMenu = nullptr;
+    OthersBoxController* othersBox = nullptr;
     SaveLoadMsgBoxController* saveLoad = nullptr;
     ProceedSaveLoadMsgBoxController* saveLoadProceed = nullptr;
     MessageBoxController* saveLoadNotice = nullptr;

@@ -541,6 +541,23 @@ bool GameDataController::SaveGameData() {
     return SaveGameDataToFile(GetSavedDataFileName(playerGod));
 }
 
+void GameDataController::InvokeAutoSave(float secs) {
+    Invoke(
+        [this, generation = autoSaveGeneration_] {
+            if (generation == autoSaveGeneration_) SaveGameData();
+        },
+        secs);
+}
+
+void GameDataController::CancelPendingAutoSaves() {
+    ++autoSaveGeneration_;
+}
+
+void GameDataController::HoldGameSaves(bool hold) {
+    if (hold) CancelPendingAutoSaves();
+    gameSavesHeld_ = hold;
+}
+
 bool GameDataController::SaveGameData(int32_t index) {
     if (index == 0) return SaveGameData();
     return SaveGameDataToFile(GetSlotFileName(index));
@@ -548,6 +565,10 @@ bool GameDataController::SaveGameData(int32_t index) {
 
 bool GameDataController::SaveGameDataToFile(const std::string& filename) {
     Log::Info("【SAVE】Saving game data to " + filename);
+    if (gameSavesHeld_) {
+        Log::Info("The game is being deleted: not saved");
+        return false;
+    }
     engine::IDeviceStore* store = DeviceStore();
     if (!store) {
         Log::Info("No device store: game not saved");
@@ -633,16 +654,21 @@ bool GameDataController::RecoverLastGameData(std::string* problem) {
     return LoadCheckedGameData(lastAutoSavedGod, true, problem);
 }
 
-void GameDataController::DeleteSavedData(GOD deleting_god) {
+bool GameDataController::DeleteSavedData(GOD deleting_god) {
     engine::IDeviceStore* store = DeviceStore();
-    if (!store) return;
-    store->Transaction([&] {
-        for (const std::string& name : store->ListFiles(GetSavedDataFileName(deleting_god) + "*")) {
+    if (!store) return false;
+    const std::string pattern = GetSavedDataFileName(deleting_god) + "*";
+    // All the files of the game or none: a game missing its god file would not load.
+    const bool committed = store->Transaction([&] {
+        for (const std::string& name : store->ListFiles(pattern)) {
             if (!store->DeleteFile(name)) return false;
             Log::Info("Data Deleted: " + name);
         }
         return true;
     });
+    const bool gone = committed && store->ListFiles(pattern).empty();
+    if (!gone) Log::Error("Game data not deleted: " + pattern);
+    return gone;
 }
 
 void GameDataController::DeleteSavedNewGodData() {

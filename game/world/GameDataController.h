@@ -201,6 +201,14 @@ class GameDataController : public engine::Behaviour {
 
     // The automatic save: the running game to the player's god's own game file.
     bool SaveGameData();
+    // An automatic save a moment later (a new game is on disk from its first seconds). Asked for
+    // here, so that deleting the game can call it off.
+    void InvokeAutoSave(float secs);
+    void CancelPendingAutoSaves();
+    // While held, no game is saved: the player's god's game is being deleted, and a save written
+    // now would bring it back. Deleting cancels the pending automatic saves and holds the rest.
+    void HoldGameSaves(bool hold);
+    bool GameSavesHeld() const { return gameSavesHeld_; }
     // Slot 0 is the automatic save; 1 to 4 are the save slots.
     bool SaveGameData(int32_t index);
     // The settings and the whole game in one transaction of the store: all of it or none.
@@ -220,7 +228,8 @@ class GameDataController : public engine::Behaviour {
     bool LoadCheckedGameData(GOD god, bool start_main_mode, std::string* problem = nullptr);
     // Resumes the last automatically saved game, checked as above; false when nothing loaded.
     bool RecoverLastGameData(std::string* problem = nullptr);
-    void DeleteSavedData(GOD deleting_god);
+    // True once no file of the god's game is left (also when there was none).
+    bool DeleteSavedData(GOD deleting_god);
     void DeleteSavedNewGodData();
     void DeleteAllSavedData();
     void DeleteAllSavedDataGod();
@@ -263,6 +272,8 @@ class GameDataController : public engine::Behaviour {
     static constexpr float kFadeSeconds = 0.3f;
 
   private:
+    bool gameSavesHeld_ = false;
+    uint64_t autoSaveGeneration_ = 0;
     engine::IDeviceStore* DeviceStore() const;
     engine::ITransferFile* TransferFile() const;
     engine::LocalDateTime Now() const;

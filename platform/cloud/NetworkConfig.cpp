@@ -57,7 +57,77 @@ bool ReadEndpoint(const json& cloud, const char* field, WebDavEndpoint& e, std::
            ReadString(obj, "key", e.key, where, error);
 }
 
+// A page is one address for both languages or {"ja": ..., "en": ...}; each must be an http or
+// https address, or the launcher could be handed a program to start.
+bool ReadPage(const json& obj, const char* field, engine::PageAddress& out,
+              const std::string& where, std::string& error) {
+    if (!obj.contains(field)) return true;
+    const json& v = obj[field];
+    const std::string name = where + "." + field;
+    if (v.is_string()) {
+        out.ja = out.en = v.get<std::string>();
+    } else if (v.is_object()) {
+        for (const auto& [key, value] : v.items()) {
+            if ((key != "ja" && key != "en") || !value.is_string()) {
+                error = name + " must be an address or {\"ja\": address, \"en\": address}";
+                return false;
+            }
+        }
+        if (v.contains("ja")) out.ja = v["ja"].get<std::string>();
+        if (v.contains("en")) out.en = v["en"].get<std::string>();
+    } else {
+        error = name + " must be an address or {\"ja\": address, \"en\": address}";
+        return false;
+    }
+    for (const std::string* a : {&out.ja, &out.en})
+        if (!a->empty() && !engine::IsOpenableWebAddress(*a)) {
+            error = name + " must be an http:// or https:// address";
+            return false;
+        }
+    return true;
+}
+
+bool ReadPages(const json& doc, NetworkConfig& c, std::string& error) {
+    if (doc.contains("pages")) {
+        const json& pages = doc["pages"];
+        if (!pages.is_object()) {
+            error = "pages must be an object";
+            return false;
+        }
+        if (pages.contains("review")) {
+            const json& review = pages["review"];
+            if (!review.is_object()) {
+                error = "pages.review must be {\"apple\": page, \"other\": page}";
+                return false;
+            }
+            if (!ReadPage(review, "apple", c.reviewApple, "pages.review", error) ||
+                !ReadPage(review, "other", c.reviewOther, "pages.review", error))
+                return false;
+        }
+        if (!ReadPage(pages, "officialSite", c.pages.officialSite, "pages", error) ||
+            !ReadPage(pages, "privacyPolicy", c.pages.privacyPolicy, "pages", error) ||
+            !ReadPage(pages, "social", c.pages.social, "pages", error))
+            return false;
+    }
+    if (!ReadString(doc, "supportMail", c.pages.supportMail, "settings", error)) {
+        error = "supportMail must be a mail address";
+        return false;
+    }
+    if (!c.pages.supportMail.empty() && !engine::IsPlainMailAddress(c.pages.supportMail)) {
+        error = "supportMail must be a plain mail address (name@host)";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+engine::ServicePages NetworkConfig::PagesFor(std::string_view platform) const {
+    engine::ServicePages p = pages;
+    p.review = platform == "iOS" || platform == "Mac OS X" || platform == "macOS" ? reviewApple
+                                                                                  : reviewOther;
+    return p;
+}
 
 fs::path NetworkConfig::DefaultPath() {
     return XdgFolder("XDG_CONFIG_HOME", ".config") / "talvenor" / "network.json";
@@ -156,6 +226,7 @@ std::optional<NetworkConfig> NetworkConfig::Parse(std::string_view text, std::st
         }
         c.settings.timeReceiveTimeoutMs = t.get<int>();
     }
+    if (!ReadPages(doc, c, error)) return std::nullopt;
     return c;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/services/ICloudFileClient.h"
 #include "engine/services/NetworkSettings.h"
+#include "engine/services/ServicePages.h"
 #include "platform/cloud/WebDavCloudClient.h"
 
 namespace talvenor::platform {
@@ -20,6 +21,14 @@ struct NetworkConfig {
     std::filesystem::path localFolder;  // empty: the default folder
     WebDavEndpoint main, playerData;    // admin credentials are copied into both
     engine::NetworkSettings settings;
+    // The game's web pages and support address; the review page has one entry per store: the
+    // Apple one for iOS and macOS, the other for every other system.
+    engine::ServicePages pages;
+    engine::PageAddress reviewApple, reviewOther;
+
+    // The pages as the game on `platform` (SDL's platform name: "iOS", "Mac OS X", "Android",
+    // "Linux", ...) sees them.
+    engine::ServicePages PagesFor(std::string_view platform) const;
 
     static std::filesystem::path DefaultPath();
     static std::filesystem::path DefaultLocalFolder();

@@ -54,6 +54,10 @@ engine::Rect SdlDeviceInfo::SafeArea() const {
     return engine::Rect{{screenW_ / 2, screenH_ / 2}, {screenW_, screenH_}};
 }
 
+std::string SdlDeviceInfo::OperatingSystem() {
+    return SDL_GetPlatform();
+}
+
 bool SdlDeviceInfo::OpenURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         engine::Log::Errorf("Could not open {}: {}", url, SDL_GetError());

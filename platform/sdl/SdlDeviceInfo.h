@@ -14,6 +14,8 @@ class SdlDeviceInfo : public engine::IDeviceInfo {
     engine::LocalDateTime Now() const override;
     engine::Rect SafeArea() const override;
     bool OpenURL(const std::string& url) override;
+    // SDL's name of the system the game runs on ("Linux", "iOS", "Mac OS X", "Android", ...).
+    static std::string OperatingSystem();
 
     void SetScreenSize(float w, float h) {
         screenW_ = w;

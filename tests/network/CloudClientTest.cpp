@@ -120,4 +120,41 @@ TEST(NetworkConfigTest, ReadsEveryFieldAndNamesTheFieldThatIsWrong) {
     }
 }
 
+TEST(NetworkConfigTest, ReadsTheWebPagesAndPicksTheReviewPageOfTheSystem) {
+    std::string error;
+    auto c = NetworkConfig::Parse(R"({"pages":{
+        "review":{"apple":"https://apps.example/t","other":{"ja":"https://s.example/ja","en":"https://s.example/en"}},
+        "officialSite":"https://t.example/","privacyPolicy":{"en":"https://t.example/privacy"}},
+        "supportMail":"support@t.example"})",
+                                  error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->PagesFor("iOS").review.en, "https://apps.example/t");
+    EXPECT_EQ(c->PagesFor("Mac OS X").review.ja, "https://apps.example/t");
+    EXPECT_EQ(c->PagesFor("Android").review.ja, "https://s.example/ja");
+    EXPECT_EQ(c->PagesFor("Linux").review.en, "https://s.example/en");
+    const auto pages = c->PagesFor("Linux");
+    EXPECT_EQ(pages.officialSite.ja, "https://t.example/");
+    EXPECT_EQ(pages.privacyPolicy.ja, "");
+    EXPECT_EQ(pages.privacyPolicy.en, "https://t.example/privacy");
+    EXPECT_EQ(pages.social.en, "");
+    EXPECT_EQ(pages.supportMail, "support@t.example");
+
+    // An address the system's opener would run as something else is refused with its field.
+    const struct {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"pages":{"officialSite":"file:///etc/passwd"}})", "pages.officialSite"},
+        {R"j({"pages":{"social":{"ja":"javascript:alert(1)"}}})j", "pages.social"},
+        {R"({"pages":{"review":{"apple":{"fr":"https://a.example"}}}})", "pages.review.apple"},
+        {R"({"pages":{"privacyPolicy":7}})", "pages.privacyPolicy"},
+        {R"({"supportMail":"a@b.example?cc=c@d.example"})", "supportMail"},
+    };
+    for (const auto& k : cases) {
+        error.clear();
+        EXPECT_FALSE(NetworkConfig::Parse(k.json, error)) << k.json;
+        EXPECT_NE(error.find(k.field), std::string::npos) << error;
+    }
+}
+
 }  // namespace

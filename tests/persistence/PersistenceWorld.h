@@ -161,11 +161,12 @@ inline GameState Capture(tg::GameDataController& gdc) {
 }
 
 // Forwards to a real store and refuses every write after the first `writesLeft`, as a disk
-// that fills up or a folder that turns read-only would.
+// that fills up or a folder that turns read-only would; with `refuseDeletes`, deletions too.
 class FailingStore final : public te::IDeviceStore {
   public:
     explicit FailingStore(te::IDeviceStore& inner) : inner_(inner) {}
     int writesLeft = 1 << 30;
+    bool refuseDeletes = false;
 
     bool Write(std::string_view f, std::string_view t, const te::StoreValue& v) override {
         if (writesLeft-- <= 0) return false;
@@ -182,7 +183,7 @@ class FailingStore final : public te::IDeviceStore {
     bool TagExists(std::string_view f, std::string_view t) override {
         return inner_.TagExists(f, t);
     }
-    bool DeleteFile(std::string_view f) override { return inner_.DeleteFile(f); }
+    bool DeleteFile(std::string_view f) override { return !refuseDeletes && inner_.DeleteFile(f); }
     bool DeleteTag(std::string_view f, std::string_view t) override {
         return inner_.DeleteTag(f, t);
     }
