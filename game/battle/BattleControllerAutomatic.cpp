@@ -12,6 +12,7 @@
 #include "game/items/ItemData.h"
 #include "game/items/ItemList.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -38,8 +39,8 @@ bool BattleController::AICheckAndEquip(GodData* gd) {
     if (gd->itemDataEquipWeapon == nullptr) return false;
     const std::string name = LogName(gd);
     const std::string s = LogSwordName(gd->itemDataEquipWeapon);
-    const std::string line = Txt(name + "は霊剣「" + s + "」を装備した。\n",
-                                 name + " equipped the sword '" + s + "'.\n");
+    const BilingualText equipped = FormatTexts("battle.equip", name, s);
+    const std::string line = Txt(equipped.ja, equipped.en);
     if (playerBattle && bottomMsgWindowCtr) bottomMsgWindowCtr->AddShowText(line, 0);
     Log::Info(line);
     return true;

@@ -11,6 +11,7 @@
 #include "game/gods/GodData.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -66,8 +67,9 @@ void TimeGaugeController::ShowSelectCommandMsg() {
     if (player == nullptr) return;
     const std::string name = playerBC->LogName(player);
     if (battleMsgCtr)
-        battleMsgCtr->AddShowText(playerBC->Txt("\n" + name + "のターン！\n", name + "'s turn!\n"),
-                                  0);
+        battleMsgCtr->AddShowText(
+            playerBC->Txt(FormatTexts("battle.turn", name).ja, FormatTexts("battle.turn", name).en),
+            0);
     if (playerBC->tutorialUponNextBattleCommand == TUTORIAL::NONE && !playerBC->playerInvading &&
         player->GetHeart() <= 24)
         playerBC->tutorialUponNextBattleCommand = TUTORIAL::BATTLE_RETREAT;

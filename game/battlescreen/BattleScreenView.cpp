@@ -170,9 +170,9 @@ void BattleScreenView::DrawCommands() {
     if (turnText) {
         std::string hint;
         if (turn)
-            hint = gdc->inJapanese ? "あなたのターン" : "Your turn";
+            hint = FixedText("battlescreen.yourTurn").In(gdc->inJapanese);
         else if (!playerBC->endingBattle && !playerBC->DialogOpen())
-            hint = gdc->inJapanese ? "ゲージがたまるまで待機中…" : "Waiting for your gauge...";
+            hint = FixedText("battlescreen.waiting").In(gdc->inJapanese);
         SetText(turnText, hint);
     }
 }

@@ -18,6 +18,7 @@
 #include "game/ui/MessageBoxesController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -135,11 +136,10 @@ void LoadCharacterMsgBoxController::ShowBoxBelow(GOD god) {
     auto T = [&](const char* key) { return content ? content->Text(key, ja) : std::string(key); };
     if (saved) {
         SetText(dateTimeText, summary.dateTime + "\n" + summary.playedTime);
-        SetText(difficultyText, summary.level
-                                    ? (ja ? "＜レベル：" : "<Lv. ") +
-                                          GetGameLevelText(*summary.level, GAME_LEVEL::NONE, ja) +
-                                          (ja ? "＞" : ">")
-                                    : std::string());
+        SetText(difficultyText,
+                summary.level ? FormatText("flow.chooser.level", ja,
+                                           GetGameLevelText(*summary.level, GAME_LEVEL::NONE, ja))
+                              : std::string());
         Show(difficultyText, true);
         SetText(leftColumnText,
                 fmt::format("{} {}\n{} {}", T("select.chooser.heart"), OrDashes(summary.heart),

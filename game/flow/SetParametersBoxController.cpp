@@ -13,6 +13,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/InterSceneParameters.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -69,13 +70,12 @@ void SetParametersBoxController::Open(GOD g) {
     const std::string en = thisGodData ? thisGodData->nameEnglish : ToName(g);
     if (mbc) {
         if (newGamePlus)
-            mbc->setTitleText("強くてニューゲーム", "New Game+");
+            mbc->setTitleText(FixedText("flow.newGamePlus.title").ja,
+                              FixedText("flow.newGamePlus.title").en);
         else
             mbc->setTitleText(ja, en);
-        mbc->setMessageText(
-            ja + "で新たにゲームを始めます。\n下の枠内をタップして能力を決めて下さい。",
-            "Starting a new game with " + en +
-                ".\nTap inside the frame below to fix the parameters");
+        mbc->setMessageText(FormatText("flow.setParameters.message", true, ja),
+                            FormatText("flow.setParameters.message", false, en));
     }
     if (thisGodData) SetAndShowGodImage(thisGodData->imageGod);
     Show(portraitArrows, g == GOD::NEWGOD_1);

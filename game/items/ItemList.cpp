@@ -9,17 +9,19 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
 ItemList::ItemList() {
     goldItemData.itemType = ITEM_TYPE::GOLD;
+    // The English name is the finding's identifier in saves, so it stays as written here.
     goldItemData.name = "Gold";
-    goldItemData.nameJPN = "ゴールド";
+    goldItemData.nameJPN = FixedText("items.finding.gold").ja;
     goldItemData.offense = goldItemData.defense = goldItemData.trick = GRADE::NONE;
     enhancementStoneItemData.itemType = ITEM_TYPE::ENH_STONE;
     enhancementStoneItemData.name = "Enhancement Stone";
-    enhancementStoneItemData.nameJPN = "強化石";
+    enhancementStoneItemData.nameJPN = FixedText("items.finding.stone").ja;
     enhancementStoneItemData.offense = enhancementStoneItemData.defense =
         enhancementStoneItemData.trick = GRADE::NONE;
 }

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "game/ui/Blinkers.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -13,15 +14,18 @@ void TopBottomMessageWindowController::Start() {
 }
 
 void TopBottomMessageWindowController::SetTextChooseCommand() {
-    SetMessageText("コマンドを選択して下さい", "Choose the next command");
+    SetMessageText(FixedText("mainscene.message.chooseCommand").ja,
+                   FixedText("mainscene.message.chooseCommand").en);
 }
 
 void TopBottomMessageWindowController::SetTextExpandChoose() {
-    SetMessageText("入植する歴史的空白を選んで下さい", "Choose the historical blank to colonize.");
+    SetMessageText(FixedText("mainscene.message.chooseBlank").ja,
+                   FixedText("mainscene.message.chooseBlank").en);
 }
 
 void TopBottomMessageWindowController::SetTextBattleChoose() {
-    SetMessageText("攻め込む国神を選んで下さい", "Choose the country to invade.");
+    SetMessageText(FixedText("mainscene.message.chooseEnemy").ja,
+                   FixedText("mainscene.message.chooseEnemy").en);
 }
 
 void TopBottomMessageWindowController::SetMessageText(const std::string& strJPN,

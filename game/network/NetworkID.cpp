@@ -1,4 +1,5 @@
 #include "game/network/NetworkID.h"
+#include "game/world/TextCatalog.h"
 
 #include <fmt/format.h>
 
@@ -40,7 +41,7 @@ std::string NetworkID::DisplayForm(std::string_view id) {
 
 std::string NetworkID::DisplayForm(std::string_view id, bool with_header, bool in_japanese) {
     if (!with_header || id.empty()) return DisplayForm(id);
-    return (in_japanese ? "あなたのネットワークID： " : "Your Network ID: ") + DisplayForm(id);
+    return FormatText("network.idHeader", in_japanese, DisplayForm(id));
 }
 
 bool NetworkID::IsIdCharacter(char c) {

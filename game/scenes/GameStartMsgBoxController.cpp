@@ -12,6 +12,7 @@
 #include "game/scenes/SelectModeController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -27,7 +28,7 @@ void GameStartMsgBoxController::Refresh() {
     const GOD last = gdc ? gdc->lastAutoSavedGod : GOD::NONE;
     recoverDataExists = last != GOD::NONE && gdc->SavedDataExists(last);
     const bool ja = gdc && gdc->inJapanese;
-    std::string label = ja ? "前回のゲームを再開する" : "Resume Last Game";
+    std::string label = FixedText("scenes.resume").In(ja);
     if (recoverDataExists) {
         const GodData* gd = gdc->GetGodData(last);
         std::string name = gd ? (ja ? gd->nameJapanese : gd->nameEnglish) : ToName(last);
@@ -37,7 +38,7 @@ void GameStartMsgBoxController::Refresh() {
                 const SavedGodSummary s = SavedGodSummary::Read(*store, last, ja);
                 if (const auto& stored = ja ? s.nameJapanese : s.nameEnglish) name = *stored;
             }
-        label += ja ? "\n（" + name + "）" : "\n(" + name + ")";
+        label += FormatText("scenes.resume.god", ja, name);
     }
     SetText(recoverLabel, label);
     if (buttonHoverRecoverGame) {

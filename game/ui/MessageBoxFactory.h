@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -13,7 +14,7 @@ struct MessageBoxLook {
     bool cancelButton = false;
     bool speedToggle = false;
     std::string okJPN = "OK", okENG = "OK";
-    std::string cancelJPN = "キャンセル", cancelENG = "Cancel";
+    std::string cancelJPN = FixedText("ui.cancel").ja, cancelENG = FixedText("ui.cancel").en;
 };
 
 // Builds a dialog under `parent` (normally the canvas): a framed paper panel with a title, a

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -55,7 +56,8 @@ bool MessageBoxesController::CloseTopByItsButton() {
         engine::Button* ok = top->OkButton();
         const engine::Node* label = ok ? ok->node()->FindChild("Label") : nullptr;
         const auto* t = label ? label->ShapeAs<engine::TextShape>() : nullptr;
-        if (t && (t->text == "Close" || t->text == "閉じる")) b = ok;
+        const BilingualText& close = FixedText("ui.close");
+        if (t && (t->text == close.en || t->text == close.ja)) b = ok;
     }
     if (!b || !b->node()->ActiveInHierarchy() || !b->CanBePressed()) return false;
     return b->Press();

@@ -52,4 +52,11 @@ std::string FormatText(std::string_view key, bool japanese, const Args&... args)
     return fmt::vformat(FixedText(key).In(japanese), fmt::make_format_args(args...));
 }
 
+// The text in both languages with its placeholders filled in, for code that keeps the pair and
+// lets the language flag choose later.
+template <typename... Args>
+BilingualText FormatTexts(std::string_view key, const Args&... args) {
+    return {FormatText(key, true, args...), FormatText(key, false, args...)};
+}
+
 }  // namespace talvenor::game

@@ -57,6 +57,33 @@ const OldLiteral kOldLiterals[] = {
     {"mainscene.battleType.territorial", "領土戦（列を奪う）", "Territorial Battle"},
     {"mainscene.battleType.chronical", "年代戦（年代を奪う）", "Chronical Battle"},
     {"mainscene.battleType.cancel", "やめる", "Cancel"},
+    {"ui.close", "閉じる", "Close"},
+    {"ui.cancel", "キャンセル", "Cancel"},
+    {"network.idHeader", "あなたのネットワークID： {0}", "Your Network ID: {0}"},
+    {"battle.turn", "\n{0}のターン！\n", "{0}'s turn!\n"},
+    {"battle.equip", "{0}は霊剣「{1}」を装備した。\n", "{0} equipped the sword '{1}'.\n"},
+    {"battle.title.chronical", "年代戦", "Chronical Battle"},
+    {"battle.title.territorial", "領土戦", "Territorial Battle"},
+    {"battlescreen.yourTurn", "あなたのターン", "Your turn"},
+    {"battlescreen.waiting", "ゲージがたまるまで待機中…", "Waiting for your gauge..."},
+    {"flow.chooser.level", "＜レベル：{0}＞", "<Lv. {0}>"},
+    {"flow.newGamePlus.title", "強くてニューゲーム", "New Game+"},
+    {"flow.setParameters.message",
+     "{0}で新たにゲームを始めます。\n下の枠内をタップして能力を決めて下さい。",
+     "Starting a new game with {0}.\nTap inside the frame below to fix the parameters"},
+    {"items.finding.gold", "ゴールド", "Gold"},
+    {"items.finding.stone", "強化石", "Enhancement Stone"},
+    {"persistence.savedAt", "{0}年{1}月{2}日 {3}:{4}{5}", "{1}/{2}/{0} {3}:{4} {5}"},
+    {"persistence.clock.am", "午前", "AM"},
+    {"persistence.clock.pm", "午後", "PM"},
+    {"persistence.played", "{0}時間{1}分", "{0} hr.  {1} min."},
+    {"scenes.resume", "前回のゲームを再開する", "Resume Last Game"},
+    {"scenes.resume.god", "\n（{0}）", "\n({0})"},
+    {"mainscene.message.chooseCommand", "コマンドを選択して下さい", "Choose the next command"},
+    {"mainscene.message.chooseBlank", "入植する歴史的空白を選んで下さい",
+     "Choose the historical blank to colonize."},
+    {"mainscene.message.chooseEnemy", "攻め込む国神を選んで下さい",
+     "Choose the country to invade."},
 };
 
 class TempDir {
@@ -91,7 +118,7 @@ TEST(FixedTexts, MovedTextsAreByteIdenticalToTheOldLiterals) {
 // A key the code names but no content file holds would show the key on screen.
 TEST(FixedTexts, EveryKeyTheGameNamesIsInTheCatalogue) {
     const TextCatalog catalog = LoadTextCatalog(kTexts);
-    static const std::regex kUse(R"re((?:FixedText|FormatText)\(\s*"([^"]+)")re");
+    static const std::regex kUse(R"re((?:FixedText|FormatTexts?)\(\s*"([^"]+)")re");
     std::set<std::string> missing;
     int uses = 0;
     for (const auto& e : fs::recursive_directory_iterator(fs::path(TALVENOR_SOURCE_DIR) / "game")) {
