@@ -163,7 +163,7 @@ std::optional<ColonizedRange> AutomaticPlayer::AI_Colonize() {
         god_.gdc != nullptr ? god_.gdc->GetRegionDataFromRegionID(s.occupiedRegionID) : nullptr;
     const int32_t a = rd != nullptr ? commands::ColonizeReach(*rd, god_, gold) : 0;
     // A god lying above the strip's middle reaches in from the strip's far (later) end.
-    const bool anchorAtEnd = god_.GetCenterPos().y > s.node()->localPosition.y;
+    const bool anchorAtEnd = god_.GetCenterPos().y > s.TablePosition().y;
     const ColonizedRange range =
         TrimStrip(s.occupiedRegionID, s.fromYear, s.toYear, a, anchorAtEnd);
     s.fromYear = range.fromYear;

@@ -26,11 +26,6 @@ using engine::Log;
 
 namespace {
 
-engine::Vec2 TablePosOf(const OccupiedRegionController& orc) {
-    const engine::Node* n = orc.node();
-    return n ? n->localPosition.xy() : engine::Vec2{};
-}
-
 // The sets of columns behind each title, in title order: the first column of a set is tested
 // against each of the others, which need not overlap one another. A set without others asks only
 // for some rectangle in its first column.
@@ -281,7 +276,7 @@ void GodData::UpdateOriginRegion() {
         if (orc->fromYear < fromYear) {
             fromYear = orc->fromYear;
             originRegionID = orc->occupiedRegionID;
-            originPos = TablePosOf(*orc);
+            originPos = orc->TablePosition();
         }
     }
 }
@@ -291,7 +286,7 @@ int32_t GodData::GetFromYear() {
     for (const OccupiedRegionController* orc : GetNormalORCList()) {
         if (orc->fromYear < earliest) {
             earliest = orc->fromYear;
-            originPos = TablePosOf(*orc);
+            originPos = orc->TablePosition();
         }
     }
     return earliest;
@@ -415,7 +410,7 @@ engine::Vec2 GodData::GetCenterPos() const {
     const auto orcs = GetNormalORCList();
     if (orcs.empty()) return {0, 0};
     for (const OccupiedRegionController* orc : orcs) {
-        const engine::Vec2 p = TablePosOf(*orc);
+        const engine::Vec2 p = orc->TablePosition();
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);

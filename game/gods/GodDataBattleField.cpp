@@ -28,10 +28,6 @@ void Remove(OccupiedRegionController& orc) {
     if (orc.scene() != nullptr && orc.node() != nullptr) orc.scene()->Destroy(orc.node());
 }
 
-engine::Vec2 TablePos(const OccupiedRegionController& orc) {
-    return orc.node() != nullptr ? orc.node()->localPosition.xy() : engine::Vec2{};
-}
-
 bool HoldsAt(const std::vector<OccupiedRegionController*>& list, REGION_ID rid, int32_t year) {
     return std::any_of(list.begin(), list.end(), [&](const OccupiedRegionController* o) {
         return o->occupiedRegionID == rid && o->ContainsYear(year);
@@ -202,9 +198,9 @@ void GodData::ShowBattlingIcon(const GodData& enemy_gd) {
     const OccupiedRegionController* west = nullptr;
     const OccupiedRegionController* east = nullptr;
     for (const OccupiedRegionController* orc : GetBattlingORCs()) {
-        const float x = TablePos(*orc).x;
-        if (west == nullptr || x < TablePos(*west).x) west = orc;
-        if (east == nullptr || x > TablePos(*east).x) east = orc;
+        const float x = orc->TablePosition().x;
+        if (west == nullptr || x < west->TablePosition().x) west = orc;
+        if (east == nullptr || x > east->TablePosition().x) east = orc;
     }
     if (west == nullptr) return;
     // The icon sits on the end of the field that faces the invader.
@@ -222,8 +218,8 @@ void GodData::ForceMoveToBattlingCenter() {
     }
     engine::Vec2 sum{};
     for (const OccupiedRegionController* f : fields) {
-        sum.x += TablePos(*f).x;
-        sum.y += TablePos(*f).y;
+        sum.x += f->TablePosition().x;
+        sum.y += f->TablePosition().y;
     }
     const float n = static_cast<float>(fields.size());
     if (sceneEvents != nullptr) sceneEvents->ForceMoveTo({sum.x / n, sum.y / n});

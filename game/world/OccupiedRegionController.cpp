@@ -46,13 +46,10 @@ void OccupiedRegionController::Start() {
 
 void OccupiedRegionController::FixedUpdate(float dt) {
     if (!hasScreen_) {
-        // With no screen only the rectangle's place and size matter (the automatic players read
-        // them): they follow its years. Its colours and its god's name are for the eye alone.
-        if ((fromYear != fromYearBefore || toYear != toYearBefore) && IsNormalGodORC()) {
-            SetSizeAndPosition();
-            fromYearBefore = fromYear;
-            toYearBefore = toYear;
-        }
+        // With no screen a rectangle is only its years: the model reads its place from them
+        // (TablePosition), and colours and names are for the eye alone. The base callback takes
+        // it off the fixed step for good.
+        Behaviour::FixedUpdate(dt);
         return;
     }
     if (IsNormalGodORC()) {
@@ -224,29 +221,50 @@ void OccupiedRegionController::SetSizeAndPosition() {
     occupiedYears = toYear - fromYear;
     if (gdc && (!regionData || regionData->regionID != occupiedRegionID))
         regionData = gdc->GetRegionDataFromRegionID(occupiedRegionID);
-    if (!regionData || !gdc) return;
+    const std::optional<Placement> p = PlacementFromYears();
+    if (!p) return;
+    sr->localScale = p->scale;
+    sr->localPosition = {p->position.x, p->position.y, sr->localPosition.z};
+}
 
+std::optional<float> OccupiedRegionController::ColumnOffsetX() const {
     float x = 0;
     REGION_ID rid = REGION_ID::NORTH_AFRICA_COAST;
     for (int32_t steps = 0; rid != occupiedRegionID; ++steps) {
-        if (steps >= kMaxWalkSteps) return;
+        if (steps >= kMaxWalkSteps) return std::nullopt;
         rid = gdc->GetRegionIDInRight(rid);
         RegionData* rd_this = gdc->GetRegionDataFromRegionID(rid);
         RegionData* rd_left = gdc->GetRegionDataInLeft(rid);
         if (!rd_this || !rd_left) {
             Log::Info("rd_this not found.  Region ID = " + ToName(rid));
-            return;
+            return std::nullopt;
         }
         x += kBreadthUnit * static_cast<float>(rd_left->breadth);
     }
-    x += kBreadthUnit * static_cast<float>(regionData->breadth / 2);
+    return x;
+}
+
+std::optional<OccupiedRegionController::Placement> OccupiedRegionController::PlacementFromYears()
+    const {
+    if (!gdc) return std::nullopt;
+    const RegionData* rd = regionData && regionData->regionID == occupiedRegionID
+                               ? regionData
+                               : gdc->GetRegionDataFromRegionID(occupiedRegionID);
+    if (!rd) return std::nullopt;
+    const std::optional<float> offset = ColumnOffsetX();
+    if (!offset) return std::nullopt;
+    const float x = *offset + kBreadthUnit * static_cast<float>(rd->breadth / 2);
 
     const float rows = static_cast<float>(toYear - fromYear + 1);
     const float top = static_cast<float>(fromYear + 500);
     const float y = -(top / 10.0f + 0.5f * rows / 10.0f) * 0.1f;
+    return Placement{{x, y}, {static_cast<float>(rd->breadth) / 10.0f, rows / 10.0f}};
+}
 
-    sr->localScale = {static_cast<float>(regionData->breadth) / 10.0f, rows / 10.0f};
-    sr->localPosition = {x, y, sr->localPosition.z};
+engine::Vec2 OccupiedRegionController::TablePosition() const {
+    if (IsNormalGodORC())
+        if (const std::optional<Placement> p = PlacementFromYears()) return p->position;
+    return node() ? node()->localPosition.xy() : engine::Vec2{};
 }
 
 void OccupiedRegionController::CopyVariablesFrom(const OccupiedRegionController& from_orc) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,19 @@ class OccupiedRegionController : public engine::Behaviour {
 
     // --- Operations -------------------------------------------------------------------------
     void Initialize();
+    // Places the node where the years put it (see PlacementFromYears).
     void SetSizeAndPosition();
+    // The place and size on the table that the column and the years give; nothing while the
+    // column is unknown. The model reads territory through this, never through the node, so
+    // automatic players see the same table with a screen or without one.
+    struct Placement {
+        engine::Vec2 position;
+        engine::Vec2 scale;
+    };
+    std::optional<Placement> PlacementFromYears() const;
+    // Where the rectangle stands on the table: territory from its years, the other kinds (which
+    // are placed by whoever makes or moves them) where their node is.
+    engine::Vec2 TablePosition() const;
     void CopyVariablesFrom(const OccupiedRegionController& from_orc);
     engine::Color GetColor() const;
     void Hide();
@@ -102,6 +115,9 @@ class OccupiedRegionController : public engine::Behaviour {
     // A candidate strip, the chosen range and a battle field wear a steady dark frame around
     // their blinking colour, at least a few years tall, so even a one-year strip is seen at once.
     void FollowOutline();
+
+    // The x of the column's west edge, found by walking the columns from the west end.
+    std::optional<float> ColumnOffsetX() const;
 
     std::string label_;
     engine::Node* outline_ = nullptr;

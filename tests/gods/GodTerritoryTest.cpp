@@ -270,6 +270,8 @@ TEST(GodOrigin, ADeadGodKeepsItsOriginOutsideTheSelection) {
     EXPECT_EQ(gd->originRegionID, R::NORTH_CHINA_CTR);
 }
 
+// The centre is taken from where the rectangles' columns and years put them on the table, not
+// from their nodes, which only show them.
 TEST(GodCentre, MidpointOfTheRectanglePositions) {
     GodWorld w;
     GodData* gd = w.AddGod(GOD::HAN);
@@ -277,12 +279,15 @@ TEST(GodCentre, MidpointOfTheRectanglePositions) {
     auto* a = w.AddRect(GOD::HAN, R::NORTH_CHINA_CTR, -300, -100);
     auto* b = w.AddRect(GOD::HAN, R::SOUTH_CHINA_CTR, 0, 100);
     w.StartScene();
+    const engine::Vec2 pa = a->node()->localPosition.xy(), pb = b->node()->localPosition.xy();
+    ASSERT_NE(pa, pb);
+    const engine::Vec2 mid{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    EXPECT_EQ(gd->GetCenterPos(), mid);
     a->node()->localPosition = {1, -2, 0};
-    b->node()->localPosition = {3, -6, 0};
-    EXPECT_EQ(gd->GetCenterPos(), (engine::Vec2{2, -4}));
+    EXPECT_EQ(gd->GetCenterPos(), mid);
     gd->ForceMoveToCenter();
     ASSERT_EQ(w.events->moves.size(), 1u);
-    EXPECT_EQ(w.events->moves[0], (engine::Vec2{2, -4}));
+    EXPECT_EQ(w.events->moves[0], mid);
 }
 
 TEST(GodYears, FromAndToYearsOfTheTerritory) {

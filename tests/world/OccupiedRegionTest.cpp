@@ -411,5 +411,46 @@ TEST_F(ORCSceneTest, TerritoryFollowsItsYearsOnTheNextFixedStep) {
     EXPECT_EQ(orc->occupiedYears, 599);
 }
 
+// The model reads territory from its years, at once and the same with or without a screen: the
+// node is only the picture of it, following on the next fixed step where there is a screen and
+// never stepped where there is none.
+class ORCScreenlessTest : public ORCSceneTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        h.runtime.hasScreen = GetParam();
+        ORCSceneTest::SetUp();
+    }
+};
+
+TEST_P(ORCScreenlessTest, TheModelReadsTerritoryFromItsYearsWithAScreenOrWithout) {
+    const bool screen = GetParam();
+    auto* west = AddORC(REGION_ID::IBERIA_WEST, GOD::ATHENS, 0, 10);
+    auto* east = AddORC(REGION_ID::GREECE, GOD::ATHENS, 100, 110);
+    auto* strip = AddORC(REGION_ID::GREECE, GOD::NONE, 300, 320, Kind::Choose);
+    StartScene();
+    const te::Vec3 westNode = west->node()->localPosition;
+    const te::Vec2 eastAt = east->TablePosition();
+
+    west->fromYear = -500;
+    west->toYear = 99;
+    // Read in the same frame as the write, before any fixed step.
+    EXPECT_NEAR(west->TablePosition().x, westNode.x, 1e-6);
+    EXPECT_NEAR(west->TablePosition().y, -3.0f, 1e-4);
+    const te::Vec2 centre = athens->GetCenterPos();
+    EXPECT_NEAR(centre.x, (westNode.x + eastAt.x) / 2, 1e-5);
+    EXPECT_NEAR(centre.y, (-3.0f + eastAt.y) / 2, 1e-5);
+    // The other kinds stand where whoever made or moved them put them.
+    strip->node()->localPosition = {1, 2, 0};
+    EXPECT_EQ(strip->TablePosition(), (te::Vec2{1, 2}));
+
+    h.Seconds(0.05);
+    EXPECT_NEAR(west->node()->localPosition.y, screen ? -3.0f : westNode.y, 1e-4);
+    EXPECT_EQ(athens->GetCenterPos(), centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, ORCScreenlessTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WithAScreen" : "WithoutOne";
+});
+
 }  // namespace
 }  // namespace worldstate
