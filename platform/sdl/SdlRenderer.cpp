@@ -265,8 +265,7 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         currentClip_ = -1;
         const size_t veil = FindVeil();
-        const uint64_t below = veil < items_.size() ? BelowVeilHash(veil) : 0;
-        if (veil < items_.size() && RestoreBelowVeil(surface, below)) {
+        if (veil < items_.size() && UpdateBelowVeil(surface, veil, worldEnd)) {
             stats_.veilReused = true;
         } else {
             if (letterboxed_) {
@@ -285,7 +284,7 @@ void SdlRenderer::Render(engine::Runtime& runtime) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             DrawGroup(0, worldEnd);
             DrawGroup(worldEnd, std::max(worldEnd, veil));
-            if (veil < items_.size()) KeepBelowVeil(surface, below);
+            if (veil < items_.size()) KeepBelowVeil(surface, veil);
         }
         if (veil < items_.size()) DrawGroup(veil, items_.size());
         if (veil >= items_.size()) DropVeilCopy();
@@ -432,6 +431,69 @@ void SdlRenderer::Present() {
     if (!damage_.empty()) SDL_UpdateWindowSurfaceRects(window, damage_.data(), int(damage_.size()));
 }
 
+// The areas where `current` draws differently from `previous`, as rectangles of whole tiles
+// stacked where rows agree; returns their area in pixels.
+long SdlRenderer::FindChanged(const std::vector<std::pair<uint64_t, SDL_Rect>>& previous,
+                              const std::vector<std::pair<uint64_t, SDL_Rect>>& current, int w,
+                              int h, std::vector<SDL_Rect>& out) {
+    out.clear();
+    const int tw = (w + kDamageTile - 1) / kDamageTile, th = (h + kDamageTile - 1) / kDamageTile;
+    tiles_.assign(size_t(tw * th), 0);
+    auto damage = [&](const SDL_Rect& r) {
+        const int tx0 = r.x / kDamageTile, tx1 = std::min(tw - 1, (r.x + r.w - 1) / kDamageTile);
+        const int ty0 = r.y / kDamageTile, ty1 = std::min(th - 1, (r.y + r.h - 1) / kDamageTile);
+        for (int ty = ty0; ty <= ty1; ++ty)
+            std::fill_n(tiles_.begin() + ty * tw + tx0, tx1 - tx0 + 1, uint8_t(1));
+    };
+    lookup_.clear();
+    for (uint32_t k = 0; k < previous.size(); ++k) lookup_.emplace_back(previous[k].first, k);
+    std::sort(lookup_.begin(), lookup_.end());
+    matched_.assign(previous.size(), 0);
+    // An item unchanged since last frame needs no redraw as long as the unchanged items keep
+    // their order among themselves; one that would break the order counts as changed.
+    int64_t last = -1;
+    for (const auto& [hash, bounds] : current) {
+        auto at = std::lower_bound(lookup_.begin(), lookup_.end(),
+                                   std::pair<uint64_t, uint32_t>{hash, uint32_t(last + 1)});
+        for (; at != lookup_.end() && at->first == hash && matched_[at->second]; ++at) {
+        }
+        if (at != lookup_.end() && at->first == hash) {
+            matched_[at->second] = 1;
+            last = at->second;
+        } else {
+            damage(bounds);
+        }
+    }
+    for (size_t k = 0; k < previous.size(); ++k)
+        if (!matched_[k]) damage(previous[k].second);
+
+    // Runs of changed tiles along each row, stacked into rectangles where rows agree.
+    long area = 0;
+    for (int ty = 0; ty < th; ++ty) {
+        const int y = ty * kDamageTile, rh = std::min(kDamageTile, h - y);
+        for (int tx = 0; tx < tw;) {
+            if (!tiles_[size_t(ty * tw + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tw && tiles_[size_t(ty * tw + end)]) ++end;
+            const SDL_Rect run{tx * kDamageTile, y,
+                               std::min(end * kDamageTile, w) - tx * kDamageTile, rh};
+            area += long(run.w) * run.h;
+            auto above = std::find_if(out.begin(), out.end(), [&](const SDL_Rect& r) {
+                return r.x == run.x && r.w == run.w && r.y + r.h == y;
+            });
+            if (above != out.end())
+                above->h += rh;
+            else
+                out.push_back(run);
+            tx = end;
+        }
+    }
+    return area;
+}
+
 bool SdlRenderer::FindDamage(SDL_Surface* surface) {
     const int w = int(screenW_), h = int(screenH_);
     const Rgba bg = ToRgba(clear_, clear_.a);
@@ -452,63 +514,7 @@ bool SdlRenderer::FindDamage(SDL_Surface* surface) {
                        return a.first == b.first && SDL_RectEquals(&a.second, &b.second);
                    });
     if (reuse) {
-        const int tw = (w + kDamageTile - 1) / kDamageTile,
-                  th = (h + kDamageTile - 1) / kDamageTile;
-        tiles_.assign(size_t(tw * th), 0);
-        auto damage = [&](const SDL_Rect& r) {
-            const int tx0 = r.x / kDamageTile,
-                      tx1 = std::min(tw - 1, (r.x + r.w - 1) / kDamageTile);
-            const int ty0 = r.y / kDamageTile,
-                      ty1 = std::min(th - 1, (r.y + r.h - 1) / kDamageTile);
-            for (int ty = ty0; ty <= ty1; ++ty)
-                std::fill_n(tiles_.begin() + ty * tw + tx0, tx1 - tx0 + 1, uint8_t(1));
-        };
-        lookup_.clear();
-        for (uint32_t k = 0; k < previous_.size(); ++k) lookup_.emplace_back(previous_[k].first, k);
-        std::sort(lookup_.begin(), lookup_.end());
-        matched_.assign(previous_.size(), 0);
-        // An item unchanged since last frame needs no redraw as long as the unchanged items
-        // keep their order among themselves; one that would break the order counts as changed.
-        int64_t last = -1;
-        for (const auto& [hash, bounds] : current) {
-            auto at = std::lower_bound(lookup_.begin(), lookup_.end(),
-                                       std::pair<uint64_t, uint32_t>{hash, uint32_t(last + 1)});
-            for (; at != lookup_.end() && at->first == hash && matched_[at->second]; ++at) {
-            }
-            if (at != lookup_.end() && at->first == hash) {
-                matched_[at->second] = 1;
-                last = at->second;
-            } else {
-                damage(bounds);
-            }
-        }
-        for (size_t k = 0; k < previous_.size(); ++k)
-            if (!matched_[k]) damage(previous_[k].second);
-
-        // Runs of changed tiles along each row, stacked into rectangles where rows agree.
-        long area = 0;
-        for (int ty = 0; ty < th; ++ty) {
-            const int y = ty * kDamageTile, rh = std::min(kDamageTile, h - y);
-            for (int tx = 0; tx < tw;) {
-                if (!tiles_[size_t(ty * tw + tx)]) {
-                    ++tx;
-                    continue;
-                }
-                int end = tx;
-                while (end < tw && tiles_[size_t(ty * tw + end)]) ++end;
-                const SDL_Rect run{tx * kDamageTile, y,
-                                   std::min(end * kDamageTile, w) - tx * kDamageTile, rh};
-                area += long(run.w) * run.h;
-                auto above = std::find_if(damage_.begin(), damage_.end(), [&](const SDL_Rect& r) {
-                    return r.x == run.x && r.w == run.w && r.y + r.h == y;
-                });
-                if (above != damage_.end())
-                    above->h += rh;
-                else
-                    damage_.push_back(run);
-                tx = end;
-            }
-        }
+        const long area = FindChanged(previous_, current, w, h, damage_);
         partial = double(area) <= kMaxPartialFraction * double(w) * double(h);
         stats_.redrawnFraction = double(area) / (double(w) * double(h));
         stats_.redrawRects = int(damage_.size());
@@ -552,35 +558,70 @@ size_t SdlRenderer::FindVeil() const {
     return last;
 }
 
-uint64_t SdlRenderer::BelowVeilHash(size_t veil) const {
-    Digest d;
-    for (size_t i = 0; i < veil; ++i) {
-        if (marks_[i].bounds.w <= 0) continue;
-        d.Word(marks_[i].hash);
-        const SDL_Rect& b = marks_[i].bounds;
-        d.Word(uint64_t(uint32_t(b.x)) << 32 | uint32_t(b.y));
-        d.Word(uint64_t(uint32_t(b.w)) << 32 | uint32_t(b.h));
-    }
-    d.Word(veil);
-    d.Colour(ToRgba(clear_, clear_.a));
-    return d.value();
+std::vector<std::pair<uint64_t, SDL_Rect>> SdlRenderer::BelowVeilMarks(size_t veil) const {
+    std::vector<std::pair<uint64_t, SDL_Rect>> below;
+    below.reserve(veil);
+    for (size_t i = 0; i < veil; ++i)
+        if (marks_[i].bounds.w > 0) below.emplace_back(marks_[i].hash, marks_[i].bounds);
+    return below;
 }
 
-bool SdlRenderer::RestoreBelowVeil(SDL_Surface* surface, uint64_t below) {
+// Puts back the kept picture and draws again only where the items under the veil changed since
+// it was kept (a territory blinking, a number counting), as a partial redraw of the window would;
+// false when there is no usable copy or too much changed, and the frame is drawn whole.
+bool SdlRenderer::UpdateBelowVeil(SDL_Surface* surface, size_t veil, size_t worldEnd) {
+    const Rgba bg = ToRgba(clear_, clear_.a);
     if (!surface || !veilBelow_ || SDL_MUSTLOCK(surface) || veilBelow_->w != surface->w ||
         veilBelow_->h != surface->h || veilBelow_->format->format != surface->format->format ||
-        veilHash_ != below)
+        veilClear_ != bg)
         return false;
+    std::vector<std::pair<uint64_t, SDL_Rect>> below = BelowVeilMarks(veil);
+    const int w = int(screenW_), h = int(screenH_);
+    std::vector<SDL_Rect> changed;
+    const long area = FindChanged(veilMarks_, below, w, h, changed);
+    // A letterboxed frame's areas would need the bars' offset: there only a still picture is kept.
+    if (!changed.empty() && (!partialRedraw_ || letterboxed_)) return false;
+    if (double(area) > kMaxPartialFraction * double(w) * double(h)) return false;
     if (SDL_RenderFlush(renderer_) != 0) return false;
+    const size_t rowBytes = size_t(surface->w) * surface->format->BytesPerPixel;
     for (int y = 0; y < surface->h; ++y)
         std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
                     static_cast<const Uint8*>(veilBelow_->pixels) + y * veilBelow_->pitch,
-                    size_t(surface->w) * surface->format->BytesPerPixel);
+                    rowBytes);
+    for (const SDL_Rect& d : changed) {
+        damageClip_ = &d;
+        currentClip_ = -2;
+        SetClip(-1);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+        SDL_RenderFillRect(renderer_, &d);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        DrawGroup(0, worldEnd);
+        DrawGroup(worldEnd, std::max(worldEnd, veil));
+    }
+    damageClip_ = nullptr;
+    currentClip_ = -2;
+    SetClip(-1);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!changed.empty()) {
+        if (SDL_RenderFlush(renderer_) != 0) {
+            DropVeilCopy();
+            return true;  // this frame is right; the copy is not
+        }
+        const int bpp = surface->format->BytesPerPixel;
+        for (const SDL_Rect& d : changed)
+            for (int y = d.y; y < d.y + d.h; ++y)
+                std::memcpy(
+                    static_cast<Uint8*>(veilBelow_->pixels) + y * veilBelow_->pitch + d.x * bpp,
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + d.x * bpp,
+                    size_t(d.w) * bpp);
+    }
+    veilMarks_.swap(below);
+    stats_.veilRedrawnFraction = double(area) / (double(w) * double(h));
     return true;
 }
 
-void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, uint64_t below) {
+void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, size_t veil) {
     if (!surface || SDL_MUSTLOCK(surface) || SDL_RenderFlush(renderer_) != 0) return;
     if (!veilBelow_ || veilBelow_->w != surface->w || veilBelow_->h != surface->h ||
         veilBelow_->format->format != surface->format->format) {
@@ -593,7 +634,8 @@ void SdlRenderer::KeepBelowVeil(SDL_Surface* surface, uint64_t below) {
         std::memcpy(static_cast<Uint8*>(veilBelow_->pixels) + y * veilBelow_->pitch,
                     static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
                     size_t(surface->w) * surface->format->BytesPerPixel);
-    veilHash_ = below;
+    veilMarks_ = BelowVeilMarks(veil);
+    veilClear_ = ToRgba(clear_, clear_.a);
 }
 
 void SdlRenderer::DropVeilCopy() {

@@ -28,9 +28,10 @@ struct RenderStats {
     size_t textTextures = 0;
     size_t imageTextures = 0;
     bool fullRedraw = true;
-    int redrawRects = 0;         // screen areas redrawn this frame
-    double redrawnFraction = 1;  // of the screen's pixels
-    bool veilReused = false;     // a fading screen put back what lies under the fade
+    int redrawRects = 0;             // screen areas redrawn this frame
+    double redrawnFraction = 1;      // of the screen's pixels
+    bool veilReused = false;         // a fading screen put back what lies under the fade
+    double veilRedrawnFraction = 0;  // of the screen under the fade, the share drawn again
     // Everything drawn is what the last frame drew: nothing was drawn, and Present() shows
     // nothing new.
     bool unchanged = false;
@@ -132,12 +133,14 @@ class SdlRenderer {
     void FindCovered();
     void KeepStretchedInView();
     size_t FindVeil() const;
-    uint64_t BelowVeilHash(size_t veil) const;
-    // `below` is BelowVeilHash of this frame: what the kept picture must have been drawn from.
-    bool RestoreBelowVeil(SDL_Surface* surface, uint64_t below);
-    void KeepBelowVeil(SDL_Surface* surface, uint64_t below);
+    std::vector<std::pair<uint64_t, SDL_Rect>> BelowVeilMarks(size_t veil) const;
+    bool UpdateBelowVeil(SDL_Surface* surface, size_t veil, size_t worldEnd);
+    void KeepBelowVeil(SDL_Surface* surface, size_t veil);
     void DropVeilCopy();
     bool FindDamage(SDL_Surface* surface);
+    long FindChanged(const std::vector<std::pair<uint64_t, SDL_Rect>>& previous,
+                     const std::vector<std::pair<uint64_t, SDL_Rect>>& current, int w, int h,
+                     std::vector<SDL_Rect>& out);
     // With `bake` false only notes that the image is on screen this frame.
     bool DrawStretched(const Item& it, SDL_Texture* tex, const SDL_FRect& dst, bool mirrored,
                        bool bake);
@@ -202,7 +205,8 @@ class SdlRenderer {
     size_t lineBytes_ = 0;
     size_t linesRendered_ = 0;
     SDL_Surface* veilBelow_ = nullptr;  // the screen under a fading veil, as last drawn
-    uint64_t veilHash_ = 0;
+    std::vector<std::pair<uint64_t, SDL_Rect>> veilMarks_;  // what the kept picture was drawn from
+    Rgba8 veilClear_{0, 0, 0, 0};
     bool software_ = false;
     bool directFill_ = true;
     bool partialRedraw_ = true;

@@ -338,23 +338,34 @@ TEST_F(PartialRedrawTest, TextChangingEveryFrameStaysWithinItsMemoryBudget) {
 }
 
 // A screen fading out: the picture under the veil is put back instead of drawn again, and each
-// frame is still exactly what a fresh drawing gives, also when something under the veil moves.
+// frame is still exactly what a fresh drawing gives, also when something under the veil moves
+// (only that area is drawn again into the kept picture) or blinks every frame, and when most of
+// it changes at once (drawn whole).
 TEST_F(PartialRedrawTest, AFadeReusesThePictureUnderItsVeil) {
     Node* veil = Rect(Canvas(), 0, 0, 700, 1100, Color{0, 0, 0, 0});
     veil->layer = 50;
     Draw();
     Draw();
     int reused = 0;
-    for (int step = 1; step <= 10; ++step) {
-        veil->color.a = 0.09f * float(step);
+    for (int step = 1; step <= 14; ++step) {
+        SCOPED_TRACE(fmt::format("step {}", step));
+        veil->color.a = 0.06f * float(step);
         if (step == 6) a->localPosition.x += 12;  // the world under the fade moves once
+        if (step >= 8 && step <= 11) b->color.g = 0.1f * float(step - 7);  // blinks
+        if (step == 12) picture->localPosition.y += 40;  // most of the screen changes
         Draw();
-        if (renderer->stats().veilReused) ++reused;
-        EXPECT_EQ(renderer->stats().veilReused, step != 1 && step != 6) << "step " << step;
-        ASSERT_EQ(DiffersFromScratch(), "") << "step " << step;
+        const platform::RenderStats& rs = renderer->stats();
+        if (rs.veilReused) ++reused;
+        EXPECT_EQ(rs.veilReused, step != 1 && step != 12);
+        const bool redrawn = step == 6 || (step >= 8 && step <= 11);
+        EXPECT_EQ(rs.veilRedrawnFraction > 0, redrawn);
+        if (redrawn) {
+            EXPECT_LT(rs.veilRedrawnFraction, 0.2);
+        }
+        ASSERT_EQ(DiffersFromScratch(), "");
         Draw();
     }
-    EXPECT_GT(reused, 0);
+    EXPECT_EQ(reused, 12);
     veil->color.a = 0;
     Draw();
     EXPECT_FALSE(renderer->stats().veilReused);
