@@ -847,23 +847,61 @@ void SdlRenderer::DrawRectRun(size_t& i, size_t end) {
     }
     if (rectBatch_.empty()) return;
     stats_.rectBatches++;
-    if (c.a == 255 && FillDirect(c, first.clip)) return;
+    if (FillDirect(c, first.clip)) return;
     SetClip(first.clip);
     SetDrawColor(renderer_, c);
     SDL_RenderFillRectsF(renderer_, rectBatch_.data(), int(rectBatch_.size()));
 }
 
+namespace {
+
+unsigned Mul255(unsigned a, unsigned b) {
+    return a * b / 255;
+}
+
+// A translucent fill of one row, with the arithmetic of SDL's software blend (the colour
+// premultiplied by its alpha, then each byte scaled by the rest and divided down), so that every
+// pixel is the one SDL would write. Written per byte with a fixed pattern of four, it vectorizes:
+// a veil over a 1080 x 1920 screen is a few times faster than SDL's per-pixel loop.
+void BlendRow(Uint8* row, int pixels, const Uint8 (&mul)[4], const Uint8 (&add)[4]) {
+    for (int x = 0; x < pixels; ++x)
+        for (int k = 0; k < 4; ++k) {
+            const unsigned t = unsigned(mul[k]) * row[x * 4 + k];
+            // t / 255 for every t up to 255 * 255.
+            row[x * 4 + k] = Uint8(((t + 1 + (t >> 8)) >> 8) + add[k]);
+        }
+}
+
+}  // namespace
+
 bool SdlRenderer::FillDirect(Rgba8 c, int clip) {
     // SDL's software fill uses non-temporal stores, which are slow for the short rows of
-    // small rectangles (about 2.5 times slower than plain stores here). For opaque fills on
-    // the software renderer we write the window surface ourselves, after flushing what SDL
-    // has queued so the order on screen is kept.
+    // small rectangles (about 2.5 times slower than plain stores here), and blends pixel by
+    // pixel. On the software renderer we write the window surface ourselves, after flushing what
+    // SDL has queued so the order on screen is kept.
     // The window surface is not offset by the viewport: a letterboxed frame lets SDL fill.
     if (!directFill_ || !software_ || letterboxed_) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
     if (!surface || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    const Uint32 format = surface->format->format;
+    const bool blend = c.a < 255;
+    // The formats whose blend we write as SDL does: with alpha, it is blended too; without, the
+    // unused byte is cleared.
+    if (blend && format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)
+        return false;
+    if (c.a == 0) return true;
     if (SDL_RenderFlush(renderer_) != 0) return false;
     const Uint32 pixel = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    Uint8 mul[4], add[4];
+    if (blend) {
+        const Uint32 inva = 255u - c.a;
+        const bool alpha = format == SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 mulWord = (alpha ? inva : 0u) << 24 | inva << 16 | inva << 8 | inva;
+        const Uint32 addWord = (alpha ? Uint32(c.a) : 0u) << 24 | Mul255(c.r, c.a) << 16 |
+                               Mul255(c.g, c.a) << 8 | Mul255(c.b, c.a);
+        std::memcpy(mul, &mulWord, 4);
+        std::memcpy(add, &addWord, 4);
+    }
     SDL_Rect within;
     if (!ClipRect(clip, &within)) return true;
     const int x0 = within.x, y0 = within.y;
@@ -877,9 +915,13 @@ bool SdlRenderer::FillDirect(Rgba8 c, int clip) {
         const int ay = std::max(ry, y0), by = std::min(ry + rh, y1);
         if (ax >= bx || ay >= by) continue;
         for (int y = ay; y < by; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                  y * surface->pitch);
-            std::fill(row + ax, row + bx, pixel);
+            Uint8* bytes = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+            if (blend) {
+                BlendRow(bytes + ax * 4, bx - ax, mul, add);
+            } else {
+                auto* row = reinterpret_cast<Uint32*>(bytes);
+                std::fill(row + ax, row + bx, pixel);
+            }
         }
     }
     return true;

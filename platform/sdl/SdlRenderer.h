@@ -58,8 +58,8 @@ class SdlRenderer {
     const RenderStats& stats() const { return stats_; }
     const std::filesystem::path& assetDir() const { return assetDir_; }
 
-    // Opaque rectangles on the software renderer are filled straight into the window
-    // surface (on by default); off, SDL fills them. Both give the same pixels.
+    // Plain rectangles on the software renderer, opaque or translucent, are filled straight into
+    // the window surface (on by default); off, SDL fills them. Both give the same pixels.
     void SetDirectFill(bool on) { directFill_ = on; }
 
     // On the software renderer the window surface keeps last frame's pixels, so only the

@@ -209,7 +209,7 @@ TEST_F(SdlRenderTest, BatchesNeighbouringRectanglesOfOneColourAndCullsOffscreenO
 }
 
 TEST_F(SdlRenderTest, DirectFillGivesTheSamePixelsAsSdl) {
-    // Fractional positions and sizes, a clip, overlaps, a translucent rectangle between opaque
+    // Fractional positions and sizes, a clip, overlaps, translucent rectangles between opaque
     // ones: the fast path must keep both the pixels and the order.
     Node* panel = Rect(Canvas(), 10.3f, -20.7f, 300.5f, 200.25f, Color{0.2f, 0.3f, 0.4f, 1});
     panel->clipChildren = true;
@@ -219,7 +219,19 @@ TEST_F(SdlRenderTest, DirectFillGivesTheSamePixelsAsSdl) {
         if (i == 20) n->color = Color{1, 1, 1, 0.5f};
     }
     Rect(Canvas(), -260.6f, 470.2f, 31.9f, 30.1f, kBlueC);  // across the screen's corner
+    // Translucent fills over a ramp of backgrounds: every alpha step from the faintest to the
+    // nearly opaque, in colours whose channels differ, overlapping each other as a fade's veil
+    // overlaps the territory under it.
+    for (int k = 0; k < 16; ++k)
+        Rect(Canvas(), -250 + k * 33.0f, 300, 33, 120, Color{k / 15.0f, 0.5f, 1 - k / 15.0f, 1});
+    const float alphas[] = {1 / 255.0f, 0.06f, 0.2f, 0.5f, 0.8f, 0.94f, 254 / 255.0f};
+    for (int k = 0; k < 7; ++k)
+        Rect(Canvas(), -240 + k * 70.3f, 330.4f + (k % 2) * 20, 110.6f, 60.2f,
+             Color{0.9f, 0.15f * k, 0.37f, alphas[k]});
+    Rect(Canvas(), 0, 0, 540, 960, Color{0.1f, 0.05f, 0.02f, 0.43f});  // a veil over it all
     ASSERT_TRUE(window.isSoftware());
+    // Both frames drawn whole: a partial redraw of an unchanged scene would draw nothing.
+    renderer->SetPartialRedraw(false);
     renderer->SetDirectFill(false);
     Draw();
     const std::vector<Uint32> viaSdl = pixels;
