@@ -60,6 +60,7 @@ struct Options {
     std::string god = "ROMAN_REP";
     uint64_t seed = 1;
     bool frameStats = false;
+    fs::path frameLog;
     int statTurns = 8;
 };
 
@@ -222,12 +223,28 @@ class Tour {
             redrawnFraction.push_back(rs.redrawnFraction);
             if (rs.fullRedraw) ++fullRedraws;
             if (rs.veilReused) ++veilReused;
+            if (frameLog_ == nullptr && !o_.frameLog.empty())
+                frameLog_.reset(std::fopen(o_.frameLog.c_str(), "w"));
+            if (frameLog_ != nullptr) {
+                const double f = 1000.0 / double(SDL_GetPerformanceFrequency());
+                const auto* fd = g ? dynamic_cast<const tg::Fader*>(g->fader) : nullptr;
+                std::fprintf(frameLog_.get(),
+                             "%zu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%d\t%.3f\t%d\t%.2f\n",
+                             frameMs.size(), phase.c_str(), ms, double(logicEnd - start) * f,
+                             double(renderEnd - logicEnd) * f, lastPresentMs_,
+                             rs.fullRedraw ? 1 : 0, rs.veilReused ? 1 : 0, rs.redrawnFraction,
+                             g ? int(g->currentGameMode) : -1, fd ? fd->alpha() : -1.0f);
+            }
         }
     }
 
     platform::SdlApp& app_;
     engine::Runtime& rt_;
     const Options& o_;
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> frameLog_;
     Vec2 pointer_{0, 0};
     double simulated_ = 0;
     fs::path shotPending_;
@@ -631,6 +648,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--frame-stats", o.frameStats,
                  "Time every frame of the player battle (logic and drawing) and print median, "
                  "99th percentile, max and resident memory");
+    cli.add_option("--frame-log", o.frameLog,
+                   "With --frame-stats: one line per measured frame (number, phase, total, logic, "
+                   "drawing and showing ms, drawn whole, veil kept, share redrawn)");
     cli.add_option("--asset-dir", assetDir, "Folder of the generated pictures and sounds")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--font", fontFile, "Font file to use instead of asking fontconfig")
