@@ -101,7 +101,6 @@ const std::set<std::string> kNotYetMoved = {
     "game/network/NetworkTexts.h",
     "game/persistence/SaveLoadDialogBuilder.cpp",
     "game/persistence/SaveLoadMsgBoxController.cpp",
-    "game/world/WorldTexts.cpp",
 };
 
 }  // namespace

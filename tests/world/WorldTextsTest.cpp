@@ -168,3 +168,33 @@ TEST(WorldTexts, ColumnNamesJoinTheirParts) {
 
 }  // namespace
 }  // namespace talvenor::game
+
+namespace talvenor::game {
+
+// The texts of enumeration values are looked up by member name in content/texts/world.json; a
+// value without its entry would show the key ("world.region.EUROPE") instead of a name.
+TEST(WorldTexts, EveryValueHasItsTextInBothLanguages) {
+    std::vector<std::string> shown;
+    for (bool ja : {true, false}) {
+        for (int32_t r = 0; r <= 33; ++r)
+            shown.push_back(GetRegionNameString(static_cast<REGION>(r), ja));
+        for (int32_t t = 1; t <= 7; ++t)
+            shown.push_back(GetTitleString(static_cast<GOD_TITLE>(t), ja));
+        for (int32_t g = 0; g < kGodCount; ++g) {
+            shown.push_back(GetGodLabelString(static_cast<GOD>(g), ja));
+            shown.push_back(GetNewGameText(static_cast<GOD>(g), ja));
+        }
+        for (GAME_LEVEL l : {GAME_LEVEL::EASY, GAME_LEVEL::NORMAL, GAME_LEVEL::HARD})
+            shown.push_back(GetGameLevelText(l, GAME_LEVEL::NONE, ja));
+        for (COMMAND c : {COMMAND::ENH_PARAMETER, COMMAND::ENH_WPN_OFN, COMMAND::ENH_WPN_DEF,
+                          COMMAND::ENH_WPN_TRK})
+            shown.push_back(GetEnhanceCommandString(c, ja));
+        for (int32_t y : {-500, -1, 0, 1, 500}) {
+            shown.push_back(GetYearString(y, ja));
+            shown.push_back(GetCenturyString(y, ja));
+        }
+    }
+    for (const std::string& s : shown) EXPECT_EQ(s.find("world."), std::string::npos) << s;
+}
+
+}  // namespace talvenor::game
