@@ -27,6 +27,7 @@
 #include "game/world/GameDataController.h"
 #include "game/world/MainSceneFlow.h"
 #include "game/world/MusicPlayer.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -352,7 +353,7 @@ void BattleController::Equip(ItemData* sword) {
 }
 
 void BattleController::OutputSelectCommandMsg() {
-    AddLog("コマンドを選んでください。\n", "Select a command.\n", 0);
+    AddLog(FixedText("battle.selectACommand").ja, FixedText("battle.selectACommand").en, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

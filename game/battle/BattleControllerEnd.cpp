@@ -21,6 +21,7 @@
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/MainSceneFlow.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -409,7 +410,8 @@ engine::Routine BattleController::EndBattle(BATTLE_END_TYPE end_type) {
         }
         inv->SetAfterBattle();
         if (playerBattle && playerInvading)
-            commandProgressText = Txt("戦後処理中...", "Post Battle Processing...");
+            commandProgressText = Txt(FixedText("battle.postBattleProcessing").ja,
+                                      FixedText("battle.postBattleProcessing").en);
         if (invd->commandInProgress == COMMAND::INCREASE_HEART) RebaseHeartIncrease(*invd);
     }
 

@@ -11,6 +11,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -84,54 +85,47 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
     others->gdc = gdc;
     others->backToBeforeBattleMBC = scene.FindBehaviour<BackToBeforeBattleMsgBoxController>();
 
-    Button* open = SkinButton(scene, screenLayer, "battleOthers", L("その他", "Others"), buttonPos,
-                              {112, 36}, 18);
+    Button* open = SkinButton(
+        scene, screenLayer, "battleOthers",
+        L(FixedText("battlescreen.others").ja.c_str(), FixedText("battlescreen.others").en.c_str()),
+        buttonPos, {112, 36}, 18);
     open->onClick = [others] { others->Open(); };
     PropagateLayer(*open->node(), screenLayer->layer);
 
     MessageBoxLook menu;
     menu.size = {460, 340};
-    menu.okJPN = "閉じる";
-    menu.okENG = "Close";
+    menu.okJPN = FixedText("battlescreen.close").ja.c_str();
+    menu.okENG = FixedText("battlescreen.close").en.c_str();
     MessageBoxController* box =
         MakeMessageBox(scene, canvas, "battleOthersBox", menu, [others, gdc] {
             if (gdc) gdc->PlayCancelSound();
             others->Close();
         });
-    box->setTitleText("その他", "OTHERS");
+    box->setTitleText(FixedText("battlescreen.others2").ja.c_str(),
+                      FixedText("battlescreen.others2").en.c_str());
     box->titleText->localPosition.y = 130;
-    SkinButton(scene, box->msgBoxObj, "battleHowToPlay", L("戦闘の遊び方", "How to Battle"),
+    SkinButton(scene, box->msgBoxObj, "battleHowToPlay",
+               L(FixedText("battlescreen.howToBattle").ja.c_str(),
+                 FixedText("battlescreen.howToBattle").en.c_str()),
                {0, 50, 0}, {320, 68}, 26)
         ->onClick = [others] { others->OnButtonHowToPlay(); };
     SkinButton(scene, box->msgBoxObj, "battleBackToBefore",
-               L("戦闘前に戻る", "Back to Before Battle"), {0, -26, 0}, {320, 68}, 24)
+               L(FixedText("battlescreen.backToBeforeBattle").ja.c_str(),
+                 FixedText("battlescreen.backToBeforeBattle").en.c_str()),
+               {0, -26, 0}, {320, 68}, 24)
         ->onClick = [others] { others->OnButtonBackToBeforeBattle(); };
     others->mbc = box;
 
     MessageBoxLook helpLook;
     helpLook.size = {500, 620};
-    helpLook.okJPN = "閉じる";
-    helpLook.okENG = "Close";
+    helpLook.okJPN = FixedText("battlescreen.close").ja.c_str();
+    helpLook.okENG = FixedText("battlescreen.close").en.c_str();
     MessageBoxController* help = MakeMessageBox(scene, canvas, "battleHelp", helpLook);
-    help->setTitleText("戦闘の遊び方", "HOW TO BATTLE");
+    help->setTitleText(FixedText("battlescreen.howToBattle2").ja.c_str(),
+                       FixedText("battlescreen.howToBattle2").en.c_str());
     help->titleText->localPosition.y = 270;
-    help->setMessageText(
-        "・時間ゲージが満ちた側のターンになります。\n"
-        "・攻撃：攻撃力と知力、霊剣、ハートでダメージが決まります。\n"
-        "・装備：戦う霊剣を選びます。霊剣は戦闘ごとに選び直します。\n"
-        "・占領：攻め込んだ側が空白領域を自分のものにします。\n"
-        "・後退：攻め込まれた側が戦闘領域を手放し、その分ハートを回復します。\n"
-        "・戦闘停止：攻め込んだ側が占領した領域を確定して戦闘を終えます。\n"
-        "\n"
-        "攻め込んだ側のハートが0になるか、全ての戦闘領域を占領すると戦闘は終わります。",
-        "- A side acts when its time gauge is full.\n"
-        "- Attack: offense, intellect, the sword and the heart decide the damage.\n"
-        "- Equip: choose the sword to fight with. Swords are chosen afresh in every battle.\n"
-        "- Occupy: the invader takes the blank battle region.\n"
-        "- Retreat: the invaded side gives up battle region and recovers as much heart.\n"
-        "- Cease: the invader keeps the region it occupied and ends the battle.\n"
-        "\n"
-        "The battle ends when the invader's heart reaches 0 or it holds the whole battle region.");
+    help->setMessageText(FixedText("battlescreen.aSideActsWhenIts").ja.c_str(),
+                         FixedText("battlescreen.aSideActsWhenIts").en.c_str());
     if (auto* t = help->messageText->ShapeAs<engine::TextShape>()) {
         t->fontSize = 20;
         t->align = engine::TextAlign::Left;
@@ -147,12 +141,13 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
     MessageBoxLook confirm;
     confirm.size = {480, 320};
     confirm.cancelButton = true;
-    confirm.okJPN = "戻る";
-    confirm.okENG = "Go back";
-    confirm.cancelJPN = "やめる";
-    confirm.cancelENG = "Cancel";
+    confirm.okJPN = FixedText("battlescreen.goBack").ja.c_str();
+    confirm.okENG = FixedText("battlescreen.goBack").en.c_str();
+    confirm.cancelJPN = FixedText("battlescreen.cancel").ja.c_str();
+    confirm.cancelENG = FixedText("battlescreen.cancel").en.c_str();
     MessageBoxController* back = MakeMessageBox(scene, canvas, "backToBefore", confirm);
-    back->setTitleText("戦闘前に戻る", "BACK TO BEFORE BATTLE");
+    back->setTitleText(FixedText("battlescreen.backToBeforeBattle2").ja.c_str(),
+                       FixedText("battlescreen.backToBeforeBattle2").en.c_str());
     BackToBeforeBattleMsgBoxController* backCtr = others->backToBeforeBattleMBC;
     if (backCtr) {
         backCtr->mbc = back;

@@ -178,8 +178,10 @@ void BuildShares(Builder& B) {
     BattleScreenView* view = B.view;
     Node* layer = B.layer;
     const float shareY = B.top() - kTopBoxHeight - 52;
-    B.Text(layer, "BattleRegionLabel", B.L("戦闘領域", "Battle region"), {0, shareY + 34, 0}, 17,
-           kPanelText);
+    B.Text(
+        layer, "BattleRegionLabel",
+        B.L(FixedText("battlescreen.battleRegion").ja, FixedText("battlescreen.battleRegion").en),
+        {0, shareY + 34, 0}, 17, kPanelText);
     auto shareBox = [&](const std::string& name, float x, Color frame) {
         Node* f = B.Rect(layer, name + "Frame", {x, shareY, 0}, {124, 46}, frame, 3);
         B.Rect(f, "Inside", {0, 0, 0}, {116, 38}, kPanelDark, 4);
@@ -218,15 +220,19 @@ void BuildGods(Builder& B) {
         side.spriteHolder->localPosition = side.spriteHome;
         side.spriteHolder->order = 5;
         side.paralyzeMarker =
-            ParalyzeEffectController::Build(B.s, layer, n + "Paralyzed", side.spriteHome,
-                                            B.L("マヒ", "PARALYZED"), kParalyze)
+            ParalyzeEffectController::Build(
+                B.s, layer, n + "Paralyzed", side.spriteHome,
+                B.L(FixedText("battlescreen.paralyzed").ja, FixedText("battlescreen.paralyzed").en),
+                kParalyze)
                 ->node();
 
         Node* back =
             B.Rect(layer, n + "Gauge", {x, gaugeY, 0}, {view->gaugeWidth + 8, 22}, kGaugeBack, 3);
         side.gaugeFill = B.Rect(back, "Fill", {view->gaugeLeftX, 0, 0}, {0, 14}, kGauge, 4);
-        side.gaugeFull = B.Text(back, "Ready", B.L("ターン！", "TURN!"), {0, 24, 0}, 18, kGaugeFull,
-                                TextAlign::Center, true);
+        side.gaugeFull =
+            B.Text(back, "Ready",
+                   B.L(FixedText("battlescreen.turn").ja, FixedText("battlescreen.turn").en),
+                   {0, 24, 0}, 18, kGaugeFull, TextAlign::Center, true);
         side.gaugeFull->SetActive(false);
     }
 }
@@ -260,23 +266,32 @@ void BuildCommands(Builder& B) {
     const float bx = B.W / 4 + 1;
     const float row1 = B.bottom() + 118, row2 = B.bottom() + 44;
     view->turnText = B.Text(layer, "BattleTurnText", "", {0, row1 + 52, 0}, 18, kPanelText);
-    view->attackButton = B.Command(layer, "battleAttack", B.L("攻撃", "Attack"), "icon/sword",
-                                   {-bx, row1, 0}, buttonSize, [bc, gdc] {
-                                       if (gdc && bc->ACommandButtonIsShowing()) gdc->PlayOKSound();
-                                       bc->OnButtonAttack();
-                                   });
-    view->equipButton = B.Command(layer, "battleEquip", B.L("装備", "Equip"), "icon/battle",
-                                  {bx, row1, 0}, buttonSize, [bc, gdc] {
-                                      if (gdc) gdc->PlayOKSound();
-                                      bc->OnButtonEquip();
-                                  });
-    view->occupyButton = B.Command(layer, "battleOccupy", B.L("占領", "Occupy"), "icon/crown",
-                                   {-bx, row2, 0}, buttonSize, [bc] { bc->OnButtonOccupy(); });
+    view->attackButton =
+        B.Command(layer, "battleAttack",
+                  B.L(FixedText("battlescreen.attack").ja, FixedText("battlescreen.attack").en),
+                  "icon/sword", {-bx, row1, 0}, buttonSize, [bc, gdc] {
+                      if (gdc && bc->ACommandButtonIsShowing()) gdc->PlayOKSound();
+                      bc->OnButtonAttack();
+                  });
+    view->equipButton =
+        B.Command(layer, "battleEquip",
+                  B.L(FixedText("battlescreen.equip").ja, FixedText("battlescreen.equip").en),
+                  "icon/battle", {bx, row1, 0}, buttonSize, [bc, gdc] {
+                      if (gdc) gdc->PlayOKSound();
+                      bc->OnButtonEquip();
+                  });
+    view->occupyButton =
+        B.Command(layer, "battleOccupy",
+                  B.L(FixedText("battlescreen.occupy").ja, FixedText("battlescreen.occupy").en),
+                  "icon/crown", {-bx, row2, 0}, buttonSize, [bc] { bc->OnButtonOccupy(); });
     view->retreatButton =
-        B.Command(layer, "battleRetreat", B.L("後退", "Retreat"), "icon/arrow_left", {bx, row2, 0},
-                  buttonSize, [bc] { bc->OnButtonRetreat(); });
-    view->ceaseButton = B.Command(layer, "battleCease", B.L("戦闘停止", "Cease"), "icon/arrow_down",
-                                  {bx, row2, 0}, buttonSize, [bc] { bc->OnButtonCeaseBattle(); });
+        B.Command(layer, "battleRetreat",
+                  B.L(FixedText("battlescreen.retreat").ja, FixedText("battlescreen.retreat").en),
+                  "icon/arrow_left", {bx, row2, 0}, buttonSize, [bc] { bc->OnButtonRetreat(); });
+    view->ceaseButton = B.Command(
+        layer, "battleCease",
+        B.L(FixedText("battlescreen.cease").ja, FixedText("battlescreen.cease").en),
+        "icon/arrow_down", {bx, row2, 0}, buttonSize, [bc] { bc->OnButtonCeaseBattle(); });
     view->ceaseButton->node()->SetActive(false);
 }
 
@@ -287,19 +302,20 @@ void BuildRetreatBox(Builder& B, BattleScreenDialogs* dialogs) {
     MessageBoxLook retreatLook;
     retreatLook.size = {480, 390};
     retreatLook.cancelButton = true;
-    retreatLook.okJPN = "決定";
-    retreatLook.okENG = "OK";
-    retreatLook.cancelJPN = "やめる";
-    retreatLook.cancelENG = "Cancel";
+    retreatLook.okJPN = FixedText("battlescreen.ok").ja;
+    retreatLook.okENG = FixedText("battlescreen.ok").en;
+    retreatLook.cancelJPN = FixedText("battlescreen.cancel").ja;
+    retreatLook.cancelENG = FixedText("battlescreen.cancel").en;
     MessageBoxController* retreatBox = MakeMessageBox(
         B.s, B.canvas, "retreatBox", retreatLook, [retreat] { retreat->OnButtonOK(); },
         [retreat, gdc] {
             if (gdc) gdc->PlayCancelSound();
             retreat->Close();
         });
-    retreatBox->setTitleText("後退", "RETREAT");
-    retreatBox->setMessageText("手放す戦闘領域の量を選んで下さい\n（その分ハートが回復します）",
-                               "Choose the battle region to give up.\n(Heart recovers as much.)");
+    retreatBox->setTitleText(FixedText("battlescreen.retreat2").ja,
+                             FixedText("battlescreen.retreat2").en);
+    retreatBox->setMessageText(FixedText("battlescreen.chooseTheBattleRegionTo").ja,
+                               FixedText("battlescreen.chooseTheBattleRegionTo").en);
     retreatBox->messageText->localPosition.y = 92;
     const char* letters[] = {"S", "M", "L"};
     for (int i = 0; i < 3; ++i) {
@@ -324,17 +340,18 @@ void BuildCeaseBox(Builder& B, BattleScreenDialogs* dialogs) {
     MessageBoxLook ceaseLook;
     ceaseLook.size = {480, 320};
     ceaseLook.cancelButton = true;
-    ceaseLook.okJPN = "はい";
-    ceaseLook.okENG = "Yes";
-    ceaseLook.cancelJPN = "いいえ";
-    ceaseLook.cancelENG = "No";
+    ceaseLook.okJPN = FixedText("battlescreen.yes").ja;
+    ceaseLook.okENG = FixedText("battlescreen.yes").en;
+    ceaseLook.cancelJPN = FixedText("battlescreen.no").ja;
+    ceaseLook.cancelENG = FixedText("battlescreen.no").en;
     MessageBoxController* ceaseBox = MakeMessageBox(
         B.s, B.canvas, "ceaseBox", ceaseLook, [cease] { cease->OnButtonYes(); },
         [cease, gdc] {
             if (gdc) gdc->PlayCancelSound();
             cease->OnButtonNo();
         });
-    ceaseBox->setTitleText("戦闘停止", "CEASE BATTLE");
+    ceaseBox->setTitleText(FixedText("battlescreen.ceaseBattle").ja,
+                           FixedText("battlescreen.ceaseBattle").en);
     dialogs->ceaseBox = ceaseBox;
 }
 
@@ -349,7 +366,8 @@ void BuildResultBoxes(Builder& B, BattleScreenDialogs* dialogs) {
             if (gdc) gdc->PlayOKSound();
             result->OnButtonBattleResultOK();
         });
-    resultBox->setTitleText("戦闘結果", "BATTLE RESULT");
+    resultBox->setTitleText(FixedText("battlescreen.battleResult").ja,
+                            FixedText("battlescreen.battleResult").en);
     dialogs->resultBox = resultBox;
 
     MessageBoxLook seizureLook;
@@ -359,7 +377,8 @@ void BuildResultBoxes(Builder& B, BattleScreenDialogs* dialogs) {
             if (gdc) gdc->PlayOKSound();
             result->CloseObtainedMsgBox();
         });
-    seizureBox->setTitleText("奪取", "Seizure");
+    seizureBox->setTitleText(FixedText("battlescreen.seizure").ja,
+                             FixedText("battlescreen.seizure").en);
     dialogs->seizureBox = seizureBox;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/world/TextCatalog.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -64,12 +65,11 @@ constexpr std::array<REGION_ID, 7> kChina{
 
 std::vector<std::string> AreaPhrases(const std::vector<REGION_ID>& l, bool jp) {
     std::vector<std::string> p;
-    if (Has(l, R::NORTH_AFRICA_COAST))
-        p.push_back(jp ? "北アフリカの沿岸部" : "the Coast of North Africa");
+    if (Has(l, R::NORTH_AFRICA_COAST)) p.push_back(FixedText("gods.theCoastOfNorthAfrica").In(jp));
     if (int32_t n = CountHeld(l, kEurope); n >= 1)
         p.push_back(jp ? "ヨーロッパの" + Q6(n) : E6(n, "about half of ") + "Europe");
-    if (Has(l, R::GREECE) && Has(l, R::MACEDONIA)) p.push_back(jp ? "バルカン半島" : "Balkan");
-    if (Has(l, R::EGYPT)) p.push_back(jp ? "エジプト" : "Egypt");
+    if (Has(l, R::GREECE) && Has(l, R::MACEDONIA)) p.push_back(FixedText("gods.balkan").In(jp));
+    if (Has(l, R::EGYPT)) p.push_back(FixedText("gods.egypt").In(jp));
     if (int32_t n = CountHeld(l, kWestAsia); n >= 1)
         p.push_back(jp ? "西アジアの" + Q6(n) : E6(n, "half of ") + "West Asia");
     if (int32_t n = CountHeld(l, kIndia); n >= 1)
@@ -78,14 +78,14 @@ std::vector<std::string> AreaPhrases(const std::vector<REGION_ID>& l, bool jp) {
         p.push_back(jp ? "中国大陸の" + QC(t) : EC(t) + " Mainland China");
     const bool kn = Has(l, R::KOREA_NORTH), ks = Has(l, R::KOREA_SOUTH);
     if (kn && ks) {
-        p.push_back(jp ? "朝鮮半島の全域" : "the entire Korean Peninsula");
+        p.push_back(FixedText("gods.theEntireKoreanPeninsula").In(jp));
     } else if (kn || ks) {
         p.push_back(jp ? std::string("朝鮮半島の") + (kn ? "北部" : "南部")
                        : std::string(kn ? "north of " : "south of ") + "Korean Peninsula");
     }
     const bool jw = Has(l, R::JAPAN_WEST), je = Has(l, R::JAPAN_EAST);
     if (jw && je) {
-        p.push_back(jp ? "日本列島の全域" : "the entire Japanese Islands");
+        p.push_back(FixedText("gods.theEntireJapaneseIslands").In(jp));
     } else if (jw || je) {
         p.push_back(jp ? std::string("日本列島の") + (jw ? "西部" : "東部")
                        : std::string(jw ? "west of " : "east of ") + "Japanese Islands");
@@ -168,7 +168,7 @@ std::string GodChronicle::RegionString(const std::vector<REGION_ID>& ridList, bo
 }
 
 std::string GodChronicle::TitlesString(const std::vector<GOD_TITLE>& titles, bool jp) {
-    if (titles.empty()) return jp ? "無し" : "None";
+    if (titles.empty()) return FixedText("gods.none").In(jp);
     std::vector<GOD_TITLE> ordered = titles;
     std::sort(ordered.begin(), ordered.end());
     std::string out;
@@ -182,20 +182,20 @@ std::string GodChronicle::TitlesString(const std::vector<GOD_TITLE>& titles, boo
 std::string GodChronicle::CommandInProgressText(COMMAND c, bool jp) {
     switch (c) {
         case COMMAND::DEVELOP:
-            return jp ? "開発中" : "Developing";
+            return FixedText("gods.developing").In(jp);
         case COMMAND::INCREASE_HEART:
-            return jp ? "ハート増強中" : "Increasing Heart";
+            return FixedText("gods.increasingHeart").In(jp);
         case COMMAND::SEARCH:
-            return jp ? "探索中" : "Searching";
+            return FixedText("gods.searching").In(jp);
         case COMMAND::COLONIZE:
-            return jp ? "入植中" : "Colonizing";
+            return FixedText("gods.colonizing").In(jp);
         case COMMAND::ENH_PARAMETER:
         case COMMAND::ENH_WPN_OFN:
         case COMMAND::ENH_WPN_DEF:
         case COMMAND::ENH_WPN_TRK:
-            return jp ? "強化中" : "Enhancing";
+            return FixedText("gods.enhancing").In(jp);
         case COMMAND::AFTER_BATTLE:
-            return jp ? "戦後処理中" : "Post Battle Processing";
+            return FixedText("gods.postBattleProcessing").In(jp);
         default:
             return {};
     }

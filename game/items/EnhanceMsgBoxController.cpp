@@ -14,6 +14,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -108,10 +109,8 @@ void EnhanceMsgBoxController::Refresh() {
         noGold = noGold || why == commands::Refusal::NOT_ENOUGH_GOLD;
     }
     const bool ja = gdc != nullptr && gdc->inJapanese;
-    dp::SetText(textWhy, noStones ? (ja ? "強化石が足りないため、これ以上は強化できません。"
-                                        : "Not enough enhancement stones to raise it further.")
-                         : noGold ? (ja ? "金が足りないため、これ以上は強化できません。"
-                                        : "Not enough gold to raise it further.")
+    dp::SetText(textWhy, noStones ? (FixedText("items.notEnoughEnhancementStonesTo").In(ja))
+                         : noGold ? (FixedText("items.notEnoughGoldToRaise").In(ja))
                                   : "");
 }
 
@@ -147,7 +146,7 @@ EnhanceAmountFrameController* MakeFrame(engine::Scene& s, Node* panel, PARAMETER
         dp::Text(s, frame, "Result", {10, -18}, 34, {90, 0}, engine::TextAlign::Center, true);
     f->textMax = dp::Text(s, frame, "Max", {70, -18}, 22, {60, 0}, engine::TextAlign::Center, true);
     f->textMax->color = dp::kRed;
-    dp::Bilingual(s, f->textMax, "最大", "MAX");
+    dp::Bilingual(s, f->textMax, FixedText("items.max").ja, FixedText("items.max").en);
     engine::Button* down =
         dp::TextButton(s, frame, "enhDown_" + key, {128, -18}, {76, 76}, "-", dp::kGrey, 40);
     engine::Button* up =
@@ -169,7 +168,8 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
     auto* emc = s.AddBehaviour<EnhanceMsgBoxController>(mbc->node());
     emc->mbc = mbc;
     Node* panel = mbc->msgBoxObj;
-    dp::Bilingual(s, mbc->titleText, "能力強化", "ENHANCE PARAMETERS");
+    dp::Bilingual(s, mbc->titleText, FixedText("items.enhanceParameters").ja,
+                  FixedText("items.enhanceParameters").en);
     mbc->titleText->localPosition.y = 400;
     mbc->messageText->SetActive(false);
 
@@ -189,11 +189,12 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
                       headJp[i], headEn[i]);
     Node* goldIcon = dp::Picture(s, panel, "GoldIcon", {-214, -208}, "icon/gold", {40, 40});
     (void)goldIcon;
-    dp::Bilingual(s, dp::Text(s, panel, "GoldLabel", {-150, -208}, 24, {90, 0}), "金", "Gold");
+    dp::Bilingual(s, dp::Text(s, panel, "GoldLabel", {-150, -208}, 24, {90, 0}),
+                  FixedText("items.gold").ja, FixedText("items.gold").en);
     Node* stoneIcon = dp::Picture(s, panel, "StoneIcon", {-214, -256}, "icon/enh_stone", {40, 40});
     (void)stoneIcon;
-    dp::Bilingual(s, dp::Text(s, panel, "StoneLabel", {-150, -256}, 24, {90, 0}), "強化石",
-                  "Stones");
+    dp::Bilingual(s, dp::Text(s, panel, "StoneLabel", {-150, -256}, 24, {90, 0}),
+                  FixedText("items.stones").ja, FixedText("items.stones").en);
     emc->textGoldAmountNow = dp::Text(s, panel, "GoldNow", {colX[0], -208}, 28, {110, 0});
     emc->textGoldAmountToConsume = dp::Text(s, panel, "GoldUse", {colX[1], -208}, 28, {110, 0});
     emc->textGoldAmountToConsume->color = dp::kRed;
@@ -211,8 +212,10 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
 
     mbc->okButtonObj->SetName("enhParamProceed");
     mbc->cancelButtonObj->SetName("enhParamCancel");
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "強化", "Enhance");
-    dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), "キャンセル", "Cancel");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), FixedText("items.enhance").ja,
+                  FixedText("items.enhance").en);
+    dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), FixedText("items.cancel").ja,
+                  FixedText("items.cancel").en);
     emc->bhEnhance = mbc->OkButton();
     emc->bhEnhance->onClick = [emc] {
         if (emc->gdc != nullptr) emc->gdc->PlayOKSound();

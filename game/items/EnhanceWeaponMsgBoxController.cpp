@@ -11,6 +11,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -119,7 +120,8 @@ EnhanceWeaponMsgBoxController* BuildEnhanceWeaponMsgBox(engine::Scene& s, Node* 
     auto* ewc = s.AddBehaviour<EnhanceWeaponMsgBoxController>(mbc->node());
     ewc->mbc = mbc;
     Node* panel = mbc->msgBoxObj;
-    dp::Bilingual(s, mbc->titleText, "霊剣強化", "ENHANCE SWORD");
+    dp::Bilingual(s, mbc->titleText, FixedText("items.enhanceSword").ja,
+                  FixedText("items.enhanceSword").en);
     mbc->titleText->localPosition.y = 340;
     mbc->messageText->localPosition.y = 284;
     dp::Picture(s, panel, "SwordIcon", {-200, 340}, "icon/sword", {48, 48});
@@ -162,7 +164,8 @@ EnhanceWeaponMsgBoxController* BuildEnhanceWeaponMsgBox(engine::Scene& s, Node* 
     buttons[2]->onClick = [ewc] { ewc->OnButtonEnhanceTRK(); };
 
     mbc->okButtonObj->SetName("enhWpnCancel");
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), FixedText("items.enhanceMenu.close").ja,
+                  FixedText("items.enhanceMenu.close").en);
     if (auto* close = mbc->OkButton()) close->onClick = [ewc] { ewc->Close(); };
     return ewc;
 }

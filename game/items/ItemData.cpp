@@ -3,6 +3,7 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/RegionData.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -23,13 +24,20 @@ struct SpecialAttackTexts {
 SpecialAttackTexts TextsOf(SPECIAL_ATTACK s) {
     switch (s) {
         case SPECIAL_ATTACK::CONT_ATTACK:
-            return {"連続", "SCV", "連続", "Successive", 5};
+            return {FixedText("items.scv").ja.c_str(), FixedText("items.scv").en.c_str(),
+                    FixedText("items.successive").ja.c_str(),
+                    FixedText("items.successive").en.c_str(), 5};
         case SPECIAL_ATTACK::COUNTER:
-            return {"反撃", "CNT", "反撃", "Counter", 4};
+            return {FixedText("items.cnt").ja.c_str(), FixedText("items.cnt").en.c_str(),
+                    FixedText("items.counter").ja.c_str(), FixedText("items.counter").en.c_str(),
+                    4};
         case SPECIAL_ATTACK::PARALYZE:
-            return {"マヒ", "PRZ", "マヒ", "Paralyze", 3};
+            return {FixedText("items.prz").ja.c_str(), FixedText("items.prz").en.c_str(),
+                    FixedText("items.paralyze").ja.c_str(), FixedText("items.paralyze").en.c_str(),
+                    3};
         case SPECIAL_ATTACK::ABSORB:
-            return {"吸収", "ABS", "吸収", "Absorb", 2};
+            return {FixedText("items.abs").ja.c_str(), FixedText("items.abs").en.c_str(),
+                    FixedText("items.absorb").ja.c_str(), FixedText("items.absorb").en.c_str(), 2};
         default:
             return {"-", "-", "-", "-", 0};
     }

@@ -18,6 +18,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -218,9 +219,11 @@ void ItemScrollController::OpenEquip() {
     for (ItemNodeController* r : rows_)
         if (r->toggle != nullptr && r->toggle->node()->activeSelf()) ++usable;
     if (usable == 0)
-        mbc->setMessageText("装備できる霊剣がありません。", "You have no sword you can equip.");
+        mbc->setMessageText(FixedText("items.youHaveNoSwordYou").ja,
+                            FixedText("items.youHaveNoSwordYou").en);
     else
-        mbc->setMessageText("装備する霊剣を選んで下さい。", "Choose the sword to equip.");
+        mbc->setMessageText(FixedText("items.chooseTheSwordToEquip").ja,
+                            FixedText("items.chooseTheSwordToEquip").en);
     if (Node* equip =
             buttonsEquipWeaponObj ? buttonsEquipWeaponObj->FindChild("swordListEquip") : nullptr)
         if (auto* b = equip->GetBehaviour<engine::Button>()) b->interactable = usable > 0;
@@ -246,8 +249,9 @@ void ItemScrollController::Equip() {
     }
     gdc->PlayCancelSound();
     if (noWeaponConfirmMBC != nullptr)
-        noWeaponConfirmMBC->Open("霊剣未装備", "NO SWORD", "霊剣を装備せずに戦います。",
-                                 "You will fight without a sword.");
+        noWeaponConfirmMBC->Open(FixedText("items.noSword").ja, FixedText("items.noSword").en,
+                                 FixedText("items.youWillFightWithoutA").ja,
+                                 FixedText("items.youWillFightWithoutA").en);
     GodData* player = gdc->playerGodData;
     player->itemDataEquipWeapon = nullptr;
     // Disarm has already let go of the sword, so the battle would see no change to report;
@@ -269,7 +273,8 @@ void ItemScrollController::OpenEnhance() {
     FindScene();
     if (gdc == nullptr || mbc == nullptr) return;
     mbc->Activate(true);
-    mbc->setMessageText("強化する霊剣を選んで下さい", "Choose the sword to enhance");
+    mbc->setMessageText(FixedText("items.chooseTheSwordToEnhance").ja,
+                        FixedText("items.chooseTheSwordToEnhance").en);
     InitializeItemScroll(gdc->playerGod, SCROLL_MODE::ENHANCE);
     mbc->Open();
 }
@@ -286,14 +291,14 @@ void ItemScrollController::Close() {
 ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     MessageBoxLook look;
     look.size = {500, 820};
-    look.okJPN = "閉じる";
-    look.okENG = "Close";
+    look.okJPN = FixedText("items.enhanceMenu.close").ja;
+    look.okENG = FixedText("items.enhanceMenu.close").en;
     MessageBoxController* mbc = MakeMessageBox(s, parent, "swordList", look);
     auto* isc = s.AddBehaviour<ItemScrollController>(mbc->node());
     isc->mbc = mbc;
     Node* panel = mbc->msgBoxObj;
     mbc->titleText->localPosition.y = 372;
-    dp::Bilingual(s, mbc->titleText, "霊剣一覧", "SWORDS");
+    dp::Bilingual(s, mbc->titleText, FixedText("items.swords").ja, FixedText("items.swords").en);
     mbc->messageText->localPosition.y = 326;
     if (auto* t = mbc->messageText->ShapeAs<engine::TextShape>()) t->fontSize = 19;
 
@@ -319,7 +324,8 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     }
     dp::Text(s, panel, "NameHeading", {kColumnX[0], 268}, 22, {150, 0}, engine::TextAlign::Center,
              true);
-    dp::Bilingual(s, panel->FindChild("NameHeading"), "霊剣名", "Sword");
+    dp::Bilingual(s, panel->FindChild("NameHeading"), FixedText("items.sword").ja,
+                  FixedText("items.sword").en);
 
     Node* viewport = s.CreateNode("swordListViewport", panel);
     viewport->localPosition = {0, 268 - 28 - kViewportHeight / 2 - 6, 0};
@@ -339,7 +345,8 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     // take its place.
     isc->buttonsViewItemListObj = s.CreateNode("swordListViewButtons", panel);
     mbc->okButtonObj->SetName("swordListClose");
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), FixedText("items.enhanceMenu.close").ja,
+                  FixedText("items.enhanceMenu.close").en);
     mbc->okButtonObj->localPosition.y = buttonsY;
     if (auto* ok = mbc->OkButton())
         ok->onClick = [isc] {
@@ -349,11 +356,11 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     isc->buttonsEquipWeaponObj = s.CreateNode("swordListEquipButtons", panel);
     engine::Button* equip = dp::TextButton(s, isc->buttonsEquipWeaponObj, "swordListEquip",
                                            {110, equipY}, {200, 80}, "Equip");
-    dp::BilingualButton(s, equip, "装備", "Equip");
+    dp::BilingualButton(s, equip, FixedText("items.equip").ja, FixedText("items.equip").en);
     equip->onClick = [isc] { isc->Equip(); };
     engine::Button* disarm = dp::TextButton(s, isc->buttonsEquipWeaponObj, "swordListDisarm",
                                             {-110, equipY}, {200, 80}, "Disarm", dp::kGrey);
-    dp::BilingualButton(s, disarm, "解除", "Disarm");
+    dp::BilingualButton(s, disarm, FixedText("items.disarm").ja, FixedText("items.disarm").en);
     disarm->onClick = [isc] { isc->Disarm(); };
     isc->buttonsEquipWeaponObj->SetActive(false);
 

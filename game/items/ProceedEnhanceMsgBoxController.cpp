@@ -15,6 +15,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -55,7 +56,8 @@ void ProceedEnhanceMsgBoxController::Open() {
     command = enhWeaponCommand = COMMAND::ENH_PARAMETER;
     const EnhancingParametersData& e = p->enhancingParametersData;
     goldAmount = e.goldToConsume;
-    mbc->setTitleText("能力を強化", "ENHANCE PARAMETERS");
+    mbc->setTitleText(FixedText("items.enhanceParameters2").ja,
+                      FixedText("items.enhanceParameters2").en);
     mbc->setMessageText(ParameterConfirmText(true, e.enhStoneToConsume, e.goldToConsume),
                         ParameterConfirmText(false, e.enhStoneToConsume, e.goldToConsume));
     engine::Log::Info(fmt::format("強化設定：{} / {} / {} / {}", e.enhancingTerrOfnAmount,
@@ -77,7 +79,7 @@ void ProceedEnhanceMsgBoxController::Open(ItemData* id, COMMAND c, GRADE cur_gra
         EnhanceWeaponMsgBoxController::GradeLetter(ItemData::GetNextHighGrade(cur_grade)) + ")";
     const std::string what = gdc->GetEnhanceCommandString(c);
     const std::string gold = std::to_string(goldAmount);
-    mbc->setTitleText("霊剣を強化", "ENHANCE SWORD");
+    mbc->setTitleText(FixedText("items.enhanceSword2").ja, FixedText("items.enhanceSword2").en);
     mbc->setMessageText("強化石1個と金" + gold + "を使って" + id->GetName() + "の" + what +
                             "を強化しますか？" + bracket,
                         "Use 1 enhancement stone and " + gold + " gold to increase " + what +
@@ -129,7 +131,8 @@ ProceedEnhanceMsgBoxController* BuildProceedEnhanceMsgBox(engine::Scene& s, engi
     mbc->okButtonObj->SetName("proceedEnhOK");
     mbc->cancelButtonObj->SetName("proceedEnhCancel");
     dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "OK", "OK");
-    dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), "キャンセル", "Cancel");
+    dp::Bilingual(s, mbc->cancelButtonObj->FindChild("Label"), FixedText("items.cancel").ja,
+                  FixedText("items.cancel").en);
     if (auto* ok = mbc->OkButton()) ok->onClick = [pec] { pec->OnButtonOK(); };
     if (auto* cancel = mbc->CancelButton()) cancel->onClick = [pec] { pec->OnButtonCancel(); };
     return pec;

@@ -12,6 +12,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -44,7 +45,7 @@ void GodDataBoxController::Start() {
 }
 
 std::string GodDataBoxController::SwordsText(const std::vector<ItemData*>& swords, bool japanese) {
-    if (swords.empty()) return japanese ? "無し" : "None";
+    if (swords.empty()) return FixedText("mainscene.none").In(japanese);
     std::string text;
     const std::string separator = japanese ? "、" : ", ";
     for (size_t i = 0; i < swords.size() && i < kListedSwords; ++i) {
@@ -256,7 +257,7 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
     dp::Bilingual(s,
                   dp::Text(s, panel, "CommandLabel", {-170, -236}, 20, {150, 0},
                            engine::TextAlign::Left, true),
-                  "実行中", "Command");
+                  FixedText("mainscene.command").ja, FixedText("mainscene.command").en);
     box->commandText =
         dp::Text(s, panel, "Command", {60, -236}, 22, {300, 0}, engine::TextAlign::Left);
     // Two lines of sword names must clear the buttons below.
@@ -266,11 +267,13 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
 
     box->ownedSwordsButton =
         dp::TextButton(s, panel, "godBoxSwords", {-126, -346}, {236, 72}, "Swords");
-    dp::BilingualButton(s, box->ownedSwordsButton, "霊剣一覧", "Swords");
+    dp::BilingualButton(s, box->ownedSwordsButton, FixedText("mainscene.swords").ja,
+                        FixedText("mainscene.swords").en);
     box->ownedSwordsButton->onClick = [box] { box->OnButtonOwnedSwords(); };
     engine::Button* rank =
         dp::TextButton(s, panel, "godBoxRank", {126, -346}, {236, 72}, "Ranking", dp::kGreen);
-    dp::BilingualButton(s, rank, "ランキング", "Ranking");
+    dp::BilingualButton(s, rank, FixedText("mainscene.ranking").ja,
+                        FixedText("mainscene.ranking").en);
     rank->onClick = [box] {
         if (box->gdc != nullptr) box->gdc->PlayOKSound();
         box->OpenRankMsgBox();
@@ -279,17 +282,19 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
     mbc->okButtonObj->SetName("godBoxOK");
     mbc->okButtonObj->localPosition = {-126, -420, 0};
     mbc->okButtonObj->shape = engine::RectShape{{236, 72}};
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), FixedText("mainscene.close").ja,
+                  FixedText("mainscene.close").en);
     if (auto* ok = mbc->OkButton()) ok->onClick = [box] { box->Close(); };
 
     box->battleButton = dp::TextButton(s, panel, "godBoxBattle", {126, -420}, {236, 72}, "Battle");
-    dp::BilingualButton(s, box->battleButton, "戦闘", "Battle");
+    dp::BilingualButton(s, box->battleButton, FixedText("mainscene.battle").ja,
+                        FixedText("mainscene.battle").en);
     box->battleButton->onClick = [box] { box->OpenBattleWithWindow(); };
     box->battleButton->node()->SetActive(false);
     box->needGoldNote = dp::Text(s, panel, "godBoxNeedGold", {126, -420}, 18, {236, 72});
     box->needGoldNote->color = dp::kRed;
-    dp::Bilingual(s, box->needGoldNote, "戦闘にはハートと\n同数の金が必要です",
-                  "Battle needs gold\nequal to your heart");
+    dp::Bilingual(s, box->needGoldNote, FixedText("mainscene.battleNeedsGoldEqualTo").ja,
+                  FixedText("mainscene.battleNeedsGoldEqualTo").en);
     box->needGoldNote->SetActive(false);
     return box;
 }

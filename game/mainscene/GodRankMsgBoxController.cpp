@@ -10,6 +10,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -79,7 +80,8 @@ GodRankMsgBoxController* BuildGodRankBox(engine::Scene& s, Node* parent) {
         box->rankTexts[i]->color = dp::kRed;
     }
     mbc->okButtonObj->SetName("godRankOK");
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), FixedText("mainscene.close").ja,
+                  FixedText("mainscene.close").en);
     if (auto* ok = mbc->OkButton()) ok->onClick = [box] { box->Close(); };
     return box;
 }

@@ -102,20 +102,20 @@ void GodsListScrollController::InitializeGodsList() {
 
 void GodsListScrollController::ShowNationalParameters() {
     const bool jp = dp::InJapanese(gdc);
-    dp::SetText(topTextCol1, jp ? "支配領域" : "Regn.");
-    dp::SetText(topTextCol2, jp ? "ハート" : "Hrt.");
-    dp::SetText(topTextCol3, jp ? "経済力" : "Ecnmy.");
-    dp::SetText(topTextCol4, jp ? "金" : "Gold");
+    dp::SetText(topTextCol1, FixedText("mainscene.regn").In(jp));
+    dp::SetText(topTextCol2, FixedText("mainscene.hrt").In(jp));
+    dp::SetText(topTextCol3, FixedText("mainscene.ecnmy").In(jp));
+    dp::SetText(topTextCol4, FixedText("mainscene.topBox.gold").In(jp));
     for (GodNodeController* r : godNodeList) r->ShowNationalParameters();
     showingNationalParameters = true;
 }
 
 void GodsListScrollController::ShowAbilityParameters() {
     const bool jp = dp::InJapanese(gdc);
-    dp::SetText(topTextCol1, jp ? "領土戦" : "T.Bat.");
-    dp::SetText(topTextCol2, jp ? "年代戦" : "C.Bat.");
-    dp::SetText(topTextCol3, jp ? "知力" : "Intl.");
-    dp::SetText(topTextCol4, jp ? "ｽﾋﾟｰﾄﾞ" : "Speed");
+    dp::SetText(topTextCol1, FixedText("mainscene.topBox.territorialOffense").In(jp));
+    dp::SetText(topTextCol2, FixedText("mainscene.topBox.chronicalOffense").In(jp));
+    dp::SetText(topTextCol3, FixedText("mainscene.intl").In(jp));
+    dp::SetText(topTextCol4, FixedText("mainscene.speed").In(jp));
     for (GodNodeController* r : godNodeList) r->ShowAbilityParameters();
     showingNationalParameters = false;
 }
@@ -176,7 +176,7 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     dp::Bilingual(s,
                   dp::Text(s, panel, "NameHeading", {kNameX, 346}, 22, {160, 0},
                            engine::TextAlign::Center, true),
-                  "国名", "Name");
+                  FixedText("mainscene.name").ja, FixedText("mainscene.name").en);
     // The column headings are the sort buttons.
     Node** tops[] = {&list->topTextCol1, &list->topTextCol2, &list->topTextCol3,
                      &list->topTextCol4};
@@ -208,12 +208,14 @@ GodsListScrollController* BuildGodsList(engine::Scene& s, Node* parent) {
     mbc->okButtonObj->SetName("godsListOK");
     mbc->okButtonObj->localPosition.x = -120;
     mbc->okButtonObj->shape = engine::RectShape{{220, 72}};
-    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), "閉じる", "Close");
+    dp::Bilingual(s, mbc->okButtonObj->FindChild("Label"), FixedText("mainscene.close").ja,
+                  FixedText("mainscene.close").en);
     if (auto* ok = mbc->OkButton()) ok->onClick = [list] { list->Close(); };
     engine::Button* sw =
         dp::TextButton(s, panel, "godsListSwitch", {120, mbc->okButtonObj->localPosition.y},
                        {220, 72}, "", dp::kGreen);
-    dp::BilingualButton(s, sw, "表示切替", "Switch View");
+    dp::BilingualButton(s, sw, FixedText("mainscene.switchView").ja,
+                        FixedText("mainscene.switchView").en);
     sw->onClick = [list] {
         if (list->gdc != nullptr) list->gdc->PlayChangeSound();
         list->SwitchParameters();

@@ -210,14 +210,15 @@ void MainSceneController::OnButtonDevelop() {
     if (const commands::Quote q = commands::QuoteDevelop(*p); !q.ok()) {
         gdc->PlayCancelSound();
         if (q.refusal == commands::Refusal::NOT_ENOUGH_GOLD)
-            OpenMessageBox("金不足", "NOT ENOUGH GOLD", "開発するには最低50の金が必要です。",
-                           "You need at least 50 gold to develop.");
+            OpenMessageBox(FixedText("mainscene.notEnoughGold").ja,
+                           FixedText("mainscene.notEnoughGold").en,
+                           FixedText("mainscene.youNeedAtLeast50").ja,
+                           FixedText("mainscene.youNeedAtLeast50").en);
         else
-            OpenMessageBox(
-                "開発不可", "UNABLE TO DEVELOP",
-                "経済が最大です。最大値を上げるには、支配領域を広げて下さい。",
-                "The economy is at its max. You need to expand the region to increase the max "
-                "amount.");
+            OpenMessageBox(FixedText("mainscene.unableToDevelop").ja,
+                           FixedText("mainscene.unableToDevelop").en,
+                           FixedText("mainscene.theEconomyIsAtIts").ja,
+                           FixedText("mainscene.theEconomyIsAtIts").en);
         return;
     }
     gdc->PlayOKSound();
@@ -235,7 +236,7 @@ void MainSceneController::OnButtonDevelopProceed() {
     const int32_t a = q.gain;
     chooseBoxDevelop->Close();
     if (mbDevelopOK)
-        mbDevelopOK->Open("開発する", "DEVELOP",
+        mbDevelopOK->Open(FixedText("mainscene.develop").ja, FixedText("mainscene.develop").en,
                           fmt::format("金{}を使って経済力を{}強化します。\n宜しいですか？", g, a),
                           fmt::format("Use {} gold to develop economy by {}.\nProceed?", g, a));
 }
@@ -247,7 +248,7 @@ void MainSceneController::OnDevelopOK() {
     const bool speedUp = SpeedToggleOn(mbDevelopOK);
     if (mbDevelopOK) mbDevelopOK->Close();
     commands::Develop(*p, developChosenAmount, speedUp);
-    SetProgressText("開発中...", "Developing...");
+    SetProgressText(FixedText("mainscene.developing").ja, FixedText("mainscene.developing").en);
     HideCommandButtons();
 }
 
@@ -261,9 +262,10 @@ void MainSceneController::OnButtonIncreaseHeart() {
         gdc->PlayCancelSound();
         // A full heart needs no explanation: the sound says it.
         if (q.refusal == commands::Refusal::NOT_ENOUGH_GOLD)
-            OpenMessageBox("金不足", "NOT ENOUGH GOLD",
-                           "ハートを増加するには最低50の金が必要です。",
-                           "You need at least 50 gold to increase heart.");
+            OpenMessageBox(FixedText("mainscene.notEnoughGold").ja,
+                           FixedText("mainscene.notEnoughGold").en,
+                           FixedText("mainscene.youNeedAtLeast502").ja,
+                           FixedText("mainscene.youNeedAtLeast502").en);
         return;
     }
     gdc->PlayOKSound();
@@ -282,7 +284,7 @@ void MainSceneController::OnButtonIncreaseHeartProceed() {
     chooseBoxIncreaseHeart->Close();
     if (mbHeartIncreaseOK)
         mbHeartIncreaseOK->Open(
-            "ハートを増やす", "INCREASE HEART",
+            FixedText("mainscene.increaseHeart").ja, FixedText("mainscene.increaseHeart").en,
             fmt::format("金{}を使ってハートを{}増やします。\n宜しいですか？", g, a),
             fmt::format("Use {} gold to increase Heart by {}. Proceed?", g, a));
 }
@@ -294,7 +296,8 @@ void MainSceneController::OnIncreaseHeartOK() {
     const bool speedUp = SpeedToggleOn(mbHeartIncreaseOK);
     if (mbHeartIncreaseOK) mbHeartIncreaseOK->Close();
     commands::IncreaseHeart(*p, heartChosenAmount, speedUp);
-    SetProgressText("ハート増強中", "Increasing Heart");
+    SetProgressText(FixedText("mainscene.increasingHeart").ja,
+                    FixedText("mainscene.increasingHeart").en);
     HideCommandButtons();
 }
 
@@ -314,7 +317,7 @@ void MainSceneController::OnSearchOK() {
     const bool speedUp = SpeedToggleOn(mbSearch);
     if (mbSearch) mbSearch->Close();
     commands::Search(*p, speedUp);
-    SetProgressText("探索中...", "Searching...");
+    SetProgressText(FixedText("mainscene.searching").ja, FixedText("mainscene.searching").en);
     HideCommandButtons();
 }
 
@@ -327,8 +330,10 @@ void MainSceneController::ShowSearchResult(ItemData* result_item) {
     if (!result_item) {
         if (auto* sfx = scene()->FindBehaviour<SoundEffectsController>()) sfx->PlayFailureSound();
         if (mbSearchResult)
-            mbSearchResult->Open("探索結果", "SEARCH RESULT", "何も見つかりませんでした・・・",
-                                 "Nothing was found...");
+            mbSearchResult->Open(FixedText("mainscene.searchResult").ja,
+                                 FixedText("mainscene.searchResult").en,
+                                 FixedText("mainscene.nothingWasFound").ja,
+                                 FixedText("mainscene.nothingWasFound").en);
         return;
     }
     gdc->PlayNotificationSound();
@@ -358,7 +363,9 @@ void MainSceneController::ShowSearchResult(ItemData* result_item) {
         default:
             break;
     }
-    if (mbSearchResult) mbSearchResult->Open("探索結果", "SEARCH RESULT", jp, en);
+    if (mbSearchResult)
+        mbSearchResult->Open(FixedText("mainscene.searchResult").ja,
+                             FixedText("mainscene.searchResult").en, jp, en);
 }
 
 void MainSceneController::OnSearchResultClosed() {
@@ -375,11 +382,15 @@ void MainSceneController::OpenColonizeChooseBox() {
     if (const commands::Quote q = commands::QuoteColonize(*p); !q.ok()) {
         gdc->PlayCancelSound();
         if (q.refusal == commands::Refusal::TABLE_FULL)
-            OpenMessageBox("入植不可", "UNABLE TO COLONIZE", "入植できる歴史的空白が残ってません。",
-                           "There is no historical blank region left to colonize.");
+            OpenMessageBox(FixedText("mainscene.unableToColonize").ja,
+                           FixedText("mainscene.unableToColonize").en,
+                           FixedText("mainscene.thereIsNoHistoricalBlank").ja,
+                           FixedText("mainscene.thereIsNoHistoricalBlank").en);
         else
-            OpenMessageBox("金不足", "NOT ENOUGH GOLD", "入植するには最低50の金が必要です。",
-                           "You need at least 50 gold to colonize.");
+            OpenMessageBox(FixedText("mainscene.notEnoughGold").ja,
+                           FixedText("mainscene.notEnoughGold").en,
+                           FixedText("mainscene.youNeedAtLeast503").ja,
+                           FixedText("mainscene.youNeedAtLeast503").en);
         return;
     }
     if (expandableORC) expandableORC->Initialize();
@@ -449,7 +460,7 @@ void MainSceneController::OnColonizeOK() {
     const bool speedUp = SpeedToggleOn(mbColonize);
     if (mbColonize) mbColonize->Close();
     commands::Colonize(*p, *expandableORC, colonizeCost, speedUp);
-    SetProgressText("入植中...", "Colonizing...");
+    SetProgressText(FixedText("mainscene.colonizing").ja, FixedText("mainscene.colonizing").en);
     if (chronologyTableCtr) chronologyTableCtr->DestroyAllORToChooseFrom();
     HideCommandButtons();
     if (backButtonCtr) backButtonCtr->Hide();
@@ -466,8 +477,10 @@ void MainSceneController::OnButtonBattle() {
     if (!p) return;
     if (!p->CanBattle()) {
         gdc->PlayCancelSound();
-        OpenMessageBox("金不足", "NOT ENOUGH GOLD", "戦闘するにはハートと同数の金が必要です。",
-                       "You need the amount of gold equal to the heart to battle.");
+        OpenMessageBox(FixedText("mainscene.notEnoughGold").ja,
+                       FixedText("mainscene.notEnoughGold").en,
+                       FixedText("mainscene.youNeedTheAmountOf").ja,
+                       FixedText("mainscene.youNeedTheAmountOf").en);
         return;
     }
     gdc->PlayOKSound();

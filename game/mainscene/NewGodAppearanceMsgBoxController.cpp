@@ -7,6 +7,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/RegionData.h"
+#include "game/world/TextCatalog.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -47,7 +48,7 @@ void NewGodAppearanceMsgBoxController::Open(GodData* gd) {
         face_->order = faceHolder->order + 6;
         face_->layer = faceHolder->layer;
     }
-    mbc->setTitleText("新国神", "NEW GOD");
+    mbc->setTitleText(FixedText("mainscene.newGod").ja, FixedText("mainscene.newGod").en);
     mbc->setMessageText(msgJPN, msgENG);
     if (gdc) gdc->PlayNotificationSound();
     mbc->Open();

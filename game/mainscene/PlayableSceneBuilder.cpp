@@ -119,8 +119,10 @@ struct Builder : node_parts::PartsBuilder {
             MakeMessageBox(s, canvas, name, look, std::move(onOK), std::move(onCancel));
         if (mb->toggleEnhanceCommandSpeed) {
             Node* t = mb->toggleEnhanceCommandSpeed->node();
-            Text(t, "Label", L("強化石を使って高速化", "Use a stone to hurry"), {32, 0, 0}, 20,
-                 kInk, engine::TextAlign::Left);
+            Text(t, "Label",
+                 L(FixedText("mainscene.useAStoneToHurry").ja,
+                   FixedText("mainscene.useAStoneToHurry").en),
+                 {32, 0, 0}, 20, kInk, engine::TextAlign::Left);
         }
         return mb;
     }
@@ -253,10 +255,13 @@ void BuildBottomWindows(Builder& B) {
     Node* rest = B.Rect(B.canvas, "RestWindow", {0, kHiddenY, 0}, {W, 150}, kPanel, 1);
     rest->layer = 6;
     auto* restWindow = scene.AddBehaviour<StopPassingButtonWindowController>(rest);
-    B.Text(rest, "Text", B.L("休息中… 時が流れています", "Resting... time is passing"), {0, 40, 0},
-           26, kPanelText);
-    B.TextButton(rest, "stopRestButton", B.L("休息をやめる", "Stop resting"), {0, -26, 0},
-                 {300, 76}, [msc] { msc->OnButtonStopResting(); });
+    B.Text(rest, "Text",
+           B.L(FixedText("mainscene.restingTimeIsPassing").ja,
+               FixedText("mainscene.restingTimeIsPassing").en),
+           {0, 40, 0}, 26, kPanelText);
+    B.TextButton(rest, "stopRestButton",
+                 B.L(FixedText("mainscene.stopResting").ja, FixedText("mainscene.stopResting").en),
+                 {0, -26, 0}, {300, 76}, [msc] { msc->OnButtonStopResting(); });
     restWindow->showPosObj = B.Mark(B.canvas, "RestShow", {0, bottom + 110, 0});
     restWindow->hidePosObj = B.Mark(B.canvas, "RestHide", {0, kHiddenY, 0});
     B.out.restWindow = restWindow;
@@ -284,15 +289,22 @@ void BuildCommandBar(Builder& B) {
         std::function<void()> onClick;
     };
     const Cmd cmds[] = {
-        {"cmdDevelop", "ui/cmd_develop", "開発", "Develop", [msc] { msc->OnButtonDevelop(); }},
-        {"cmdHeart", "ui/cmd_heart", "ハート", "Heart", [msc] { msc->OnButtonIncreaseHeart(); }},
-        {"cmdSearch", "ui/cmd_search", "探索", "Search", [msc] { msc->OnButtonSearch(); }},
-        {"cmdColonize", "ui/cmd_colonize", "入植", "Colonize",
-         [msc] { msc->OpenColonizeChooseBox(); }},
-        {"cmdBattle", "ui/cmd_battle", "戦闘", "Battle", [msc] { msc->OnButtonBattle(); }},
-        {"cmdRest", "ui/cmd_rest", "休息", "Rest", [msc] { msc->OnButtonRest(); }},
-        {"cmdEnhance", "ui/cmd_enhance", "強化", "Enhance", [msc] { msc->OnButtonEnhance(); }},
-        {"cmdOthers", "ui/cmd_others", "その他", "Others", [msc] { msc->OnButtonOthers(); }},
+        {"cmdDevelop", "ui/cmd_develop", FixedText("mainscene.command.develop").ja.c_str(),
+         FixedText("mainscene.command.develop").en.c_str(), [msc] { msc->OnButtonDevelop(); }},
+        {"cmdHeart", "ui/cmd_heart", FixedText("mainscene.topBox.heart").ja.c_str(),
+         FixedText("mainscene.topBox.heart").en.c_str(), [msc] { msc->OnButtonIncreaseHeart(); }},
+        {"cmdSearch", "ui/cmd_search", FixedText("mainscene.search").ja.c_str(),
+         FixedText("mainscene.search").en.c_str(), [msc] { msc->OnButtonSearch(); }},
+        {"cmdColonize", "ui/cmd_colonize", FixedText("mainscene.colonize").ja.c_str(),
+         FixedText("mainscene.colonize").en.c_str(), [msc] { msc->OpenColonizeChooseBox(); }},
+        {"cmdBattle", "ui/cmd_battle", FixedText("mainscene.battle").ja.c_str(),
+         FixedText("mainscene.battle").en.c_str(), [msc] { msc->OnButtonBattle(); }},
+        {"cmdRest", "ui/cmd_rest", FixedText("mainscene.rest").ja.c_str(),
+         FixedText("mainscene.rest").en.c_str(), [msc] { msc->OnButtonRest(); }},
+        {"cmdEnhance", "ui/cmd_enhance", FixedText("mainscene.enhance").ja.c_str(),
+         FixedText("mainscene.enhance").en.c_str(), [msc] { msc->OnButtonEnhance(); }},
+        {"cmdOthers", "ui/cmd_others", FixedText("mainscene.others").ja.c_str(),
+         FixedText("mainscene.others").en.c_str(), [msc] { msc->OnButtonOthers(); }},
     };
     // Narrow enough that the page arrows at the screen's edges never cover an icon.
     const float slot = 98;
@@ -364,8 +376,9 @@ void BuildBackButton(Builder& B) {
     backB->highlightImage = "ui/button_highlight";
     backB->normalImage = "ui/button_normal";
     backB->onClick = [msc] { msc->OnButtonBackToCommands(); };
-    B.Ink(backB, B.Text(back, "Label", B.L("戻る", "Back"), {0, 0, 0}, 28, kInk,
-                        engine::TextAlign::Center, true));
+    B.Ink(backB,
+          B.Text(back, "Label", B.L(FixedText("mainscene.back").ja, FixedText("mainscene.back").en),
+                 {0, 0, 0}, 28, kInk, engine::TextAlign::Center, true));
     backCtr->showPosObj = B.Mark(B.canvas, "BackShow", {-W / 2 + 120, B.barY(), 0});
     backCtr->hidePosObj = B.Mark(B.canvas, "BackHide", {-W / 2 + 120, kHiddenY, 0});
     B.out.backButton = backCtr;
@@ -385,8 +398,10 @@ void BuildFixRegionButton(Builder& B) {
     fixB->highlightImage = "ui/button_highlight";
     fixB->disabledImage = "ui/button_disabled";
     fixB->onClick = [msc] { msc->OpenColonizeBox(); };
-    Node* fixText = B.Text(fix, "Label", B.L("この範囲に入植", "Colonize here"), {0, 0, 0}, 26,
-                           kInk, engine::TextAlign::Center, true);
+    Node* fixText =
+        B.Text(fix, "Label",
+               B.L(FixedText("mainscene.colonizeHere").ja, FixedText("mainscene.colonizeHere").en),
+               {0, 0, 0}, 26, kInk, engine::TextAlign::Center, true);
     B.Ink(fixB, fixText);
     fixCtr->textBlinker = scene.AddBehaviour<TextBlinker>(fixText);
     fixCtr->disableObj =
@@ -437,8 +452,8 @@ MessageBoxLook ConfirmLook() {
     MessageBoxLook confirm;
     confirm.cancelButton = true;
     confirm.size = {470, 320};
-    confirm.okJPN = "実行";
-    confirm.okENG = "Proceed";
+    confirm.okJPN = FixedText("mainscene.proceed").ja;
+    confirm.okENG = FixedText("mainscene.proceed").en;
     return confirm;
 }
 MessageBoxLook TimedLook() {
@@ -464,14 +479,16 @@ void BuildCommandDialogs(Builder& B) {
         "mbHeart", timed, [msc] { msc->OnIncreaseHeartOK(); }, B.CancelOf(&msc->mbHeartIncreaseOK));
     msc->mbSearch = B.Dialog(
         "mbSearch", timed, [msc] { msc->OnSearchOK(); }, B.CancelOf(&msc->mbSearch));
-    msc->mbSearch->setTitleText("探索する", "SEARCH");
-    SetText(msc->mbSearch->titleText, B.L("探索する", "SEARCH"));
-    SetText(msc->mbSearch->messageText,
-            B.L("霊剣や書物、金、強化石を探しに出ます。\n宜しいですか？",
-                "Search for swords, books, gold and enhancement stones.\nProceed?"));
+    msc->mbSearch->setTitleText(FixedText("mainscene.search2").ja,
+                                FixedText("mainscene.search2").en);
+    SetText(msc->mbSearch->titleText,
+            B.L(FixedText("mainscene.search2").ja, FixedText("mainscene.search2").en));
+    SetText(msc->mbSearch->messageText, B.L(FixedText("mainscene.searchForSwordsBooksGold").ja,
+                                            FixedText("mainscene.searchForSwordsBooksGold").en));
     msc->mbColonize = B.Dialog(
         "mbColonize", timed, [msc] { msc->OnColonizeOK(); }, [msc] { msc->OnColonizeCancel(); });
-    SetText(msc->mbColonize->titleText, B.L("入植する", "COLONIZE"));
+    SetText(msc->mbColonize->titleText,
+            B.L(FixedText("mainscene.colonize2").ja, FixedText("mainscene.colonize2").en));
     for (MessageBoxController* mb :
          {msc->mbDevelopOK, msc->mbHeartIncreaseOK, msc->mbSearch, msc->mbColonize})
         mb->messageText->localPosition.y = 44;
@@ -501,8 +518,8 @@ ChooseAndProceedBoxController* BuildAmountBox(Builder& B, const std::string& nam
     GameDataController* gdc = B.gdc;
     MessageBoxLook look = ConfirmLook();
     look.size = {480, 380};
-    look.okJPN = "決定";
-    look.okENG = "OK";
+    look.okJPN = FixedText("mainscene.ok").ja;
+    look.okENG = FixedText("mainscene.ok").en;
     ChooseAndProceedBoxController* box = nullptr;
     MessageBoxController* mb = B.Dialog(name, look, {}, {});
     box = B.s.AddBehaviour<ChooseAndProceedBoxController>(mb->node());
@@ -516,10 +533,10 @@ ChooseAndProceedBoxController* BuildAmountBox(Builder& B, const std::string& nam
         box->Close();
     };
     SetText(mb->titleText, B.L(tj, te));
-    SetText(mb->messageText,
-            colonize ? B.L("使う金の量を選んで下さい\n（ハートも金の1/10以上必要です）",
-                           "Choose the gold to use.\n(Heart must be at least a tenth of it.)")
-                     : B.L("使う金の量を選んで下さい", "Choose the gold to use."));
+    SetText(mb->messageText, colonize ? B.L(FixedText("mainscene.chooseTheGoldToUse").ja,
+                                            FixedText("mainscene.chooseTheGoldToUse").en)
+                                      : B.L(FixedText("mainscene.chooseTheGoldToUse2").ja,
+                                            FixedText("mainscene.chooseTheGoldToUse2").en));
     mb->messageText->localPosition.y = 86;
     const char* suffix[] = {"S", "M", "L"};
     const int amounts[] = {box->amountS, box->amountM, box->amountL};
@@ -554,8 +571,8 @@ void BuildAmountBoxes(Builder& B) {
 
 // A menu closed by its one button, with the cancel sound.
 MessageBoxController* BuildMenu(Builder& B, const std::string& name, MessageBoxLook look) {
-    look.okJPN = "閉じる";
-    look.okENG = "Close";
+    look.okJPN = FixedText("mainscene.close").ja;
+    look.okENG = FixedText("mainscene.close").en;
     MessageBoxController* menu = B.Dialog(name, look, {});
     menu->OkButton()->onClick = [menu, gdc = B.gdc] {
         gdc->PlayCancelSound();
@@ -675,22 +692,26 @@ void BuildDataMenu(Builder& B, NetworkDialogs& network) {
     MessageBoxLook look = PlainLook();
     look.size = {520, 330};
     MessageBoxController* mbData = BuildMenu(B, "mbData", look);
-    SetText(mbData->titleText, B.L("データ", "DATA"));
+    SetText(mbData->titleText, B.L(FixedText("mainscene.data").ja, FixedText("mainscene.data").en));
     SetText(mbData->messageText, "");
-    B.TextButton(mbData->msgBoxObj, "dataSave", B.L("セーブ", "Save"), {-118, 56, 0}, {226, 68},
-                 [msc] { msc->OnButtonSave(); });
-    B.TextButton(mbData->msgBoxObj, "dataLoad", B.L("ロード", "Load"), {-118, -20, 0}, {226, 68},
-                 [msc] { msc->OnButtonLoad(); });
+    B.TextButton(mbData->msgBoxObj, "dataSave",
+                 B.L(FixedText("mainscene.save").ja, FixedText("mainscene.save").en), {-118, 56, 0},
+                 {226, 68}, [msc] { msc->OnButtonSave(); });
+    B.TextButton(mbData->msgBoxObj, "dataLoad",
+                 B.L(FixedText("mainscene.load").ja, FixedText("mainscene.load").en),
+                 {-118, -20, 0}, {226, 68}, [msc] { msc->OnButtonLoad(); });
     msc->mbData = mbData;
     // Moving the saves to another device: the network's dialogs, above this menu.
     network = BuildNetworkDialogs(B.s, B.canvas, B.gdc, msc->mbNormal, B.ja);
-    B.TextButton(mbData->msgBoxObj, "dataUpload", B.L("アップロード", "Upload"), {118, 56, 0},
-                 {226, 68}, [mbData, up = network.upload] {
+    B.TextButton(mbData->msgBoxObj, "dataUpload",
+                 B.L(FixedText("mainscene.upload").ja, FixedText("mainscene.upload").en),
+                 {118, 56, 0}, {226, 68}, [mbData, up = network.upload] {
                      mbData->Close();
                      up->Open();
                  });
-    B.TextButton(mbData->msgBoxObj, "dataDownload", B.L("ダウンロード", "Download"), {118, -20, 0},
-                 {226, 68}, [mbData, down = network.download] {
+    B.TextButton(mbData->msgBoxObj, "dataDownload",
+                 B.L(FixedText("mainscene.download").ja, FixedText("mainscene.download").en),
+                 {118, -20, 0}, {226, 68}, [mbData, down = network.download] {
                      mbData->Close();
                      down->Open();
                  });
@@ -700,22 +721,24 @@ void BuildDataMenu(Builder& B, NetworkDialogs& network) {
 void BuildTitleAndEndDialogs(Builder& B) {
     MainSceneController* msc = B.msc;
     MessageBoxLook toTitle = ConfirmLook();
-    toTitle.okJPN = "戻る";
-    toTitle.okENG = "Go back";
+    toTitle.okJPN = FixedText("mainscene.goBack").ja;
+    toTitle.okENG = FixedText("mainscene.goBack").en;
     msc->backToTitleMsgBox = B.Dialog(
         "mbBackToTitle", toTitle, [msc] { msc->ProceedBackToTitle(); },
         B.CancelOf(&msc->backToTitleMsgBox));
-    SetText(msc->backToTitleMsgBox->titleText, B.L("タイトルへ戻る", "BACK TO TITLE"));
-    SetText(msc->backToTitleMsgBox->messageText,
-            B.L("タイトル画面に戻りますか？\n自動保存したところから再開できます。",
-                "Go back to the title screen?\nYou can resume from the last automatic save."));
+    SetText(msc->backToTitleMsgBox->titleText,
+            B.L(FixedText("mainscene.backToTitle").ja, FixedText("mainscene.backToTitle").en));
+    SetText(msc->backToTitleMsgBox->messageText, B.L(FixedText("mainscene.goBackToTheTitle").ja,
+                                                     FixedText("mainscene.goBackToTheTitle").en));
 
     MessageBoxLook endLook = PlainLook();
     endLook.size = {470, 320};
     msc->mbGameOver = B.Dialog("mbGameOver", endLook, [msc] { msc->BackToTitleScene(); });
-    SetText(msc->mbGameOver->titleText, B.L("ゲームオーバー", "GAME OVER"));
+    SetText(msc->mbGameOver->titleText,
+            B.L(FixedText("mainscene.gameOver").ja, FixedText("mainscene.gameOver").en));
     msc->mbGameCleared = B.Dialog("mbGameCleared", endLook, [msc] { msc->LoadEndingScene(); });
-    SetText(msc->mbGameCleared->titleText, B.L("世界統一", "WORLD CONQUERED"));
+    SetText(msc->mbGameCleared->titleText, B.L(FixedText("mainscene.worldConquered").ja,
+                                               FixedText("mainscene.worldConquered").en));
 }
 
 // The enhancement menu; its two choices lead into the enhancement dialogs.
@@ -724,14 +747,17 @@ void BuildEnhanceMenu(Builder& B) {
     MessageBoxLook look = PlainLook();
     look.size = {460, 360};
     MessageBoxController* enh = BuildMenu(B, "enhMenu", look);
-    SetText(enh->titleText, B.L("強化", "ENHANCE"));
+    SetText(enh->titleText,
+            B.L(FixedText("mainscene.enhance2").ja, FixedText("mainscene.enhance2").en));
     SetText(enh->messageText, "");
-    msc->bhEnhanceAbility =
-        B.TextButton(enh->msgBoxObj, "enhMenuAbility", B.L("能力を強化する", "Enhance abilities"),
-                     {0, 60, 0}, {340, 72}, {});
-    msc->bhEnhanceWeapon =
-        B.TextButton(enh->msgBoxObj, "enhMenuWeapon", B.L("霊剣を強化する", "Enhance a sword"),
-                     {0, -22, 0}, {340, 72}, {});
+    msc->bhEnhanceAbility = B.TextButton(
+        enh->msgBoxObj, "enhMenuAbility",
+        B.L(FixedText("mainscene.enhanceAbilities").ja, FixedText("mainscene.enhanceAbilities").en),
+        {0, 60, 0}, {340, 72}, {});
+    msc->bhEnhanceWeapon = B.TextButton(
+        enh->msgBoxObj, "enhMenuWeapon",
+        B.L(FixedText("mainscene.enhanceASword").ja, FixedText("mainscene.enhanceASword").en),
+        {0, -22, 0}, {340, 72}, {});
     msc->openEnhanceMenu = [enh] { enh->Open(); };
     B.out.enhanceMenu = enh;
 }
@@ -823,12 +849,14 @@ void BuildInformationScreensOver(Builder& B) {
                 messageLine->SetMessageText(ja + "の点滅領域に領土戦を挑みます",
                                             "Initiate a territorial battle in the blinking region");
                 launchCtr->SetTerritorialToTrue();
-                launchCtr->SetButtonText("領土戦開始！", "Start Territorial Battle!");
+                launchCtr->SetButtonText(FixedText("mainscene.startTerritorialBattle").ja,
+                                         FixedText("mainscene.startTerritorialBattle").en);
             } else {
                 messageLine->SetMessageText(ja + "の点滅領域に年代戦を挑みます",
                                             "Initiate a chronical battle in the blinking region");
                 launchCtr->SetChronicalToTrue();
-                launchCtr->SetButtonText("年代戦開始！", "Start Chronical Battle!");
+                launchCtr->SetButtonText(FixedText("mainscene.startChronicalBattle").ja,
+                                         FixedText("mainscene.startChronicalBattle").en);
             }
             launchCtr->enemyGD = enemy;
             launchCtr->fieldWait = launchCtr->StartRoutine(

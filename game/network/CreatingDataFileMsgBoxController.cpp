@@ -8,7 +8,7 @@ namespace talvenor::game {
 void CreatingDataFileMsgBoxController::InstantOpen(bool upload) {
     if (!mbc) return;
     const TextPair& msg =
-        upload ? network_texts::kCreatingUpload : network_texts::kCreatingDownload;
+        upload ? network_texts::CreatingUpload() : network_texts::CreatingDownload();
     mbc->setMessageText(msg.jpn, msg.eng);
     mbc->InstantOpen();
 }

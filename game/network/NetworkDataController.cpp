@@ -118,7 +118,7 @@ void NetworkDataController::Refuse(Outcome outcome, const TextPair& title, const
 
 void NetworkDataController::OpenConnectionErrorMsgBox() {
     lastOutcome = Outcome::ConnectionError;
-    Notice(T::kConnectionErrorTitle, T::kConnectionErrorMsg);
+    Notice(T::ConnectionErrorTitle(), T::ConnectionErrorMsg());
     syncing_data_online = false;
 }
 
@@ -381,7 +381,7 @@ engine::Routine NetworkDataController::UploadRoutine() {
     lastOutcome = Outcome::Running;
     if (!gdc || gdc->playerNetworkID.empty() || !NetworkID::IsWellFormed(gdc->playerNetworkID)) {
         Log::Error("Upload refused: no network ID");
-        Refuse(Outcome::Refused, T::kErrorTitle, T::kNoIDForUploadMsg);
+        Refuse(Outcome::Refused, T::ErrorTitle(), T::NoIDForUploadMsg());
         co_return;
     }
     auto* store = runtime().Get<engine::IDeviceStore>();
@@ -391,7 +391,7 @@ engine::Routine NetworkDataController::UploadRoutine() {
             return true;
         }()) {
         Log::Error("Saved data file in ES3 format not found!");
-        Refuse(Outcome::NoSaves, T::kErrorTitle, T::kNoSavesForUploadMsg);
+        Refuse(Outcome::NoSaves, T::ErrorTitle(), T::NoSavesForUploadMsg());
         co_return;
     }
     engine::ICloudFileClient* client = CreateES3CloudPlayerData();
@@ -422,7 +422,7 @@ engine::Routine NetworkDataController::UploadRoutine() {
         if (creatingDataDialog) creatingDataDialog(false, true);
         uploading_ = false;
         Log::Error("Saved data file in ES3 format not found!");
-        Refuse(Outcome::StoreRefused, T::kErrorTitle, T::kStoreRefusedMsg);
+        Refuse(Outcome::StoreRefused, T::ErrorTitle(), T::StoreRefusedMsg());
         co_return;
     }
     // The key derivation takes a noticeable part of a second: never on the main thread.
@@ -487,14 +487,14 @@ engine::Routine NetworkDataController::DownloadRoutine(std::string nid, std::str
     // The ID names a file and a URL: nothing but a well-formed ID goes further.
     if (!NetworkID::IsWellFormed(nid) || !passcodeForm) {
         Log::Error("Download refused: the network ID or the passcode is not well-formed");
-        Refuse(Outcome::Refused, T::kErrorTitle, T::kBadIDMsg);
+        Refuse(Outcome::Refused, T::ErrorTitle(), T::BadIDMsg());
         co_return;
     }
     engine::ICloudFileClient* client = CreateES3CloudPlayerData();
     auto* transfer = runtime().Get<engine::ITransferFile>();
     if (!client || !sealer || !transfer || !gdc) {
         Log::Error("No cloud file service configured");
-        Refuse(Outcome::ConnectionError, T::kErrorTitle, T::kDownloadErrorMsg);
+        Refuse(Outcome::ConnectionError, T::ErrorTitle(), T::DownloadErrorMsg());
         co_return;
     }
     const std::string name = "TQ_PlayerGameDataES3_" + nid + ".es3";
@@ -505,7 +505,7 @@ engine::Routine NetworkDataController::DownloadRoutine(std::string nid, std::str
     syncing_data_online = false;
     if (!get->result().ok()) {
         Log::Error("Download failed: " + Describe(get->result()));
-        Refuse(Outcome::ConnectionError, T::kErrorTitle, T::kDownloadErrorMsg);
+        Refuse(Outcome::ConnectionError, T::ErrorTitle(), T::DownloadErrorMsg());
         co_return;
     }
 
@@ -515,13 +515,13 @@ engine::Routine NetworkDataController::DownloadRoutine(std::string nid, std::str
     if (!sealStatus.ok()) {
         Log::Error("Download not opened: " + sealStatus.message);
         if (sealStatus.code == engine::StoreStatusCode::NewerVersion) {
-            Refuse(Outcome::NewerVersion, T::kErrorTitle, T::kNewerVersionMsg);
+            Refuse(Outcome::NewerVersion, T::ErrorTitle(), T::NewerVersionMsg());
         } else if (sealStatus.code == engine::StoreStatusCode::Damaged) {
-            Refuse(Outcome::WrongPasscode, T::kErrorTitle,
-                   {T::kPasscodeMsg.jpn + T::kPasscodeOrDamagedNote.jpn,
-                    T::kPasscodeMsg.eng + T::kPasscodeOrDamagedNote.eng});
+            Refuse(Outcome::WrongPasscode, T::ErrorTitle(),
+                   {T::PasscodeMsg().jpn + T::PasscodeOrDamagedNote().jpn,
+                    T::PasscodeMsg().eng + T::PasscodeOrDamagedNote().eng});
         } else {
-            Refuse(Outcome::Damaged, T::kErrorTitle, T::kDamagedMsg);
+            Refuse(Outcome::Damaged, T::ErrorTitle(), T::DamagedMsg());
         }
         co_return;
     }
@@ -531,26 +531,26 @@ engine::Routine NetworkDataController::DownloadRoutine(std::string nid, std::str
     if (!loaded.ok()) {
         Log::Error("Download refused: " + loaded.message);
         if (loaded.code == engine::StoreStatusCode::NewerVersion)
-            Refuse(Outcome::NewerVersion, T::kErrorTitle, T::kNewerVersionMsg);
+            Refuse(Outcome::NewerVersion, T::ErrorTitle(), T::NewerVersionMsg());
         else
-            Refuse(Outcome::Damaged, T::kErrorTitle, T::kDamagedMsg);
+            Refuse(Outcome::Damaged, T::ErrorTitle(), T::DamagedMsg());
         co_return;
     }
     const auto stored = file->LoadInt("passcode");
     if (!stored || std::to_string(*stored) != passcode) {
         Log::Error("Passcode does not match");
-        Refuse(Outcome::WrongPasscode, T::kErrorTitle, T::kPasscodeMsg);
+        Refuse(Outcome::WrongPasscode, T::ErrorTitle(), T::PasscodeMsg());
         co_return;
     }
     std::string error;
     if (!gdc->CheckGameDataES3(*file, error)) {
         Log::Error("Download refused: " + error);
         if (error.find("newer version") != std::string::npos)
-            Refuse(Outcome::NewerVersion, T::kErrorTitle, T::kNewerVersionMsg);
+            Refuse(Outcome::NewerVersion, T::ErrorTitle(), T::NewerVersionMsg());
         else if (error.find("no saved game") != std::string::npos)
-            Refuse(Outcome::NoSaves, T::kErrorTitle, T::kNoSavesInDownloadMsg);
+            Refuse(Outcome::NoSaves, T::ErrorTitle(), T::NoSavesInDownloadMsg());
         else
-            Refuse(Outcome::Damaged, T::kErrorTitle, T::kDamagedMsg);
+            Refuse(Outcome::Damaged, T::ErrorTitle(), T::DamagedMsg());
         co_return;
     }
     co_await NextFixedStep();
@@ -560,12 +560,12 @@ engine::Routine NetworkDataController::DownloadRoutine(std::string nid, std::str
     const bool unpacked = gdc->LoadGameDataES3(*file, nid, error);
     if (creatingDataDialog) creatingDataDialog(false, false);
     if (!unpacked) {
-        Refuse(Outcome::StoreRefused, T::kErrorTitle, T::kStoreRefusedMsg);
+        Refuse(Outcome::StoreRefused, T::ErrorTitle(), T::StoreRefusedMsg());
         co_return;
     }
     gdc->PlayNotificationSound();
     lastOutcome = Outcome::Done;
-    Notice(T::kTransferredTitle, T::kTransferredMsg);
+    Notice(T::TransferredTitle(), T::TransferredMsg());
     if (afterDownload) afterDownload();
 }
 
@@ -596,7 +596,7 @@ bool NetworkDataController::CheckAndObtainTodaysOrb() {
     gdc->dateTimeLastOrbObtained = now;
     gdc->AddOrbAmount(1);
     gdc->SaveSettings();
-    Notice(T::kOrbTitle, T::kOrbMsg);
+    Notice(T::OrbTitle(), T::OrbMsg());
     gdc->PlayNotificationSound();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -78,8 +79,10 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
     MessageBoxLook busyLook;
     busyLook.size = {440, 220};
     MessageBoxController* connecting = MakeMessageBox(scene, canvas, "mbConnecting", busyLook);
-    connecting->setTitleText("通信中", "CONNECTING");
-    connecting->setMessageText("サーバーと通信しています・・・", "Talking to the server...");
+    connecting->setTitleText(FixedText("network.connecting").ja,
+                             FixedText("network.connecting").en);
+    connecting->setMessageText(FixedText("network.talkingToTheServer").ja,
+                               FixedText("network.talkingToTheServer").en);
     connecting->HideOKButton();
     auto* connectingCtr = scene.AddBehaviour<ConnectingMsgBoxController>(connecting->node());
     connectingCtr->mbc = connecting;
@@ -87,7 +90,7 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
     out.connecting = connecting;
 
     MessageBoxController* creating = MakeMessageBox(scene, canvas, "mbCreatingData", busyLook);
-    creating->setTitleText("お待ち下さい", "PLEASE WAIT");
+    creating->setTitleText(FixedText("network.pleaseWait").ja, FixedText("network.pleaseWait").en);
     creating->HideOKButton();
     auto* creatingCtr = scene.AddBehaviour<CreatingDataFileMsgBoxController>(creating->node());
     creatingCtr->mbc = creating;
@@ -103,15 +106,12 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
     MessageBoxLook uploadLook;
     uploadLook.size = {500, 420};
     uploadLook.cancelButton = true;
-    uploadLook.okJPN = "アップロード";
-    uploadLook.okENG = "Upload";
+    uploadLook.okJPN = FixedText("network.upload").ja;
+    uploadLook.okENG = FixedText("network.upload").en;
     MessageBoxController* uploadMb = MakeMessageBox(scene, canvas, "mbUploadGameData", uploadLook);
-    uploadMb->setTitleText("データのアップロード", "UPLOAD DATA");
-    uploadMb->setMessageText(
-        "全てのセーブデータをサーバーに\nアップロードします。\n完了後に表示されるパスコードを\n控え"
-        "て下さい。",
-        "All your saved games will be\nuploaded to the server.\nNote the passcode shown\nafter the "
-        "upload.");
+    uploadMb->setTitleText(FixedText("network.uploadData").ja, FixedText("network.uploadData").en);
+    uploadMb->setMessageText(FixedText("network.allYourSavedGamesWill").ja,
+                             FixedText("network.allYourSavedGamesWill").en);
     uploadMb->messageText->localPosition.y = -10;
     auto* upload = scene.AddBehaviour<UploadGameDataMsgBoxController>(uploadMb->node());
     upload->mbc = uploadMb;
@@ -135,17 +135,20 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
     MessageBoxLook doneLook;
     doneLook.size = {500, 460};
     MessageBoxController* doneMb = MakeMessageBox(scene, canvas, "mbUploadComplete", doneLook);
-    doneMb->setTitleText("アップロード完了", "UPLOAD COMPLETE");
-    doneMb->setMessageText("別の端末でダウンロードする時に\n両方を入力して下さい。",
-                           "Enter both on the other device\nto download your games.");
+    doneMb->setTitleText(FixedText("network.uploadComplete").ja,
+                         FixedText("network.uploadComplete").en);
+    doneMb->setMessageText(FixedText("network.enterBothOnTheOther").ja,
+                           FixedText("network.enterBothOnTheOther").en);
     doneMb->messageText->localPosition.y = -70;
     auto* done = scene.AddBehaviour<UploadCompleteMsgBoxController>(doneMb->node());
     done->mbc = doneMb;
-    Text(scene, doneMb->msgBoxObj, "IdCaption", L(ja, "ネットワークID", "Network ID"), {0, 140, 0},
+    Text(scene, doneMb->msgBoxObj, "IdCaption",
+         L(ja, FixedText("network.networkId").ja, FixedText("network.networkId").en), {0, 140, 0},
          22, kMutedInk);
     done->idText = Text(scene, doneMb->msgBoxObj, "IdValue", "", {0, 104, 0}, 36, kInk, true);
-    Text(scene, doneMb->msgBoxObj, "PasscodeCaption", L(ja, "パスコード", "Passcode"), {0, 52, 0},
-         22, kMutedInk);
+    Text(scene, doneMb->msgBoxObj, "PasscodeCaption",
+         L(ja, FixedText("network.passcode").ja, FixedText("network.passcode").en), {0, 52, 0}, 22,
+         kMutedInk);
     done->passcodeText =
         Text(scene, doneMb->msgBoxObj, "PasscodeValue", "", {0, 14, 0}, 40, kInk, true);
     if (auto* b = doneMb->OkButton()) b->onClick = [doneMb] { doneMb->Close(); };
@@ -158,26 +161,29 @@ NetworkDialogs BuildNetworkDialogs(Scene& scene, Node* canvas, GameDataControlle
     MessageBoxLook downLook;
     downLook.size = {520, 520};
     downLook.cancelButton = true;
-    downLook.okJPN = "ダウンロード";
-    downLook.okENG = "Download";
+    downLook.okJPN = FixedText("network.download").ja;
+    downLook.okENG = FixedText("network.download").en;
     MessageBoxController* downMb = MakeMessageBox(scene, canvas, "mbInputDownloadInfo", downLook);
-    downMb->setTitleText("データのダウンロード", "DOWNLOAD DATA");
-    downMb->setMessageText("この端末のセーブデータは、\nダウンロードで置き換わります。",
-                           "The saved games on this device\nwill be replaced by the download.");
+    downMb->setTitleText(FixedText("network.downloadData").ja,
+                         FixedText("network.downloadData").en);
+    downMb->setMessageText(FixedText("network.theSavedGamesOnThis").ja,
+                           FixedText("network.theSavedGamesOnThis").en);
     downMb->messageText->localPosition.y = 140;
     auto* down = scene.AddBehaviour<InputDownloadInfoMsgBoxController>(downMb->node());
     down->mbc = downMb;
     down->ndc = ndc;
     using CT = engine::TextInput::ContentType;
-    Text(scene, downMb->msgBoxObj, "IdCaption", L(ja, "ネットワークID", "Network ID"), {0, 74, 0},
+    Text(scene, downMb->msgBoxObj, "IdCaption",
+         L(ja, FixedText("network.networkId").ja, FixedText("network.networkId").en), {0, 74, 0},
          22, kMutedInk);
     down->idFirst = Field(scene, downMb->msgBoxObj, "inputNetworkID1", {-112, 30, 0}, 190, 5,
                           CT::NetworkID, "xxxxx");
     Text(scene, downMb->msgBoxObj, "Dash", "-", {0, 30, 0}, 34, kInk, true);
     down->idSecond = Field(scene, downMb->msgBoxObj, "inputNetworkID2", {112, 30, 0}, 190, 5,
                            CT::NetworkID, "xxxxx");
-    Text(scene, downMb->msgBoxObj, "PasscodeCaption", L(ja, "パスコード", "Passcode"), {0, -26, 0},
-         22, kMutedInk);
+    Text(scene, downMb->msgBoxObj, "PasscodeCaption",
+         L(ja, FixedText("network.passcode").ja, FixedText("network.passcode").en), {0, -26, 0}, 22,
+         kMutedInk);
     down->passcode = Field(scene, downMb->msgBoxObj, "inputPasscode", {0, -70, 0}, 160, 4,
                            CT::IntegerNumber, "0000");
     for (engine::TextInput* in : {down->idFirst, down->idSecond, down->passcode})

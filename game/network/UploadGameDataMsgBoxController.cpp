@@ -24,8 +24,8 @@ engine::Routine UploadGameDataMsgBoxController::OpenWhenIdIsKnown() {
         }
         co_await engine::WaitSeconds(0.1);
         if (static_cast<int>(runtime().time().realtimeSinceStartup - start) > kIdWaitSeconds) {
-            const auto& title = network_texts::kTimeoutTitle;
-            const auto& msg = network_texts::kTimeoutMsg;
+            const auto& title = network_texts::TimeoutTitle();
+            const auto& msg = network_texts::TimeoutMsg();
             if (ndc->openNotice) ndc->openNotice(title, msg);
             co_return;
         }

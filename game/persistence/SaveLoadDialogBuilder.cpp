@@ -9,6 +9,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/NodeParts.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -116,8 +117,8 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
 
     MessageBoxLook slotsLook;
     slotsLook.size = kSlotsSize;
-    slotsLook.okJPN = "閉じる";
-    slotsLook.okENG = "Close";
+    slotsLook.okJPN = FixedText("persistence.close").ja;
+    slotsLook.okENG = FixedText("persistence.close").en;
     MessageBoxController* slotsMb = MakeMessageBox(scene, canvas, "saveLoad", slotsLook);
     slotsMb->node()->layer = kSlotsLayer;
     slotsMb->okButtonObj->SetName("saveLoadClose");
@@ -131,8 +132,8 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
     MessageBoxLook proceedLook;
     proceedLook.size = {470, 340};
     proceedLook.cancelButton = true;
-    proceedLook.okJPN = "実行";
-    proceedLook.okENG = "Proceed";
+    proceedLook.okJPN = FixedText("persistence.proceed").ja;
+    proceedLook.okENG = FixedText("persistence.proceed").en;
     MessageBoxController* proceedMb = MakeMessageBox(scene, canvas, "saveLoadProceed", proceedLook);
     proceedMb->node()->layer = kProceedLayer;
     proceedMb->messageText->localPosition.y = 30;
@@ -176,8 +177,8 @@ SaveLoadDialogs BuildSaveLoadDialogs(Scene& scene, Node* canvas, GameDataControl
         Node* caption = Rect(scene, canvas, "LoadingText", {0, 0, 0}, {360, 84},
                              Color::FromRGBA8(40, 28, 20, 230), 0);
         caption->layer = kLoadingLayer;
-        Text(scene, caption, "Label", inJapanese ? "ロード中…" : "Loading...", {0, 0, 0}, 30,
-             palette::kPanelText, TextAlign::Center, true, 1);
+        Text(scene, caption, "Label", FixedText("persistence.loading").In(inJapanese), {0, 0, 0},
+             30, palette::kPanelText, TextAlign::Center, true, 1);
         caption->SetActive(false);
         gdc->loadingTextObj = caption;
     }

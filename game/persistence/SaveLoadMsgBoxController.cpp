@@ -17,6 +17,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxesController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -71,7 +72,8 @@ void OpenNotice(MessageBoxController* notice, const std::string& titleJPN,
 }
 
 void OpenDamagedNotice(MessageBoxController* notice, int32_t n) {
-    OpenNotice(notice, "ロードできません", "CANNOT LOAD",
+    OpenNotice(notice, FixedText("persistence.cannotLoad").ja,
+               FixedText("persistence.cannotLoad").en,
                fmt::format("スロット{}のデータが壊れているため、ロードできません。\n"
                            "今のゲームはそのまま続けられます。",
                            n),
@@ -201,10 +203,13 @@ void SaveBoxSmallController::OnButtonPressed() {
 void SaveLoadMsgBoxController::Open(DATA_MODE data_mode) {
     if (!msgBoxCtr) return;
     if (data_mode == DATA_MODE::SAVE)
-        msgBoxCtr->Open("セーブ", "SAVE", "セーブ先を選んで下さい。", "Choose the slot to save.");
+        msgBoxCtr->Open(FixedText("persistence.save").ja, FixedText("persistence.save").en,
+                        FixedText("persistence.chooseTheSlotToSave").ja,
+                        FixedText("persistence.chooseTheSlotToSave").en);
     else if (data_mode == DATA_MODE::LOAD)
-        msgBoxCtr->Open("ロード", "LOAD", "ロード元を選んで下さい。",
-                        "Choose the slot to load from.");
+        msgBoxCtr->Open(FixedText("persistence.load").ja, FixedText("persistence.load").en,
+                        FixedText("persistence.chooseTheSlotToLoad").ja,
+                        FixedText("persistence.chooseTheSlotToLoad").en);
 }
 
 void SaveLoadMsgBoxController::Initialize(DATA_MODE data_mode) {
@@ -225,8 +230,8 @@ void SaveLoadMsgBoxController::OnButtonClose() {
 ProceedTexts ProceedSaveLoadTexts(DATA_MODE data_mode, int32_t n, bool slot_has_data) {
     ProceedTexts t;
     if (data_mode == DATA_MODE::SAVE) {
-        t.titleJPN = "セーブ実行";
-        t.titleENG = "SAVE";
+        t.titleJPN = FixedText("persistence.save2").ja;
+        t.titleENG = FixedText("persistence.save2").en;
         t.msgJPN = fmt::format("スロット{}にセーブします。\n", n);
         if (slot_has_data) t.msgJPN += "前のデータは上書きされて消えてしまいますが、";
         t.msgJPN += "宜しいですか？";
@@ -234,8 +239,8 @@ ProceedTexts ProceedSaveLoadTexts(DATA_MODE data_mode, int32_t n, bool slot_has_
         if (slot_has_data) t.msgENG += "Current game data in the slot will be overwritten. ";
         t.msgENG += "Are you sure to proceed?";
     } else {
-        t.titleJPN = "ロード実行";
-        t.titleENG = "LOAD";
+        t.titleJPN = FixedText("persistence.load2").ja;
+        t.titleENG = FixedText("persistence.load2").en;
         t.msgJPN = fmt::format("スロット{}のデータをロードします。\n宜しいですか？", n);
         t.msgENG = fmt::format("Load game data from data slot {}.\nAre you sure to proceed?", n);
     }
@@ -266,12 +271,14 @@ void ProceedSaveLoadMsgBoxController::OnButtonOK() {
         msgBoxCtr->Close();
         // The player sees that the save happened, not only that the dialog went away.
         if (saved)
-            OpenNotice(noticeBox, "セーブ完了", "SAVED",
+            OpenNotice(noticeBox, FixedText("persistence.saved").ja,
+                       FixedText("persistence.saved").en,
                        fmt::format("スロット{}にセーブしました。", n),
                        fmt::format("Saved to slot {}.", n));
         if (!saved) {
             // The save is one transaction: whatever the slot held before is still there.
-            OpenNotice(noticeBox, "セーブできません", "SAVE FAILED",
+            OpenNotice(noticeBox, FixedText("persistence.saveFailed").ja,
+                       FixedText("persistence.saveFailed").en,
                        fmt::format("スロット{}にセーブできませんでした。\n"
                                    "スロットのデータは元のままです。",
                                    n),
