@@ -160,6 +160,15 @@ std::string Report(const WorldAutoPlay& host, const Options& o, int64_t frames) 
                 s.itemsFound, s.colonizations);
             first = false;
         }
+        out += "],\"founded\":[";
+        for (size_t i = 0; i < host.foundings.size(); ++i) {
+            const WorldAutoPlay::Founding& f = host.foundings[i];
+            out += fmt::format(
+                "{}{{\"god\":\"{}\",\"name\":\"{}\",\"minutes\":{},\"origin\":\"{}\","
+                "\"fromYear\":{},\"rectangles\":{},\"region\":{}}}",
+                i == 0 ? "" : ",", ToName(f.god), f.nameEnglish, Minutes(f.atSecs / 60.0),
+                ToName(f.origin), f.fromYear, f.rectangles, f.regionAmount);
+        }
         out += fmt::format(
             "],\"battles\":{},\"itemsFound\":{},\"colonizations\":{},\"tableOccupied\":{:.4f},"
             "\"outcome\":\"{}\",\"endMinutes\":{},\"survivor\":\"{}\"}}\n",
@@ -181,6 +190,11 @@ std::string Report(const WorldAutoPlay& host, const Options& o, int64_t frames) 
     }
     out += fmt::format("battles {}\nitems found {}\ncolonizations {}\ntable occupied {:.4f}\n",
                        host.battles, items, colonizations, share);
+    out += fmt::format("gods founded {}\n", host.foundings.size());
+    for (const WorldAutoPlay::Founding& f : host.foundings)
+        out += fmt::format("  {} \"{}\" at {} minutes: from {} in {}, {} rectangles, region {}\n",
+                           ToName(f.god), f.nameEnglish, Minutes(f.atSecs / 60.0), f.fromYear,
+                           ToName(f.origin), f.rectangles, f.regionAmount);
     out += "outcome " + run.outcome;
     if (run.endMinutes >= 0) out += " at " + Minutes(run.endMinutes) + " minutes";
     out += "\n";

@@ -11,6 +11,7 @@
 #include "game/flow/NewGameSetup.h"
 #include "game/gods/AutomaticPlayer.h"
 #include "game/gods/GodData.h"
+#include "game/gods/NewGodFounding.h"
 #include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
@@ -46,6 +47,8 @@ void WorldAutoPlay::NewWorld() {
             }
         }
     }
+    // A world without a player waits for its first founded god as a new game does.
+    gdc->secsUntilNewGodAppearance = NewGameSetup::kFirstNewGodCheckSecs;
     if (gdc->ctc) gdc->ctc->UpdateOccupyingGodByYear();
     gdc->UpdateAllGodRegionAmountOriginAndBonusParameters();
 }
@@ -73,6 +76,7 @@ void WorldAutoPlay::Start() {
 void WorldAutoPlay::Update(float dt) {
     ConfirmDialogs();
     DrivePlayer(dt);
+    FoundNewGods(dt);
     CountChanges();
     playedSecs += static_cast<double>(dt);
     CheckOutcome();
@@ -145,6 +149,27 @@ void WorldAutoPlay::DrivePlayer(float dt) {
         player->totalSecsPassedInCommand = 0;
         player->secsLeftUntilNextCommand = player->totalSecsPerCommand = 5;
     }
+}
+
+void WorldAutoPlay::FoundNewGods(float dt) {
+    GameDataController* gdc = world.gdc;
+    engine::IRandom& random = *runtime().Get<engine::IRandom>();
+    NewGameSetup setup(*gdc, random);
+    NewGodFounding founding(
+        *gdc, random, [&setup](GodData& gd, GRADE grade) { setup.InitializeData(gd, grade); });
+    GodData* gd = founding.CountDown(dt);
+    if (gd == nullptr) return;
+    // Nobody reads the announcement here; it would have stopped the blinking.
+    gd->battleBlinking = false;
+    Founding f;
+    f.god = gd->god;
+    f.nameEnglish = gd->nameEnglish;
+    f.origin = gd->originRegionID;
+    f.rectangles = static_cast<int32_t>(gd->GetNormalORCList().size());
+    f.regionAmount = gd->regionAmount;
+    f.fromYear = gd->GetFromYear();
+    f.atSecs = playedSecs;
+    foundings.push_back(f);
 }
 
 void WorldAutoPlay::CountChanges() {

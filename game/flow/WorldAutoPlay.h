@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -35,6 +36,17 @@ class WorldAutoPlay : public engine::Behaviour {
     GodData* standIn = nullptr;
 
     std::vector<GodStats> stats;  // by god value
+    // The gods the world founded, as they were on the day they appeared.
+    struct Founding {
+        GOD god = GOD::NONE;
+        std::string nameEnglish;
+        REGION_ID origin = REGION_ID::NONE;
+        int32_t rectangles = 0;
+        int32_t regionAmount = 0;
+        int32_t fromYear = 0;
+        double atSecs = 0;
+    };
+    std::vector<Founding> foundings;
     int32_t battles = 0;
 
     // How the game came out. The game ends when one god is left on a full table; for the
@@ -60,6 +72,7 @@ class WorldAutoPlay : public engine::Behaviour {
     void CountChanges();
     void DrivePlayer(float dt);
     void CheckOutcome();
+    void FoundNewGods(float dt);
 
     std::vector<COMMAND> lastCommand_;
     std::vector<GOD> lastOwner_;

@@ -9,8 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/flow/NewGameSetup.h"
 #include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
+#include "game/gods/NewGodFounding.h"
 #include "game/items/ItemData.h"
 #include "game/items/SwordCommands.h"
 #include "game/mainscene/ChooseAndProceedBoxController.h"
@@ -70,16 +72,10 @@ void MainSceneController::Update(float dt) {
             SaveGame();
         }
     }
-    const bool allOccupied = chronologyTableCtr && chronologyTableCtr->allRegionsOccupied;
-    if (!allOccupied && p->commandInProgress != COMMAND::NONE && !gdc->TimeFlowHalted()) {
-        gdc->secsUntilNewGodAppearance -= dt;
-        if (gdc->secsUntilNewGodAppearance < 0) {
-            if (GodData* created = CheckAndCreateNewGod())
-                if (newGodAppearanceMBC) newGodAppearanceMBC->Open(created);
-            auto* random = runtime().Get<engine::IRandom>();
-            gdc->secsUntilNewGodAppearance =
-                static_cast<float>(random ? random->Range(15, 119) : 60);
-        }
+    if (auto* random = runtime().Get<engine::IRandom>()) {
+        NewGodFounding founding(*gdc, *random, nullptr);
+        if (GodData* created = founding.CountDown(dt, [this] { return CheckAndCreateNewGod(); }))
+            if (newGodAppearanceMBC) newGodAppearanceMBC->Open(created);
     }
     if (p->commandInProgress != COMMAND::NONE) {
         HideCommandButtons();
@@ -681,11 +677,13 @@ void MainSceneController::LoadEndingScene() {
 }
 
 GodData* MainSceneController::CheckAndCreateNewGod() {
-    if (!createNewGod) {
-        Log::Info("No new-god founding in this scene");
-        return nullptr;
-    }
-    return createNewGod();
+    if (createNewGod) return createNewGod();
+    auto* random = runtime().Get<engine::IRandom>();
+    if (!gdc || !random) return nullptr;
+    NewGameSetup setup(*gdc, *random);
+    NewGodFounding founding(
+        *gdc, *random, [&setup](GodData& gd, GRADE grade) { setup.InitializeData(gd, grade); });
+    return founding.CheckAndCreateNewGod();
 }
 
 }  // namespace talvenor::game

@@ -79,8 +79,8 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     std::function<void()> openGodsList;
     std::function<void()> openEnhanceMenu;
     std::function<void(DATA_MODE)> openSaveLoad;
-    std::function<void()> saveGameData;  // replaces the automatic save of the player's god
-    std::function<GodData*()> createNewGod;
+    std::function<void()> saveGameData;      // replaces the automatic save of the player's god
+    std::function<GodData*()> createNewGod;  // stands in for the world's founding rule
     std::function<void(TUTORIAL)> offerTutorial;
     std::function<void(const std::string&)> loadScene;  // defaults to the runtime's scene load
 

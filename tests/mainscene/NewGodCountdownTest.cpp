@@ -88,3 +88,45 @@ TEST_F(NewGodCountdown, AFullTableFoundsNoMoreGods) {
 
 }  // namespace
 }  // namespace mainscene
+
+namespace mainscene {
+namespace {
+
+// Without a stand-in the scene founds through the world's own rule: a dead god lends its colour,
+// a free slot takes the blank territory, and the announcement names it.
+class WorldFounding : public MainSceneFixture {};
+
+TEST_F(WorldFounding, TheCountdownFoundsARealGodAndAnnouncesIt) {
+    // A dead god to lend its colour and portrait.
+    tg::GodData* han = gdc->GetGodData(tg::GOD::HAN);
+    han->SetToDead();
+    h.Frames(1);
+    ASSERT_TRUE(h.Press("cmdArrowRight")) << h.lastError();
+    h.Seconds(0.5);
+    ASSERT_TRUE(h.Press("cmdRest")) << h.lastError();
+    Settle();
+    gdc->secsUntilNewGodAppearance = 0.1f;
+    h.Seconds(0.5);
+    // The player plays another god, so the player's own slot is the first free one; it keeps
+    // its own colour.
+    tg::GodData* first = gdc->GetGodData(tg::GOD::NEWGOD_1);
+    ASSERT_NE(first->commandInProgress, COMMAND::DEAD);
+    EXPECT_FALSE(gdc->GetNormalORCList(tg::GOD::NEWGOD_1).empty());
+    EXPECT_EQ(first->imageGod, tg::GOD::NEWGOD_1);
+    EXPECT_EQ(parts.newGod->newGod, first);
+    EXPECT_TRUE(DialogOpen(parts.newGod->mbc));
+    EXPECT_NE(parts.newGod->msgENG.find(first->nameEnglish), std::string::npos);
+    EXPECT_GE(gdc->secsUntilNewGodAppearance, 15.f);
+
+    ASSERT_TRUE(h.Press("mbNewGodOK")) << h.lastError();
+    Settle();
+    gdc->secsUntilNewGodAppearance = 0.1f;
+    h.Seconds(0.5);
+    tg::GodData* second = gdc->GetGodData(tg::GOD::NEWGOD_2);
+    ASSERT_NE(second->commandInProgress, COMMAND::DEAD);
+    EXPECT_EQ(second->imageGod, tg::GOD::HAN);
+    EXPECT_EQ(parts.newGod->newGod, second);
+}
+
+}  // namespace
+}  // namespace mainscene
