@@ -148,6 +148,13 @@ void LoadCharacterMsgBoxController::ShowBoxBelow(GOD god) {
                 fmt::format("{} {}\n{} {}", T("select.chooser.gold"), OrDashes(summary.gold),
                             T("select.chooser.economy"), OrDashes(summary.economy)));
         Show(savedGameTexts, true);
+        // A won or lost game cannot be continued: its button offers what can follow it.
+        const COMMAND end =
+            SavedGameEnd(*store, GameDataController::GetSavedDataFileName(god), god);
+        if (engine::Node* label = loadButton ? loadButton->FindChild("Label") : nullptr)
+            SetText(label, end == COMMAND::CLEARED ? FixedText("ending.chooser.newGamePlus").In(ja)
+                           : end == COMMAND::DEAD  ? T("select.chooser.anew")
+                                                   : T("select.chooser.load"));
         Show(loadButton, true);
         Show(anewButton, god != GOD::NEWGOD_1);
         Show(newGameTexts, false);
@@ -172,8 +179,18 @@ void LoadCharacterMsgBoxController::OnButtonChoose() {
         // Checked whole before anything changes: a damaged save leaves the scene as it is.
         std::string problem;
         if (engine::IDeviceStore* store = runtime().Get<engine::IDeviceStore>()) {
-            problem =
-                SavedGameProblem(*store, GameDataController::GetSavedDataFileName(god), *gdc, god);
+            const std::string file = GameDataController::GetSavedDataFileName(god);
+            problem = SavedGameProblem(*store, file, *gdc, god);
+            const COMMAND end = problem.empty() ? SavedGameEnd(*store, file, god) : COMMAND::NONE;
+            if (end == COMMAND::CLEARED && offerNewGamePlus) {
+                const GodData* gd = gdc->GetGodData(god);
+                offerNewGamePlus(god, gd ? gd->GetNameText() : ToName(god));
+                return;
+            }
+            if (end != COMMAND::NONE) {
+                OnButtonStartAnew();
+                return;
+            }
         }
         if (!problem.empty()) {
             Log::Error("Game not loaded: " + problem);

@@ -76,6 +76,8 @@ class LoadCharacterMsgBoxController : public engine::Behaviour {
     std::function<void(GOD, std::function<void()> proceed)> confirmOverwrite;
     // A saved game that cannot be loaded: the name of its god and why.
     std::function<void(GOD, const std::string&)> loadRefused;
+    // A saved game that has been won cannot go on: a New Game Plus with its god is offered.
+    std::function<void(GOD, const std::string&)> offerNewGamePlus;
 
     void Start() override;
     void Open();

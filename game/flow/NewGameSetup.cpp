@@ -43,10 +43,11 @@ bool NewGameSetup::InitializeGame() {
         return false;
     }
     if (NewGamePlus()) {
-        // The cleared god's strength and items come from its saved game, which the game-end flow
-        // restores before this point.
+        // The carried strength and the swords were read from the cleared game when select mode
+        // began (GameDataController::LoadNewGamePlusGodData).
         Log::Info("New Game Plus: the player's god keeps its cleared parameters");
-    } else if (player) {
+        InitializePlayerGodNationalParametersForNewGamePlus(*player);
+    } else {
         InitializeNationalDataAccordingToParameters(*player);
     }
     return InitializeNonPlayerGodData();
@@ -140,6 +141,17 @@ void NewGameSetup::InitializeNationalDataAccordingToParameters(GodData& gd) {
         gd.gold +=
             static_cast<int32_t>(f * static_cast<float>(std::max(player->gold - gd.gold, 0)));
     }
+    gd.UpdateRegionAmount();
+    gd.CalculateTitleAndBonusParameters();
+    gd.AddGold(0);
+}
+
+void NewGameSetup::InitializePlayerGodNationalParametersForNewGamePlus(GodData& gd) {
+    gd.economy = random_.Range(0, 9) + (gd.intellect + gd.speed) / 3;
+    const int32_t heartDraw =
+        random_.Range(0, 9) + (gd.territorialBattleOffense + gd.chronicalBattleOffense) / 4;
+    gd.heart = static_cast<int32_t>(
+        std::min(static_cast<float>(gd.economy) * 0.9f, static_cast<float>(heartDraw)));
     gd.UpdateRegionAmount();
     gd.CalculateTitleAndBonusParameters();
     gd.AddGold(0);

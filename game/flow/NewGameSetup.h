@@ -31,6 +31,9 @@ class NewGameSetup {
     bool InitializeNonPlayerGodData();
     void InitializeData(GodData& gd, GRADE grade);
     void InitializeNationalDataAccordingToParameters(GodData& gd);
+    // The player's god in a New Game Plus: economy and heart follow from the carried parameters
+    // as in a new game; the gold carried is kept within its maximum; the rest stays as loaded.
+    void InitializePlayerGodNationalParametersForNewGamePlus(GodData& gd);
 
     // The n - 1 grades handed out among n living gods, best first.
     static std::vector<GRADE> GradeList(int32_t liveGods);

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/flow/ConfirmNewGamePlusMsgBoxController.h"
 #include "game/flow/NewGameSetup.h"
 #include "game/gods/GodCommands.h"
 #include "game/gods/GodData.h"
@@ -580,6 +581,12 @@ void MainSceneController::OnButtonOthers() {
         othersBoxCtr->Open();
 }
 
+void MainSceneController::OnButtonNewGamePlus() {
+    if (!gdc || !confirmNewGamePlusCtr || !gdc->CheckGodCleared(gdc->playerGod)) return;
+    if (othersBoxCtr) othersBoxCtr->Close();
+    confirmNewGamePlusCtr->Open();
+}
+
 void MainSceneController::OnButtonViewGodsList() {
     if (!gdc) return;
     gdc->PlayOKSound();
@@ -658,7 +665,13 @@ void MainSceneController::RunGameCleared() {
         mbGameCleared->setMessageText(name + "が世界史を統一しました！",
                                       name + " has conquered the world history!");
     gdc->AddClearedGod(p->god);
-    gdc->SaveSettings();
+    // The cleared game itself is saved, with the last battle's spoils: New Game Plus carries the
+    // god out of this file, and the last turn-end save is from before that battle. A game saved
+    // as CLEARED is never resumed as a running game.
+    if (!gdc->SaveGameData()) {
+        Log::Error("The cleared game was not saved; the cleared list is saved alone");
+        gdc->SaveSettings();
+    }
     gdc->PlayNotificationSound();
     if (mbGameCleared) mbGameCleared->Open();
 }

@@ -33,6 +33,7 @@ class TopParameterBoxController;
 class SearchResultController;
 class NewGodAppearanceMsgBoxController;
 class OthersBoxController;
+class ConfirmNewGamePlusMsgBoxController;
 
 // Turns the player's taps in the main scene into commands of the player's god, asks for gold and
 // confirmation, starts and leaves main mode, founds new gods from time to time and ends the game.
@@ -55,6 +56,8 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     CommandButtonsController* commandButtonsCtr = nullptr;
     MessageBoxController* othersBoxCtr = nullptr;
     OthersBoxController* othersBox = nullptr;  // the controller of othersBoxCtr
+    // New Game Plus from the others box, offered for a god cleared before.
+    ConfirmNewGamePlusMsgBoxController* confirmNewGamePlusCtr = nullptr;
     MessageBoxesController* mBoxesCtr = nullptr;
     TopBottomMessageWindowController* topBottomMessageWindowCtr = nullptr;
     CommandButtonBackController* backButtonCtr = nullptr;
@@ -140,6 +143,9 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
 
     // --- Menus ------------------------------------------------------------------------------
     void OnButtonOthers();
+    // Asks whether to start a New Game Plus with the current player's god (the others box's
+    // entry; the running game ends if the player goes on).
+    void OnButtonNewGamePlus();
     void OnButtonViewGodsList();
     void OnButtonData();
     void OnButtonSave();

@@ -1,4 +1,5 @@
 #include "game/mainscene/PlayableSceneBuilder.h"
+#include "game/flow/ConfirmNewGamePlusMsgBoxController.h"
 
 #include <fmt/format.h>
 
@@ -684,6 +685,17 @@ void BuildOthersMenu(Builder& B) {
     msc->othersBoxCtr = others;
     msc->othersBox = box;
     B.out.othersBox = box;
+    box->openNewGamePlus = [msc] { msc->OnButtonNewGamePlus(); };
+}
+
+// The New Game Plus question of the others box, over every dialog of the scene.
+void BuildNewGamePlusConfirmation(Builder& B) {
+    constexpr int kLayer = 14;
+    ConfirmNewGamePlusMsgBoxController* confirm = BuildConfirmNewGamePlus(B.s, B.canvas, kLayer);
+    confirm->gdc = B.gdc;
+    confirm->fader = B.out.fader;
+    B.msc->confirmNewGamePlusCtr = confirm;
+    B.out.confirmNewGamePlus = confirm;
 }
 
 // The data menu: save and load, and the upload and download of every save.
@@ -950,6 +962,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
         BuildBattleAnnouncement(scene, B.canvas, *out.battle.announcement);
     if (announced.view && out.restWindow) announced.view->restWindow = out.restWindow->node();
     BuildFader(B);
+    BuildNewGamePlusConfirmation(B);
 
     for (const auto& c : scene.canvas().children()) PropagateLayer(*c, c->layer);
     // A screen opened from a menu draws wholly over it, not interleaved with it.

@@ -32,6 +32,7 @@ class Fader;
 class SaveLoadMsgBoxController;
 class ProceedSaveLoadMsgBoxController;
 class OthersBoxController;
+class ConfirmNewGamePlusMsgBoxController;
 
 // Everything a playable main scene is made of, for the app and for tests that play it.
 struct PlayableSceneParts {
@@ -62,6 +63,7 @@ struct PlayableSceneParts {
     ProceedSaveLoadMsgBoxController* saveLoadProceed = nullptr;
     MessageBoxController* saveLoadNotice = nullptr;
     NetworkDialogs network;
+    ConfirmNewGamePlusMsgBoxController* confirmNewGamePlus = nullptr;
 };
 
 // Builds the main scene the player plays in: the world and its table view, both battle

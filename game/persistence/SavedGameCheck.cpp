@@ -8,6 +8,7 @@
 #include "game/items/ItemList.h"
 #include "game/persistence/EnumEntry.h"
 #include "game/persistence/GameFileAccess.h"
+#include "game/persistence/GodRecord.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/world/GameDataController.h"
 
@@ -31,6 +32,39 @@ std::string SavedGameProblem(engine::IDeviceStore& store, const std::string& fil
     DeviceStoreGameFile file(store, filename);
     std::string error;
     if (!SavedGameIO::Validate(file, gods, items, error)) return error;
+    return {};
+}
+
+COMMAND SavedGameEnd(engine::IDeviceStore& store, const std::string& filename, GOD god) {
+    DeviceStoreGameFile file(store, filename);
+    const std::string part = SavedGameIO::GodPart(god);
+    const auto ints = file.ReadAs<std::vector<int32_t>>(
+        part, SavedGameIO::kIntList, engine::StoreType::IntList, GameFileAccess::Kind::GodList);
+    if (!ints) return COMMAND::NONE;
+    GodRecord r;
+    r.ReadIntList(*ints, file.Address(part, SavedGameIO::kIntList));
+    if (r.commandInProgress == COMMAND::CLEARED || r.commandInProgress == COMMAND::DEAD)
+        return r.commandInProgress;
+    return COMMAND::NONE;
+}
+
+NewGamePlusCheck CheckNewGamePlusSource(engine::IDeviceStore& store, GOD god,
+                                        const std::vector<std::string>& items) {
+    using Problem = NewGamePlusCheck::Problem;
+    const std::string filename = GameDataController::GetSavedDataFileName(god);
+    if (god == GOD::NONE) return {Problem::MISSING, "no god for New Game Plus"};
+    if (!store.FileExists(filename)) return {Problem::MISSING, filename + " does not exist"};
+    DeviceStoreGameFile file(store, filename);
+    std::string error;
+    if (!SavedGameIO::Validate(file, {god}, items, error)) return {Problem::DAMAGED, error};
+    const std::string part = SavedGameIO::GodPart(god);
+    const auto ints = file.ReadAs<std::vector<int32_t>>(
+        part, SavedGameIO::kIntList, engine::StoreType::IntList, GameFileAccess::Kind::GodList);
+    // Without the first ten values the new game would start from the god's authored strength
+    // and look as if it carried something.
+    if (!ints || ints->size() < 10)
+        return {Problem::DAMAGED, file.Address(part, SavedGameIO::kIntList) +
+                                      " is missing or holds fewer than 10 values"};
     return {};
 }
 

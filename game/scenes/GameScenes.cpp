@@ -12,6 +12,8 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/flow/EndingSceneBuilder.h"
+#include "game/flow/EndingSceneController.h"
 #include "game/flow/NewGameSetup.h"
 #include "game/flow/TitleSceneBuilder.h"
 #include "game/flow/TitleSceneController.h"
@@ -123,27 +125,6 @@ void BuildPreloadScene(engine::Scene& s, const GameContent& content, bool ja,
     for (const auto& c : canvas->children()) np::PropagateLayer(*c, c->layer);
 }
 
-// The ending's own scene comes later; until then it says who united history and leads back to
-// the title, so a cleared game never ends on a blank screen.
-void BuildEndingScene(engine::Scene& s, const GameContent& content, bool ja) {
-    engine::Node* canvas = &s.canvas();
-    np::Rect(s, canvas, "Night", {0, 0, 0}, {4000, 4000}, kNight, 0);
-    np::Image(s, canvas, "EndingPaper", "ui/ending_paper", {0, 0, 0}, {520, 390}, 1);
-    const InterSceneParameters& isp = GetOrCreateInterSceneParameters(s.runtime());
-    const std::string message = fmt::format(fmt::runtime(content.Text("ending.message", ja)),
-                                            fmt::arg("name", isp.playerGodName));
-    np::Text(s, canvas, "EndingMessage", message, {0, 60, 0},
-             {26, palette::kInk, engine::TextAlign::Center, true, {440, 0}, 3});
-    engine::Node* b = np::Rect(s, canvas, "endingToTitle", {0, -90, 0}, {300, 80},
-                               engine::Color::FromRGBA8(158, 52, 40), 4);
-    np::Text(s, b, "Label", content.Text("ending.toTitle", ja), {0, 0, 0},
-             {26, palette::kPanelText, engine::TextAlign::Center, true, {280, 0}, 5});
-    auto* button = s.AddBehaviour<engine::Button>(b);
-    button->normalColor = b->color;
-    button->onClick = [&s] { s.runtime().LoadScene(kTitleScene); };
-    for (const auto& c : canvas->children()) np::PropagateLayer(*c, c->layer);
-}
-
 }  // namespace
 
 void RegisterGameScenes(engine::Runtime& runtime, const GameContent& content, bool inJapanese,
@@ -188,7 +169,8 @@ void RegisterGameScenes(engine::Runtime& runtime, const GameContent& content, bo
         if (shared->mainSceneBuilt) shared->mainSceneBuilt(s, parts);
     });
     runtime.RegisterScene(kEndingScene, [&content, inJapanese](engine::Scene& s) {
-        BuildEndingScene(s, content, inJapanese);
+        EndingSceneController* esc = BuildEndingScene(s, content, inJapanese);
+        esc->titleSceneName = kTitleScene;
     });
 }
 

@@ -38,7 +38,20 @@ void GameStartMsgBoxController::Refresh() {
                 const SavedGodSummary s = SavedGodSummary::Read(*store, last, ja);
                 if (const auto& stored = ja ? s.nameJapanese : s.nameEnglish) name = *stored;
             }
-        label += FormatText("scenes.resume.god", ja, name);
+        lastGodName_ = name;
+        engine::IDeviceStore* store = runtime().Get<engine::IDeviceStore>();
+        lastGameEnd =
+            store ? SavedGameEnd(*store, GameDataController::GetSavedDataFileName(last), last)
+                  : COMMAND::NONE;
+        // A won or lost game has nothing left to play: the button offers what can follow it.
+        if (lastGameEnd == COMMAND::CLEARED)
+            label = FormatText("ending.resume.newGamePlus", ja, name);
+        else if (lastGameEnd == COMMAND::DEAD)
+            label = FormatText("ending.resume.newGame", ja, name);
+        else
+            label += FormatText("scenes.resume.god", ja, name);
+    } else {
+        lastGameEnd = COMMAND::NONE;
     }
     SetText(recoverLabel, label);
     if (buttonHoverRecoverGame) {
@@ -95,6 +108,14 @@ void GameStartMsgBoxController::OnButtonRecoverGame() {
     if (busy_ || !gdc) return;
     if (!recoverDataExists) {
         gdc->PlayCancelSound();
+        return;
+    }
+    if (lastGameEnd == COMMAND::CLEARED && offerNewGamePlus) {
+        offerNewGamePlus(gdc->lastAutoSavedGod, lastGodName_);
+        return;
+    }
+    if (lastGameEnd == COMMAND::CLEARED || lastGameEnd == COMMAND::DEAD) {
+        OnButtonNewGame();
         return;
     }
     // Checked whole before anything changes, as a slot load is.

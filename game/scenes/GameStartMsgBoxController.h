@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "game/world/Enums.h"
 
 namespace talvenor::engine {
 class Button;
@@ -30,6 +31,11 @@ class GameStartMsgBoxController : public engine::Behaviour {
     std::function<void()> openLoadDialog;
     // A resume that was refused: why.
     std::function<void(const std::string&)> resumeRefused;
+    // The last game has been won: the resume button offers a New Game Plus with its god (and
+    // its name) instead, through this.
+    std::function<void(GOD, const std::string&)> offerNewGamePlus;
+    // How the last automatically saved game ended (CLEARED, DEAD), NONE while it can go on.
+    COMMAND lastGameEnd = COMMAND::NONE;
 
     void Open(float wait_sec);
     void Close();
@@ -46,6 +52,7 @@ class GameStartMsgBoxController : public engine::Behaviour {
     void Refresh();
     engine::Routine RecoverRoutine();
     bool busy_ = false;
+    std::string lastGodName_;
 };
 
 }  // namespace talvenor::game

@@ -1,4 +1,5 @@
 #include "game/scenes/SelectModeBuilder.h"
+#include "game/flow/ConfirmNewGamePlusMsgBoxController.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -27,6 +28,7 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -104,6 +106,7 @@ struct ChooserWiring {
     GameStartMsgBoxController* start;
     const GameContent* content;
     bool ja;
+    ConfirmNewGamePlusMsgBoxController* confirmNewGamePlus = nullptr;
 };
 
 Node* BuildChooser(Scene& s, Node* parent, const ChooserWiring& w) {
@@ -258,6 +261,10 @@ Node* BuildChooser(Scene& s, Node* parent, const ChooserWiring& w) {
         ask->Open(content->Text("select.overwrite.title", true),
                   content->Text("select.overwrite.title", false), texts[0], texts[1]);
     };
+    if (ConfirmNewGamePlusMsgBoxController* confirm = w.confirmNewGamePlus)
+        chooser->offerNewGamePlus = [confirm](GOD god, const std::string& name) {
+            confirm->OpenFor(god, name);
+        };
     chooser->loadRefused = [notice, content, gdc = w.gdc](GOD god, const std::string&) {
         const GodData* gd = gdc->GetGodData(god);
         std::string texts[2];
@@ -515,7 +522,7 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     };
 
     // The screens made for each use.
-    const ChooserWiring wiring{gdc, smc, start, &content, ja};
+    const ChooserWiring wiring{gdc, smc, start, &content, ja, parts.confirmNewGamePlus};
     gdc->loadCharacterMsgBoxTemplate = [wiring](Scene& scene, Node* parent) {
         return BuildChooser(scene, parent, wiring);
     };
@@ -530,6 +537,18 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
 
     Layer(startMb->node(), 10);
     Layer(levelMb->node(), 10);
+    // A won game is followed by a New Game Plus, from the start dialog or the chooser.
+    if (ConfirmNewGamePlusMsgBoxController* confirm = parts.confirmNewGamePlus) {
+        start->offerNewGamePlus = [confirm](GOD god, const std::string& name) {
+            confirm->OpenFor(god, name);
+        };
+        smc->newGamePlusRefused = [notice](const std::string&) {
+            notice->Open(FixedText("ending.ngp.refused.title").ja,
+                         FixedText("ending.ngp.refused.title").en,
+                         FixedText("ending.ngp.refusedAtStart").ja,
+                         FixedText("ending.ngp.refusedAtStart").en);
+        };
+    }
     return smc;
 }
 

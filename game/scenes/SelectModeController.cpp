@@ -57,13 +57,14 @@ void SelectModeController::StartSelectMode() {
     Show(logoJPObj, gdc->inJapanese);
     Show(logoENObj, !gdc->inJapanese);
     gdc->currentGameMode = GAME_MODE::SELECT;
+    std::string refused;
+    if (NewGamePlus() && !gdc->LoadNewGamePlusGodData(&refused)) {
+        // The confirmation checked the file; one that went bad since starts nothing either.
+        gdc->isp->newGamePlus = false;
+        if (newGamePlusRefused) newGamePlusRefused(refused);
+    }
     if (NewGamePlus()) {
         const GOD god = gdc->isp->godForNewGamePlus;
-        GodData* gd = gdc->GetGodData(god);
-        engine::IDeviceStore* store = runtime().Get<engine::IDeviceStore>();
-        if (gd && store) SavedGameIO::LoadForNewGamePlus(*gdc, *gd, *store);
-        gdc->playerGod = god;
-        gdc->playerGodData = gd;
         if (god == GOD::NEWGOD_1)
             OnButtonSelectFromTable();
         else

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/Behaviour.h"
 #include "game/world/Enums.h"
@@ -38,6 +39,8 @@ class SelectModeController : public engine::Behaviour, public SelectModeFlow {
     // The created god's placement on the table (it comes with the new-god feature); until then
     // the route ends here with the table shown.
     std::function<void()> startNewGodPlacement;
+    // A New Game Plus whose game file could not be read: why (select mode opens as usual).
+    std::function<void(const std::string&)> newGamePlusRefused;
 
     void Awake() override;
     void StartSelectMode() override;

@@ -641,7 +641,45 @@ bool GameDataController::LoadCheckedGameData(GOD god, bool start_main_mode, std:
         if (problem) *problem = why;
         return false;
     }
+    // A won or lost game would come back with nothing left to play.
+    if (const COMMAND end = SavedGameEnd(*store, filename, god); end != COMMAND::NONE) {
+        const std::string ended = filename + " is a game that has ended (" + ToName(end) + ")";
+        Log::Error("Game not loaded: " + ended);
+        if (problem) *problem = ended;
+        return false;
+    }
     return LoadGameData(god, start_main_mode);
+}
+
+std::vector<std::string> GameDataController::CatalogueItemNames() const {
+    std::vector<std::string> names;
+    if (itemList)
+        for (const auto& item : itemList->itemDataList)
+            if (item) names.push_back(item->name);
+    return names;
+}
+
+bool GameDataController::LoadNewGamePlusGodData(std::string* problem) {
+    const GOD god = isp ? isp->godForNewGamePlus : GOD::NONE;
+    engine::IDeviceStore* store = DeviceStore();
+    GodData* gd = GetGodData(god);
+    std::string why;
+    if (!store)
+        why = "no device store";
+    else if (!gd)
+        why = "no god " + ToName(god) + " in this game";
+    else if (const NewGamePlusCheck check =
+                 CheckNewGamePlusSource(*store, god, CatalogueItemNames());
+             !check.ok())
+        why = check.detail;
+    if (!why.empty()) {
+        Log::Error("New Game Plus not started: " + why);
+        if (problem) *problem = why;
+        return false;
+    }
+    playerGod = god;
+    playerGodData = gd;
+    return SavedGameIO::LoadForNewGamePlus(*this, *gd, *store);
 }
 
 bool GameDataController::RecoverLastGameData(std::string* problem) {

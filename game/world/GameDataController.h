@@ -228,6 +228,12 @@ class GameDataController : public engine::Behaviour {
     bool LoadCheckedGameData(GOD god, bool start_main_mode, std::string* problem = nullptr);
     // Resumes the last automatically saved game, checked as above; false when nothing loaded.
     bool RecoverLastGameData(std::string* problem = nullptr);
+    // New Game Plus: the player's god becomes `isp->godForNewGamePlus`, and its carried strength
+    // and every sword's state come from its game file (owners cleared). False, with the reason
+    // in `problem`, when that file is missing or damaged; nothing is changed then.
+    bool LoadNewGamePlusGodData(std::string* problem = nullptr);
+    // The catalogue's item names, in order (the values a check of a saved game looks for).
+    std::vector<std::string> CatalogueItemNames() const;
     // True once no file of the god's game is left (also when there was none).
     bool DeleteSavedData(GOD deleting_god);
     void DeleteSavedNewGodData();

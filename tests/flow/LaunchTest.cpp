@@ -166,8 +166,9 @@ TEST_F(FrontDoor, EveryScenePlaysUnderItsOwnNameAndUnknownNamesGoNowhere) {
     h.runtime.LoadScene("Credits");
     h.Frames(2);
     EXPECT_EQ(SceneName(), tg::kEndingScene);
-    ASSERT_TRUE(PressWhenReady("endingToTitle"));
-    h.Frames(2);
+    // The ending plays its story before it offers the way back.
+    ASSERT_TRUE(PressWhenReady("endingToTitle", 90));
+    h.Seconds(1);
     EXPECT_EQ(SceneName(), tg::kTitleScene);
 }
 
