@@ -35,6 +35,7 @@
 #include "game/mainscene/MainSceneController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/Fader.h"
+#include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
@@ -581,6 +582,39 @@ void FrontTour(Tour& t) {
     t.Shot("chooser_saved");
 }
 
+// The end of a won game: the ending's story, its last dialog, the New Game Plus question, and
+// the same question from the others box of the New Game Plus game (which then ends a game).
+void EndingTour(Tour& t) {
+    tg::GameDataController* gdc = t.gdc();
+    auto* msc = gdc ? t.runtime().activeScene()->FindBehaviour<tg::MainSceneController>() : nullptr;
+    if (!msc || !gdc->ctc || !t.player()) {
+        std::fprintf(stderr, "talvenor-shots: no game to clear\n");
+        ++t.failures;
+        return;
+    }
+    // The last rival gone and the table full, as the last battle leaves it.
+    for (tg::GodData* gd : gdc->GetGodDataList())
+        if (gd != t.player()) gd->commandInProgress = tg::COMMAND::DEAD;
+    gdc->ctc->allRegionsOccupied = true;
+    msc->CheckGameClearedGameOverResult();
+    t.Seconds(1.0);
+    t.Press("mbGameClearedOK", 1.0);
+    t.Seconds(16.0);
+    t.Shot("ending");
+    for (int i = 0; i < 60 * 60 && !t.Pressable("endingNewGamePlus"); ++i) t.Frames(1);
+    t.Seconds(0.5);
+    t.Shot("ending_cleared");
+    t.Press("endingNewGamePlus", 1.0);
+    t.Shot("newgameplus_confirm");
+    t.Press("mbNewGamePlusOK", 2.0);
+    t.Press("paramNewGamePlusOK", 1.5);
+    t.Press("levelNormal", 1.0);
+    t.Press("levelStart", 4.0);
+    t.Press("cmdOthers", 1.0);
+    t.Press("othersNewGamePlus", 1.0);
+    t.Shot("newgameplus_others");
+}
+
 // The notice of a god that vanished from history, for a god the table shows.
 void NoticesTour(Tour& t) {
     engine::Scene* s = t.runtime().activeScene();
@@ -635,8 +669,8 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--out", o.out, "Folder for the PNG files")->check(CLI::ExistingDirectory);
     cli.add_option("--tour", o.tour, "Which stops to visit")
-        ->check(
-            CLI::IsMember({"main", "battle", "retreat", "front", "notices", "spectator", "all"}));
+        ->check(CLI::IsMember(
+            {"main", "battle", "retreat", "front", "notices", "spectator", "ending", "all"}));
     cli.add_option("--new-game", o.god, "God to play (e.g. ROMAN_REP)")
         ->check([](const std::string& v) -> std::string {
             const auto g = tg::GodFromName(v);
@@ -701,7 +735,7 @@ int main(int argc, char** argv) {
     engine::SeededRandom random(o.seed);
     runtime.Provide<engine::IRandom>(&random);
     app.Attach(runtime);
-    if (o.tour == "front") {
+    if (o.tour == "front" || o.tour == "ending") {
         // A store of its own in a fresh folder: the tour never touches the player's saves.
         const fs::path folder =
             fs::temp_directory_path() / ("talvenor-shots-" + std::to_string(::getpid()));
@@ -714,10 +748,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         runtime.Provide<engine::IDeviceStore>(store.get());
-        tg::RegisterGameScenes(runtime, content, o.lang == "ja");
+        tg::MainSceneStart first;
+        if (o.tour == "ending") first.newGameGod = *tg::GodFromName(o.god);
+        tg::RegisterGameScenes(runtime, content, o.lang == "ja", first);
         runtime.LoadScene(tg::kPreloadScene);
         Tour t(app, runtime, o);
-        FrontTour(t);
+        if (o.tour == "ending") {
+            t.Seconds(3.0);
+            EndingTour(t);
+        } else {
+            FrontTour(t);
+        }
         runtime.LoadScene(tg::kTitleScene);
         t.Frames(2);
         runtime.Provide<engine::IDeviceStore>(nullptr);

@@ -124,13 +124,16 @@ engine::Routine ConfirmNewGamePlusMsgBoxController::LoadMainScene() {
 ConfirmNewGamePlusMsgBoxController* BuildConfirmNewGamePlus(engine::Scene& s, engine::Node* parent,
                                                             int layer) {
     MessageBoxLook look;
-    look.size = {480, 380};
+    // Tall enough for the consequence for a running game under the question.
+    look.size = {480, 470};
     look.cancelButton = true;
     look.okJPN = FixedText("ending.ngp.proceed").ja;
     look.okENG = FixedText("ending.ngp.proceed").en;
     look.cancelJPN = FixedText("ending.ngp.cancel").ja;
     look.cancelENG = FixedText("ending.ngp.cancel").en;
     MessageBoxController* mbc = MakeMessageBox(s, parent, "mbNewGamePlus", look);
+    if (auto* t = mbc->messageText->ShapeAs<engine::TextShape>()) t->fontSize = 21;
+    mbc->messageText->localPosition.y = 30;
     auto* ctr = s.AddBehaviour<ConfirmNewGamePlusMsgBoxController>(mbc->node());
     ctr->mbc = mbc;
     if (auto* ok = mbc->OkButton()) ok->onClick = [ctr] { ctr->OnButtonProceedNewGamePlus(); };

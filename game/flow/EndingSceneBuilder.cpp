@@ -114,6 +114,8 @@ EndingSceneController* BuildEndingScene(engine::Scene& s, const GameContent& con
     ConfirmNewGamePlusMsgBoxController* confirm =
         BuildConfirmNewGamePlus(s, canvas, kQuestionLayer);
     for (const ItemContent& item : content.items) confirm->itemNames.push_back(item.name);
+    // Above the cleared dialog, which stays open beneath it.
+    confirm->mbc->msgBoxObj->localPosition.y = 200;
     esc->confirmNewGamePlus = confirm;
 
     esc->loadingText = np::Text(s, canvas, "EndingLoading", T("ending.loading"), {0, -420, 0},
