@@ -47,6 +47,7 @@ SpecialAttackTexts TextsOf(SPECIAL_ATTACK s) {
 
 void ItemData::ApplyContent(const ItemContent& c) {
     name = c.name;
+    formerNames = c.formerNames;
     nameJPN = c.nameJPN;
     itemType = c.itemType;
     maxDurability = c.maxDurability;

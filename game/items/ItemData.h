@@ -36,6 +36,8 @@ class ItemData {
 
     // English display name and the item's identity: saves and look-ups use it.
     std::string name;
+    // Names of saves written before the item was renamed; read when the current name is absent.
+    std::vector<std::string> formerNames;
 
     static constexpr int32_t kMaxProficiency = 9999;
     static constexpr float kSecsPerDurabilityPoint = 8;

@@ -68,7 +68,20 @@ ItemData* ItemList::AddItem(std::unique_ptr<ItemData> item) {
 ItemData* ItemList::GetItemData(const std::string& name) const {
     for (const auto& item : itemDataList)
         if (item->name == name) return item.get();
+    for (const auto& item : itemDataList)
+        for (const std::string& old : item->formerNames)
+            if (old == name) return item.get();
     return nullptr;
+}
+
+std::vector<std::string> ItemList::StoredNames() const {
+    std::vector<std::string> names;
+    names.reserve(itemDataList.size());
+    for (const auto& item : itemDataList)
+        if (item) names.push_back(item->name);
+    for (const auto& item : itemDataList)
+        if (item) names.insert(names.end(), item->formerNames.begin(), item->formerNames.end());
+    return names;
 }
 
 void ItemList::ResetAllOwnership() {

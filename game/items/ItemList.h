@@ -35,7 +35,10 @@ class ItemList : public engine::Behaviour {
     ItemData* AddItem(std::unique_ptr<ItemData> item);
     void SetGameDataController(GameDataController* controller);
 
+    // By name, or by a former name a save written before a rename still uses.
     ItemData* GetItemData(const std::string& name) const;
+    // The names item records may be stored under: every item's name, then its former names.
+    std::vector<std::string> StoredNames() const;
     void ResetAllOwnership();
     void DeleteAllItems();
     int32_t GetOwnedItemAmount(GOD god) const;

@@ -57,9 +57,7 @@ std::string SlotProblem(engine::IDeviceStore& store, const std::string& filename
     std::vector<GOD> gods;
     for (const GodData* gd : gdc.GetGodDataList()) gods.push_back(gd->god);
     std::vector<std::string> items;
-    if (gdc.itemList)
-        for (const auto& item : gdc.itemList->itemDataList)
-            if (item) items.push_back(item->name);
+    if (gdc.itemList) items = gdc.itemList->StoredNames();
     DeviceStoreGameFile file(store, filename);
     std::string error;
     if (!SavedGameIO::Validate(file, gods, items, error)) return error;

@@ -48,6 +48,18 @@ void Remove(OccupiedRegionController& orc) {
     }
 }
 
+// The part an item's record was stored under: its name, or for a save written before the item
+// was renamed, the first former name that is there.
+std::string StoredItemPart(GameFileAccess& file, const ItemData& item) {
+    const std::string current = SavedGameIO::ItemPart(item.name);
+    if (file.Exists(current, GameFileAccess::kItemTag)) return current;
+    for (const std::string& old : item.formerNames) {
+        std::string part = SavedGameIO::ItemPart(old);
+        if (file.Exists(part, GameFileAccess::kItemTag)) return part;
+    }
+    return current;
+}
+
 // The catalogue items that have a place in the save: every entry of the registry, in order.
 std::vector<ItemData*> CatalogueItems(const GameDataController& gdc) {
     std::vector<ItemData*> items;
@@ -228,7 +240,7 @@ void SavedGameIO::Read(GameDataController& gdc, GameFileAccess& file) {
         gdc.secsUntilNewGodAppearance = *v;
 
     for (ItemData* item : CatalogueItems(gdc)) {
-        const std::string part = ItemPart(item->name);
+        const std::string part = StoredItemPart(file, *item);
         auto list = file.ReadAs<std::vector<int32_t>>(part, GameFileAccess::kItemTag,
                                                       StoreType::IntList, Kind::ItemOrRectangle);
         if (!list) continue;
@@ -341,7 +353,7 @@ bool SavedGameIO::LoadForNewGamePlus(GameDataController& gdc, GodData& gd,
     Apply(r, gd, gdc.itemList, false);
 
     for (ItemData* item : CatalogueItems(gdc)) {
-        const std::string itemPart = ItemPart(item->name);
+        const std::string itemPart = StoredItemPart(file, *item);
         auto list = file.ReadAs<std::vector<int32_t>>(itemPart, GameFileAccess::kItemTag,
                                                       StoreType::IntList, Kind::ItemOrRectangle);
         if (!list) continue;

@@ -567,6 +567,17 @@ std::vector<ItemContent> LoadItems(const std::filesystem::path& path) {
         it.trick = r.Enum<GRADE>("trick");
         it.specialAttack = r.Enum<SPECIAL_ATTACK>("specialAttack");
         it.ownerGod = r.OptionalEnum<GOD>("ownerGod", GOD::NONE);
+        if (r.Has("formerNames")) {
+            for (const json& former : r.Array("formerNames")) {
+                if (!former.is_string() || former.get<std::string>().empty())
+                    r.Fail("field \"formerNames\" must hold non-empty strings");
+                const std::string old = former.get<std::string>();
+                if (!SafeAsKey(old) || old.size() > FieldReader::kMaxNameBytes)
+                    r.Fail(fmt::format("former name \"{}\" is not usable as a stored name",
+                                       Shown(old)));
+                it.formerNames.push_back(old);
+            }
+        }
         r.Finish();
         CheckYears(r, it.fromYear, it.toYear);
 
@@ -602,6 +613,16 @@ std::vector<ItemContent> LoadItems(const std::filesystem::path& path) {
                                ToName(it.itemType)));
         }
         items.push_back(std::move(it));
+    }
+    // A stored record must belong to one item only, or loading a save would hand it to two.
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (const std::string& old : items[i].formerNames) {
+            if (const auto [at, fresh] = seen.emplace(old, i); !fresh) {
+                FailAt(file, EntryLabel("item", "items", i, list[i], "name"),
+                       fmt::format("former name \"{}\" is already used by items[{}]", Shown(old),
+                                   at->second));
+            }
+        }
     }
     return items;
 }

@@ -73,6 +73,8 @@ struct ItemContent {
     int32_t toYear = 0;
     REGION_ID originRegionID = REGION_ID::NONE;
     GOD ownerGod = GOD::NONE;
+    // Names the item was saved under before it was renamed; saves written then still find it.
+    std::vector<std::string> formerNames;
 };
 
 // One text shown to the player, in both languages.

@@ -748,11 +748,7 @@ std::vector<GOD> GodsOf(const std::vector<GodData*>& list) {
 }
 
 std::vector<std::string> ItemNamesOf(const ItemList* itemList) {
-    std::vector<std::string> names;
-    if (!itemList) return names;
-    for (const auto& item : itemList->itemDataList)
-        if (item) names.push_back(item->name);
-    return names;
+    return itemList ? itemList->StoredNames() : std::vector<std::string>{};
 }
 
 constexpr const char* kPasscodeKey = "passcode";

@@ -91,7 +91,7 @@ const std::vector<Expect> kStrikeDownThenDisarm = {
 // the whole field.
 const Scenario kScenarios[] = {
     {"WholeField",
-     {100, 2500, 100, 50, "Crocea Mors"},
+     {100, 2500, 100, 50, "Sword of Caesar"},
      {100, 40, 100, 60, "Falcata", 100},
      {{'o'}, {'a', {0, 0}}, {'d'}, {'o'}},
      Join(kStrikeDownThenDisarm,
@@ -107,7 +107,7 @@ const Scenario kScenarios[] = {
     // The same, but the player strikes the invaded god down again with one unit still blank:
     // that unit goes to the invader.
     {"PoolToInvader",
-     {100, 2500, 100, 50, "Crocea Mors"},
+     {100, 2500, 100, 50, "Sword of Caesar"},
      {100, 40, 100, 60, "Falcata", 100},
      {{'o'}, {'a', {0, 0}}, {'d'}, {'a'}},
      Join(kStrikeDownThenDisarm,
@@ -125,7 +125,7 @@ const Scenario kScenarios[] = {
     // exchange, and the player falls.
     {"Fallen",
      {60, 40, 50, 50, "Sword of Tiberius"},
-     {300, 40, 50, 50, "Crocea Mors"},
+     {300, 40, 50, 50, "Sword of Caesar"},
      {{'a', {0, 0}}, {'a'}, {'a'}, {'a'}, {'a'}},
      {
          {"{p}が{e}に攻め込んだ！", "{p} has invaded {e}!"},

@@ -76,6 +76,42 @@ TEST_F(CompatibilityTest, SixFloatsKeepTheColourAndNineIntsKeepProficiency) {
     EXPECT_EQ(gdc->itemList->itemDataList.front()->proficiency, 808);
 }
 
+// A save written before a catalogue item was renamed keeps the item under its old name: the
+// record, its owner and the sword a god was enhancing come back under the new one.
+TEST_F(CompatibilityTest, ARenamedItemIsReadFromItsFormerName) {
+    SaveBase();
+    tg::ItemData* sword = gdc->itemList->GetItemData("Feijing");
+    ASSERT_NE(sword, nullptr);
+    ASSERT_EQ(sword->formerNames, (std::vector<std::string>{"Yitian"}));
+    std::vector<int32_t> record = Ints("TQ_Data_HANIDFeijing", "");
+    ASSERT_EQ(record.size(), 10u);
+    record[0] = 3;                               // durability
+    record[8] = static_cast<int32_t>(GOD::HAN);  // ownerGod
+    record[9] = 612;                             // proficiency
+    ASSERT_TRUE(store->DeleteFile("TQ_Data_HANIDFeijing"));
+    ASSERT_TRUE(store->SaveFileIntList("TQ_Data_HANIDYitian", record));
+    auto names = store->LoadStringList("TQ_Data_HANGDHAN", "str_list");
+    ASSERT_TRUE(names && names->size() >= 4);
+    (*names)[3] = "Yitian";  // the sword being enhanced
+    ASSERT_TRUE(store->SaveStringList("TQ_Data_HANGDHAN", "str_list", *names));
+
+    sword->durability = 8;
+    sword->proficiency = 0;
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_EQ(sword->durability, 3);
+    EXPECT_EQ(sword->proficiency, 612);
+    EXPECT_EQ(God(GOD::HAN)->enhancingItemData, sword);
+    EXPECT_EQ(gdc->itemList->GetItemData("Yitian"), sword);
+
+    // Saving again writes the new name only; the new record wins over the old one left behind.
+    sword->durability = 5;
+    ASSERT_TRUE(gdc->SaveGameData());
+    EXPECT_EQ(Ints("TQ_Data_HANIDFeijing", "").at(0), 5);
+    sword->durability = 1;
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_EQ(sword->durability, 5);
+}
+
 TEST_F(CompatibilityTest, MissingTagsKeepTheRunningValues) {
     SaveBase();
     for (const char* tag : {"gameLevel", "playedSecs", "passedMainSceneSecs",
