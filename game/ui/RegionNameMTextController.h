@@ -12,7 +12,7 @@ class RegionNameMTextController : public engine::Behaviour {
     engine::Node* bottomLeftCornerObj = nullptr;
     engine::Node* tableObj = nullptr;
     float initialCharSize = 0.1f;
-    float baseAlpha = 0.3f;
+    float baseAlpha = 1.0f;
 
     void LateUpdate(float dt) override;
 };

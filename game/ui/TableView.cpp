@@ -6,6 +6,7 @@
 #include "game/ui/BackImageController.h"
 #include "game/ui/FlickMove.h"
 #include "game/ui/ForceMove.h"
+#include "game/ui/LabelInk.h"
 #include "game/ui/PinchInOut.h"
 #include "game/ui/RegionNameMTextController.h"
 #include "game/ui/RegionNamesLController.h"
@@ -121,8 +122,11 @@ TableViewParts BuildTableView(engine::Scene& scene, const WorldParts& world, boo
         t.text = inJapanese ? engine::StackCharacters(m) : m;
         t.fontSize = 0.1f;
         t.box = {inJapanese ? 0 : w * 0.9f, 0};
+        // It crosses every territory of the column: a paper halo keeps it readable on all.
+        t.outline = 0.006f;
+        t.outlineColor = label_ink::kColumnNameHalo;
         name->shape = t;
-        name->color = Color::FromRGBA8(90, 64, 40, 70);
+        name->color = label_ink::kColumnName;
         name->layer = kNames;
         auto* mc = scene.AddBehaviour<RegionNameMTextController>(name);
         mc->topBoundaryObj = v.boundaries->topBoundary;

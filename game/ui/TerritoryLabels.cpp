@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/WidgetUtil.h"
 #include "game/gods/GodData.h"
+#include "game/ui/LabelInk.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/OccupiedRegionController.h"
 
@@ -73,7 +74,7 @@ void TerritoryLabels::Refresh() {
         t.bold = true;
         t.outline = 0;
         n->shape = t;
-        n->color = engine::Color::FromRGBA8(30, 20, 14, 235);
+        n->color = label_ink::InkOn(orc->godData->color);
         n->layer = 4;
         labels_.push_back(n);
     }

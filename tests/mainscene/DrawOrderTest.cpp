@@ -1,10 +1,12 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -13,8 +15,11 @@
 #include "game/battle/BattleController.h"
 #include "game/mainscene/GodDeadMsgBoxController.h"
 #include "game/mainscene/NewGodAppearanceMsgBoxController.h"
+#include "game/ui/LabelInk.h"
 #include "game/ui/TableBoundaries.h"
 #include "game/ui/TerritoryLabels.h"
+#include "game/world/ChronologyTableController.h"
+#include "game/world/OccupiedRegionController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
 namespace mainscene {
@@ -205,6 +210,60 @@ TEST_F(MainSceneFixture, TerritoryNamesKeepClearOfTheRegionRowAndTheYears) {
                 }
             }
     EXPECT_GT(checked, 10);
+}
+
+// Every name on the table reads at the WCAG AA contrast for text (4.5:1): a god's name on its
+// own colour, whether light or dark, and a column's name on any colour of its column, through
+// its halo.
+TEST_F(MainSceneFixture, TableNamesReadOnEveryTerritoryColour) {
+    namespace ink = tg::label_ink;
+    Node* table = parts.view.tableObj;
+    tg::TerritoryLabels* labels = parts.view.labels;
+    ASSERT_TRUE(table && labels && gdc->ctc);
+    const talvenor::engine::Vec3 home = table->localPosition;
+    std::set<std::string> gods;
+    for (float zoom : {1.0f, 2.5f})
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                table->localScale = {zoom, zoom};
+                table->localPosition = {home.x - i * zoom, home.y + j * zoom, home.z};
+                labels->Refresh();
+                for (const auto& n : labels->node()->children()) {
+                    const talvenor::engine::Vec3 at = n->WorldPosition();
+                    for (tg::OccupiedRegionController* orc : gdc->ctc->GetAllNormalORCList()) {
+                        // Rectangles of one column touch; the name says whose it is.
+                        const auto* t = n->ShapeAs<talvenor::engine::TextShape>();
+                        if (!orc->godData || t->text != orc->godData->GetNameText() ||
+                            !orc->node()->WorldBounds().Contains({at.x, at.y}))
+                            continue;
+                        const auto back = orc->godData->color;
+                        const auto opaque = talvenor::engine::Color{back.r, back.g, back.b, 1};
+                        EXPECT_GE(ink::ContrastRatio(ink::Over(n->color, opaque), opaque), 4.5)
+                            << tg::ToName(orc->godData->god) << " label " << t->text;
+                        gods.insert(tg::ToName(orc->godData->god));
+                    }
+                }
+            }
+    // Dark and light colours both among them.
+    EXPECT_TRUE(gods.contains("QIN") || gods.contains("BYZANTINE") || gods.contains("KUSHAN"));
+    EXPECT_GT(gods.size(), 8u) << fmt::format("{}", fmt::join(gods, " "));
+
+    int names = 0;
+    for (const auto& n : parts.view.tableParts->children()) {
+        if (n->name() != "RegionNameM") continue;
+        ++names;
+        const auto* t = n->ShapeAs<talvenor::engine::TextShape>();
+        ASSERT_NE(t, nullptr);
+        ASSERT_GT(t->outline, 0) << t->text;
+        if (n->color.a == 0) continue;  // too small to be drawn at this zoom
+        for (const tg::GodData* gd : gdc->GetGodDataList()) {
+            const auto opaque = talvenor::engine::Color{gd->color.r, gd->color.g, gd->color.b, 1};
+            const auto halo = ink::Over(t->outlineColor, opaque);
+            EXPECT_GE(ink::ContrastRatio(ink::Over(n->color, halo), halo), 4.5)
+                << t->text << " on " << tg::ToName(gd->god);
+        }
+    }
+    EXPECT_EQ(names, 33);
 }
 
 // On either page of the command bar, the page arrow shown never covers a command's icon.

@@ -133,7 +133,7 @@ Outcome ReadOutcome(const std::string& report) {
 
 // A player's god that disappears loses, and the run stops there unless asked to go on.
 TEST_F(Sim, APlayersLossIsReportedWithItsTimeAndEndsTheRun) {
-    const SimRun stop = RunSim("--seed 2 --autoplay-player ATHENS --minutes 10");
+    const SimRun stop = RunSim("--seed 5 --autoplay-player ATHENS --minutes 10");
     ASSERT_EQ(stop.status, 0);
     const Outcome a = ReadOutcome(stop.out);
     ASSERT_EQ(a.what, "lost") << stop.out;
@@ -142,7 +142,7 @@ TEST_F(Sim, APlayersLossIsReportedWithItsTimeAndEndsTheRun) {
     EXPECT_NEAR(static_cast<double>(a.frames) / 3600.0, a.at, 0.01);
     EXPECT_NE(stop.out.find("ATHENS                  0"), std::string::npos) << stop.out;
 
-    const SimRun on = RunSim("--seed 2 --autoplay-player ATHENS --minutes 10 --until-end");
+    const SimRun on = RunSim("--seed 5 --autoplay-player ATHENS --minutes 10 --until-end");
     ASSERT_EQ(on.status, 0);
     const Outcome b = ReadOutcome(on.out);
     EXPECT_EQ(b.what, "lost");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/LabelInk.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {
@@ -89,6 +90,19 @@ TEST(Content, StartingTerritoryFollowsHistory) {
         {GOD::BYZANTINE, REGION_ID::MACEDONIA, 395, true},
         {GOD::GUPTA, REGION_ID::EAST_INDIA_WEST, 320, true},
         {GOD::YAMATO, REGION_ID::JAPAN_WEST, 400, true},
+        // The Seleucids kept Media until Mithridates I, in the 140s BC; the column is theirs
+        // until then, though the Parthians rose in its north-east a century before.
+        {GOD::SELEUCID, REGION_ID::PERSIAN_PLATEAU, -150, true},
+        {GOD::PARTHIAN, REGION_ID::PERSIAN_PLATEAU, -150, false},
+        {GOD::PARTHIAN, REGION_ID::PERSIAN_PLATEAU, -140, true},
+        // Cappadocia and Cilicia between Ipsus and Apamea.
+        {GOD::SELEUCID, REGION_ID::ANATOLIA_EAST, -250, true},
+        {GOD::SELEUCID, REGION_ID::ANATOLIA_EAST, -180, false},
+        // The later Kushans, reduced to Gandhara and the Punjab, into the 360s.
+        {GOD::KUSHAN, REGION_ID::NORTH_INDIA_WEST, 350, true},
+        {GOD::KUSHAN, REGION_ID::NORTH_INDIA_WEST, 400, false},
+        // Keyhole mounds of the Yamato kind in the Kanto from the late 3rd century.
+        {GOD::YAMATO, REGION_ID::JAPAN_EAST, 300, true},
     };
     for (const auto& c : cases) {
         const GodContent* god = RealContent().FindGod(c.god);
@@ -209,6 +223,21 @@ TEST(Content, NeighbouringGodsStayApartForEveryReader) {
     }
 }
 
+// Every god's colour carries a readable name (WCAG AA, 4.5:1), dark ink on light colours and
+// light ink on dark ones; the column names read through their halo on every colour.
+TEST(Content, EveryTerritoryColourCarriesReadableNames) {
+    namespace ink = label_ink;
+    for (const auto& g : RealContent().gods) {
+        const engine::Color c{g.color.r, g.color.g, g.color.b, 1};
+        EXPECT_GE(ink::ContrastRatio(ink::InkOn(c), c), 4.5) << ToName(g.god);
+        const engine::Color halo = ink::Over(ink::kColumnNameHalo, c);
+        EXPECT_GE(ink::ContrastRatio(ink::kColumnName, halo), 4.5) << ToName(g.god);
+    }
+    // Both inks are in use: the colours are not all light.
+    EXPECT_EQ(ink::InkOn(engine::Color::FromRGBA8(0x33, 0x33, 0x33)), ink::kLight);
+    EXPECT_EQ(ink::InkOn(engine::Color::FromRGBA8(0xF3, 0xC3, 0x00)), ink::kDark);
+}
+
 TEST(Content, ItemsLieInTheirHistory) {
     // A few pieces whose place and time are well known.
     struct Case {
@@ -223,6 +252,10 @@ TEST(Content, ItemsLieInTheirHistory) {
         {"Commentaries on the Gallic War", REGION_ID::FRANCE_EAST, -50},
         {"Elements", REGION_ID::EGYPT, -300},
         {"Analects", REGION_ID::NORTH_CHINA_EAST, -450},
+        {"Pompeii Gladius", REGION_ID::ITALY_SOUTH, 100},
+        {"Sword of Caesar", REGION_ID::FRANCE_SOUTH, -52},
+        {"Feijing", REGION_ID::NORTH_CHINA_EAST, 219},
+        {"Liucai", REGION_ID::NORTH_CHINA_EAST, 219},
     };
     for (const auto& c : cases) {
         const ItemContent* item = RealContent().FindItem(c.name);
@@ -231,12 +264,50 @@ TEST(Content, ItemsLieInTheirHistory) {
         EXPECT_LE(item->fromYear, c.year) << c.name;
         EXPECT_GE(item->toYear, c.year) << c.name;
     }
+    // The Pompeii type is of the mid-1st century AD, not of the Republic.
+    EXPECT_GE(RealContent().FindItem("Pompeii Gladius")->fromYear, 40);
+    // Names from medieval fiction and chronicles are gone; saves that used them still find the
+    // item under its new name.
+    const std::pair<const char*, const char*> renamed[] = {{"Yitian", "Feijing"},
+                                                           {"Qinggang", "Liucai"},
+                                                           {"Crocea Mors", "Sword of Caesar"},
+                                                           {"La Tene Sword", "La Tène Sword"}};
+    for (const auto& [old, now] : renamed) {
+        EXPECT_EQ(RealContent().FindItem(old), nullptr) << old;
+        const ItemContent* item = RealContent().FindItem(now);
+        ASSERT_NE(item, nullptr) << now;
+        EXPECT_EQ(item->formerNames, (std::vector<std::string>{old})) << now;
+    }
     std::set<std::string> japanese;
     for (const auto& item : RealContent().items) {
         EXPECT_TRUE(japanese.insert(item.nameJPN).second) << item.nameJPN;
         EXPECT_EQ(item.ownerGod, GOD::NONE) << item.name;
     }
     EXPECT_EQ(RealContent().FindItem("No Such Sword"), nullptr);
+}
+
+// An item is found by a god holding its column in its years. Those no god holds at the start
+// (the swords of Wu, Yue and Chu, the Liaoning dagger, the Analects of Lu) lie in blank centuries
+// of states the game does not play; they are prizes of colonization, which reaches any blank
+// year of a column a god holds. An item in a column no god ever enters could never be found.
+TEST(Content, EveryItemCanBeFoundAtTheStartOrByColonizing) {
+    std::map<REGION_ID, std::vector<const TerritoryContent*>> held;
+    for (const auto& g : RealContent().gods)
+        for (const auto& t : g.territory) held[t.occupiedRegionID].push_back(&t);
+    std::set<std::string> prizes;
+    for (const auto& item : RealContent().items) {
+        const auto column = held.find(item.originRegionID);
+        ASSERT_NE(column, held.end()) << item.name << ": no god ever holds its column";
+        bool atStart = false;
+        for (const TerritoryContent* t : column->second)
+            atStart |= Overlap(t->fromYear, t->toYear, item.fromYear, item.toYear);
+        if (!atStart) prizes.insert(item.name);
+    }
+    // Kusanagi left this set once the Yamato reached the Kanto in the 3rd century.
+    EXPECT_EQ(prizes,
+              (std::set<std::string>{"Sword of Goujian", "Sword of Fuchai", "Ganjiang", "Moye",
+                                     "Zhanlu", "Chunjun", "Taie", "Longyuan",
+                                     "Liaoning Bronze Dagger", "The Art of War", "Analects"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,7 +417,27 @@ TEST_F(BrokenContent, EachProblemNamesFileEntryAndCause) {
          kItemsFileName,
          R"("specialAttack": "NONE"})",
          R"("specialAttack": "NONE", "ownerGood": "HAN"})",
-         {"items.json", "La Tene Sword", "unknown field \"ownerGood\""}},
+         {"items.json", "La Tène Sword", "unknown field \"ownerGood\""}},
+        {"former name used by another item",
+         kItemsFileName,
+         R"("formerNames": ["Qinggang"])",
+         R"("formerNames": ["Yitian"])",
+         {"items.json", "Liucai", "former name \"Yitian\" is already used by items["}},
+        {"former name of a current item",
+         kItemsFileName,
+         R"("formerNames": ["Qinggang"])",
+         R"("formerNames": ["Kopis"])",
+         {"items.json", "Liucai", "former name \"Kopis\" is already used by items["}},
+        {"former name not a string",
+         kItemsFileName,
+         R"("formerNames": ["Yitian"])",
+         R"("formerNames": [7])",
+         {"items.json", "Feijing", "\"formerNames\" must hold non-empty strings"}},
+        {"former name with a slash",
+         kItemsFileName,
+         R"("formerNames": ["Yitian"])",
+         R"("formerNames": ["Yi/tian"])",
+         {"items.json", "Feijing", "former name \"Yi/tian\" is not usable as a stored name"}},
         {"zero breadth",
          kColumnsFileName,
          R"("regionID": "EGYPT", "breadth": 30)",
