@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Talvenor: conquer the chronology table from 500 BC to AD 500.", "talvenor"};
 
     std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
-    int screenshotFrames = 5, maxFrames = 0, frameCap = 60;
+    int screenshotFrames = 5, maxFrames = 0,
+        frameCap = talvenor::game::SettingsFile::kDefaultFrameCap;
     bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
     bool spectate = false, resume = false;
     std::string newGameGod, level = "NORMAL";
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
                  "Print median and 99th-percentile frame times at exit");
     cli.add_flag("--uncapped", uncapped, "Run frames as fast as possible (no vsync, no frame cap)");
     cli.add_option("--frame-cap", frameCap,
-                   "Frames per second at most (default 60; 0: as often as the display allows)")
+                   "Frames per second at most for this run (default: the stored setting, 60 "
+                   "unless changed; 0: as often as the display allows)")
         ->check(WholeNumber(0, 1000));
     cli.add_option("--frames", maxFrames, "Quit after this many frames")->check(WholeNumber(1));
     cli.add_flag("--verbose", verbose, "Echo the log to stderr");
@@ -282,7 +284,11 @@ int main(int argc, char** argv) {
     config.screenshotFrames = screenshotFrames;
     config.frameStats = frameStats;
     config.uncapped = uncapped;
-    config.frameCap = frameCap;
+    // The cap is a setting of the device; the option overrides it for this run only.
+    config.frameCap = cli.count("--frame-cap")
+                          ? frameCap
+                          : talvenor::game::SettingsFile::StoredFrameCap(*store).value_or(
+                                talvenor::game::SettingsFile::kDefaultFrameCap);
     config.maxFrames = maxFrames;
 
     platform::SdlApp app(config);

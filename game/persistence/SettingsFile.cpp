@@ -26,14 +26,23 @@ std::vector<E> EnumListFrom(const std::vector<int32_t>& stored, std::string_view
     return out;
 }
 
-// One settings value: its name and type, how it is written from and read into the controller.
+// One settings value: its name and type, how it is written from and read into the controller,
+// and whether it stays on the device (never in the transfer file).
 struct Setting {
     const char* name;
     StoreType type;
     bool (*skip)(const GameDataController&);
     engine::StoreValue (*get)(const GameDataController&);
     void (*set)(GameDataController&, const engine::StoreValue&, std::string_view where);
+    bool deviceOnly = false;
 };
+
+std::optional<int32_t> FrameCapFrom(int32_t stored, std::string_view where) {
+    if (stored >= 0 && stored <= SettingsFile::kMaxFrameCap) return stored;
+    Log::Error(fmt::format("{}: a frame cap of {} is not 0 to {}; {} stays", where, stored,
+                           SettingsFile::kMaxFrameCap, SettingsFile::kDefaultFrameCap));
+    return std::nullopt;
+}
 
 bool Never(const GameDataController&) {
     return false;
@@ -86,6 +95,12 @@ const std::vector<Setting>& Settings() {
          [](GameDataController& g, const engine::StoreValue& v, std::string_view) {
              g.dateTimeLastOrbObtained = std::get<engine::LocalDateTime>(v);
          }},
+        {SettingsFile::kFrameCap, StoreType::Int, Never,
+         [](const GameDataController& g) -> engine::StoreValue { return g.frameCap; },
+         [](GameDataController& g, const engine::StoreValue& v, std::string_view where) {
+             if (auto cap = FrameCapFrom(std::get<int32_t>(v), where)) g.frameCap = *cap;
+         },
+         true},
     };
     return settings;
 }
@@ -137,8 +152,14 @@ bool SettingsFile::Save(GameDataController& gdc, engine::ITransferFile& file) {
     RecordPlayerGod(gdc);
     bool ok = true;
     for (const Setting& s : Settings())
-        if (!s.skip(gdc)) ok &= file.Write(s.name, s.get(gdc));
+        if (!s.deviceOnly && !s.skip(gdc)) ok &= file.Write(s.name, s.get(gdc));
     return ok;
+}
+
+std::optional<int32_t> SettingsFile::StoredFrameCap(engine::IDeviceStore& store) {
+    const std::optional<int32_t> stored = store.LoadInt(kFileName, kFrameCap);
+    if (!stored) return std::nullopt;
+    return FrameCapFrom(*stored, std::string(kFileName) + "?tag=" + kFrameCap);
 }
 
 void SettingsFile::Load(GameDataController& gdc, const engine::ITransferFile& file) {
@@ -162,7 +183,7 @@ void SettingsFile::Load(GameDataController& gdc, const engine::ITransferFile& fi
 
 bool SettingsFile::Validate(const engine::ITransferFile& file, std::string& error) {
     for (const Setting& s : Settings()) {
-        if (!file.KeyExists(s.name)) continue;
+        if (s.deviceOnly || !file.KeyExists(s.name)) continue;
         if (!file.Read(s.name, s.type)) {
             error = fmt::format("{} is not of type {}", s.name, engine::StoreTypeName(s.type));
             return false;

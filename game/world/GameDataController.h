@@ -95,6 +95,9 @@ class GameDataController : public engine::Behaviour {
     engine::Node* msgBoxCenterParentObj = nullptr;
     int32_t orbAmount = 0;
     engine::LocalDateTime dateTimeLastOrbObtained{1900, 1, 1, 0, 0, 0};
+    // Frames a second at most on this device (SettingsFile::kDefaultFrameCap); the window
+    // reads the stored value when the game starts.
+    int32_t frameCap = 60;
     int32_t savedFileGameVersion = 0;
 
     // --- Lifecycle ------------------------------------------------------------------------------

@@ -1,6 +1,10 @@
+#include <climits>
+#include <optional>
+
 #include "tests/persistence/PersistenceWorld.h"
 
 #include "game/persistence/SavedGameIO.h"
+#include "game/persistence/SettingsFile.h"
 
 namespace persistence {
 namespace {
@@ -186,6 +190,39 @@ TEST_F(RoundTripTest, SettingsSaveRecordsThePlayerOnlyInMainMode) {
     EXPECT_FALSE(store->TagExists("TQ_Data_SV", "playerNetworkID"));
     EXPECT_EQ(store->LoadDateTime("TQ_Data_SV", "dateTimeLastOrbObtained"),
               (te::LocalDateTime{1900, 1, 1, 0, 0, 0}));
+}
+
+// The frame cap is a setting of the device: 60 until changed, kept across starts of the scene,
+// read by the window before any scene exists; a stored value out of range is refused and said.
+TEST_F(RoundTripTest, TheFrameCapIsStoredWithTheSettings) {
+    EXPECT_FALSE(tg::SettingsFile::StoredFrameCap(*store));
+    EXPECT_EQ(gdc->frameCap, tg::SettingsFile::kDefaultFrameCap);
+    gdc->SaveSettings();
+    EXPECT_EQ(tg::SettingsFile::StoredFrameCap(*store), 60);
+
+    gdc->frameCap = 30;
+    gdc->SaveSettings();
+    Reopen();
+    EXPECT_EQ(gdc->frameCap, 30);
+    EXPECT_EQ(tg::SettingsFile::StoredFrameCap(*store), 30);
+
+    const struct {
+        int32_t stored;
+        bool accepted;
+    } cases[] = {{0, true}, {1000, true}, {-1, false}, {1001, false}, {INT32_MIN, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        gdc->frameCap = 30;
+        ASSERT_TRUE(store->SaveInt("TQ_Data_SV", "frameCap", c.stored));
+        te::LogCapture log;
+        EXPECT_EQ(tg::SettingsFile::StoredFrameCap(*store),
+                  c.accepted ? std::optional<int32_t>(c.stored) : std::nullopt);
+        gdc->LoadSettings();
+        EXPECT_EQ(gdc->frameCap, c.accepted ? c.stored : 30);
+        EXPECT_EQ(log.Contains("[ERROR] TQ_Data_SV?tag=frameCap: a frame cap of " +
+                               std::to_string(c.stored) + " is not 0 to 1000"),
+                  !c.accepted);
+    }
 }
 
 TEST_F(RoundTripTest, DeletingOneGodsGameLeavesEveryOtherFile) {

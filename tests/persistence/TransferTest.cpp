@@ -112,6 +112,30 @@ TEST_F(TransferTest, UnpackingOnAnotherDeviceRebuildsEveryGameAndKeepsTheDownloa
     Reopen();
 }
 
+// A game handed to another device leaves that device's frame cap as it was: the cap is not in
+// the transfer file.
+TEST_F(TransferTest, TheFrameCapStaysWithItsDevice) {
+    StoreTwoGamesAndPlayAThird();
+    gdc->frameCap = 30;
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    EXPECT_FALSE(transfer.KeyExists("frameCap"));
+    ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+
+    auto other = OpenStore(dir.path() / "other.db");
+    h.runtime.Provide<te::IDeviceStore>(other.get());
+    Reopen();
+    // The other device runs at 20 frames a second.
+    ASSERT_TRUE(other->SaveInt("TQ_Data_SV", "frameCap", 20));
+    gdc->LoadSettings();
+    ASSERT_EQ(gdc->frameCap, 20);
+    transfer.Clear();
+    ASSERT_TRUE(gdc->LoadGameDataES3());
+    EXPECT_EQ(other->LoadInt("TQ_Data_SV", "frameCap"), 20);
+    EXPECT_TRUE(other->FileExists("TQ_Data_HAN"));
+    h.runtime.Provide<te::IDeviceStore>(store.get());
+    Reopen();
+}
+
 TEST_F(TransferTest, ADamagedOrInconsistentDownloadChangesNothing) {
     StoreTwoGamesAndPlayAThird();
     ASSERT_TRUE(gdc->SaveGameDataES3());

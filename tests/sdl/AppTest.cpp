@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlDeviceInfo.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/store/SqliteDeviceStore.h"
 
 namespace talvenor::testing {
 namespace {
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 struct RunResult {
     int exitCode = -1;
     std::string err;
+    std::string out;
 };
 
 class TalvenorBinaryTest : public ::testing::Test {
@@ -35,18 +38,22 @@ class TalvenorBinaryTest : public ::testing::Test {
         fs::remove_all(dir, ec);
     }
     RunResult Run(const std::string& args) {
-        const fs::path err = dir / "stderr.txt";
+        const fs::path err = dir / "stderr.txt", out = dir / "stdout.txt";
         const std::string cmd =
             "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
-            (dir / "xdg").string() + "' '" + binary.string() + "' " + args + " >/dev/null 2>'" +
-            err.string() + "'";
+            (dir / "xdg").string() + "' '" + binary.string() + "' " + args + " >'" + out.string() +
+            "' 2>'" + err.string() + "'";
         RunResult r;
         const int status = std::system(cmd.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        r.err = ss.str();
+        const auto read = [](const fs::path& file) {
+            std::ifstream in(file);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        };
+        r.err = read(err);
+        r.out = read(out);
         return r;
     }
 
@@ -251,6 +258,42 @@ TEST_F(TalvenorBinaryTest, SavedGamesThatCannotBeUsedStopTheGameAndStayUntouched
     std::ifstream in(bad / "store.db");
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, junk);
+}
+
+// The frame cap is the device's stored setting (60 until one is stored); --frame-cap overrides it
+// for one run and is not kept.
+TEST_F(TalvenorBinaryTest, TheStoredFrameCapPacesTheGameUnlessTheOptionOverridesIt) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const auto storedCap = [&]() -> std::optional<int32_t> {
+        engine::StoreStatus status;
+        auto store = platform::SqliteDeviceStore::Open(data / "store.db", status);
+        EXPECT_TRUE(store) << status.message;
+        return store ? store->LoadInt("TQ_Data_SV", "frameCap") : std::nullopt;
+    };
+    const std::string run =
+        "--new-game HAN --no-audio --frames 4 --frame-stats --data-dir '" + data.string() + "'";
+    RunResult r = Run(run);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("at most 60 frames a second"), std::string::npos) << r.out;
+    EXPECT_EQ(storedCap(), 60);
+    {
+        engine::StoreStatus status;
+        auto store = platform::SqliteDeviceStore::Open(data / "store.db", status);
+        ASSERT_TRUE(store && store->SaveInt("TQ_Data_SV", "frameCap", 20));
+    }
+    const struct {
+        std::string extra, shown;
+    } cases[] = {{"", "at most 20 frames a second"},
+                 {" --frame-cap 45", "at most 45 frames a second"},
+                 {" --frame-cap 0", "no frame cap"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        r = Run(run + c.extra);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+        EXPECT_EQ(storedCap(), 20);
+    }
 }
 
 }  // namespace
