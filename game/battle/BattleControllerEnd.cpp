@@ -468,7 +468,10 @@ void BattleController::OnButtonBattleResultOK() {
 bool BattleController::CheckGameEnded() {
     GodData* player = PlayerGodData();
     if (player == nullptr) return false;
-    if (player->sceneEvents) player->sceneEvents->CheckGameClearedGameOver();
+    // The main scene's own answer: the last rival gone with blank years left is not an end.
+    if (player->sceneEvents)
+        return player->sceneEvents->CheckGameClearedGameOver() ||
+               player->commandInProgress == COMMAND::DEAD;
     if (player->commandInProgress == COMMAND::DEAD) return true;
     int32_t live = 0;
     if (gdc)

@@ -27,8 +27,9 @@ class GodSceneEvents {
     virtual void OnAutoSaveFailed() {}
     // Scroll the table view so that `pos` is centred.
     virtual void ForceMoveTo(engine::Vec2 /*pos*/) {}
-    // A colonization has just completed; the main scene decides whether the game ended.
-    virtual void CheckGameClearedGameOver() {}
+    // A colonization or a battle has just completed; the main scene decides whether the game
+    // ended. True when it started a game over or a game cleared.
+    virtual bool CheckGameClearedGameOver() { return false; }
 };
 
 }  // namespace talvenor::game

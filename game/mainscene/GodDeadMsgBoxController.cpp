@@ -62,7 +62,11 @@ void GodDeadMsgBoxController::Open(BattleController* battle) {
 void GodDeadMsgBoxController::Close() {
     if (mbc) mbc->Close();
     backdropTarget_ = 0;
-    if (bc && bc->playerBattle && bc->battleEndMsgBox)
+    // After the game's last battle the end dialog speaks instead of the list of spoils.
+    const GodData* p = gdc ? gdc->playerGodData : nullptr;
+    const bool ended =
+        p && (p->commandInProgress == COMMAND::CLEARED || p->commandInProgress == COMMAND::DEAD);
+    if (bc && bc->playerBattle && bc->battleEndMsgBox && !ended)
         bc->battleEndMsgBox->OpenBattlePillageMsgBox();
 }
 

@@ -113,7 +113,7 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
     void OnPlayerTurnEnd(GodData& player, COMMAND finished) override;
     void OnAutoSaveFailed() override;
     void ForceMoveTo(engine::Vec2 pos) override;
-    void CheckGameClearedGameOver() override { CheckGameClearedGameOverResult(); }
+    bool CheckGameClearedGameOver() override { return CheckGameClearedGameOverResult(); }
     std::function<void(engine::Vec2)> forceMoveTo;
 
     // --- Commands ---------------------------------------------------------------------------

@@ -35,7 +35,10 @@ namespace talvenor::game::testing {
 class CountingSceneEvents : public engine::Behaviour, public GodSceneEvents {
   public:
     int gameEndChecks = 0;
-    void CheckGameClearedGameOver() override { ++gameEndChecks; }
+    bool CheckGameClearedGameOver() override {
+        ++gameEndChecks;
+        return false;
+    }
 };
 
 class FakeRestorer : public SavedGameRestorer {

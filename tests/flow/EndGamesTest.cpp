@@ -155,13 +155,14 @@ class EndGames : public FrontDoor {
     }
     // Answers what a battle asks of the player: the announcement, its turns (attack), the
     // result and the notices after it. True when it pressed something.
-    int announced = 0, blows = 0;
+    int announced = 0, blows = 0, seizures = 0;
     bool Attend() {
         if (SceneName() != tg::kMainScene) return false;
         for (const char* ok : {"battleStartedOK", "battleResultOK", "battleSeizureOK",
                                "mbGodDeadOK", "noSwordOK", "swordListClose"})
             if (Pressable(ok)) {
                 announced += std::string(ok) == "battleStartedOK";
+                seizures += std::string(ok) == "battleSeizureOK";
                 return h.Press(ok);
             }
         const tg::BattleController* bc = parts.battle.playerBC;
@@ -282,6 +283,34 @@ class EndGames : public FrontDoor {
     }
 };
 
+// The battle against Carthage's twenty years, through the table and the battle screen, up to
+// the moment the result has been accepted.
+AssertionResult FightCarthage(EndGames& t) {
+    if (auto r = t.Press("cmdBattle"); !r) return r;
+    t.h.Seconds(1.0);
+    te::Vec2 at;
+    if (!t.FindOnTable(
+            [&](tg::OccupiedRegionController& o) {
+                return o.IsNormalGodORC() && o.godData && o.godData != t.p() &&
+                       o.godData->battleBlinking;
+            },
+            at))
+        return AssertionFailure() << "Carthage is not on the screen";
+    t.h.TapScreen(at);
+    if (auto r = t.Press("godBoxBattle"); !r) return r;
+    if (!t.PlayUntil(
+            [&] {
+                return t.Pressable("battleTypeTerritorial") || t.Pressable("battleTypeChronical");
+            },
+            3))
+        return AssertionFailure() << "no choice of the kind of battle";
+    if (auto r = t.Press(t.Pressable("battleTypeChronical") ? "battleTypeChronical"
+                                                            : "battleTypeTerritorial");
+        !r)
+        return r;
+    return t.Press("initiateBattleButton");
+}
+
 TEST_F(EndGames, RegenerateTheFixture) {
     if (!std::getenv("TALVENOR_UPDATE_FIXTURE")) GTEST_SKIP() << "TALVENOR_UPDATE_FIXTURE unset";
     json slots;
@@ -326,27 +355,15 @@ TEST_F(EndGames, ALastBattleWonThroughTheScreensEndsInTheEndingAndANewGamePlus) 
     ASSERT_FALSE(gdc()->ctc->allRegionsOccupied && gdc()->GetLiveGodDataList().size() == 1);
 
     // The last battle: Carthage's twenty years.
-    ASSERT_TRUE(Press("cmdBattle"));
-    h.Seconds(1.0);
-    te::Vec2 at;
-    ASSERT_TRUE(FindOnTable(
-        [&](tg::OccupiedRegionController& o) {
-            return o.IsNormalGodORC() && o.godData && o.godData != p() && o.godData->battleBlinking;
-        },
-        at));
-    h.TapScreen(at);
-    ASSERT_TRUE(Press("godBoxBattle"));
-    ASSERT_TRUE(PlayUntil(
-        [&] { return Pressable("battleTypeTerritorial") || Pressable("battleTypeChronical"); }, 3));
-    ASSERT_TRUE(
-        Press(Pressable("battleTypeChronical") ? "battleTypeChronical" : "battleTypeTerritorial"));
-    ASSERT_TRUE(Press("initiateBattleButton"));
+    ASSERT_TRUE(FightCarthage(*this));
     // Played out: blows until Carthage has fallen, the result, the spoils, the game won.
     ASSERT_TRUE(PlayUntil([&] { return Pressable("mbGameClearedOK"); }, 180))
         << "mode " << static_cast<int>(gdc()->currentGameMode) << ", live gods "
         << gdc()->GetLiveGodDataList().size();
     EXPECT_EQ(p()->commandInProgress, COMMAND::CLEARED);
     EXPECT_GE(blows, 1);
+    // The end dialog speaks instead of the list of spoils.
+    EXPECT_EQ(seizures, 0);
     EXPECT_EQ(gdc()->GetLiveGodDataList().size(), 1u);
     EXPECT_TRUE(gdc()->CheckGodCleared(kPlayer));
     const int32_t wonGold = p()->gold;
@@ -381,6 +398,33 @@ TEST_F(EndGames, ALastBattleWonThroughTheScreensEndsInTheEndingAndANewGamePlus) 
     EXPECT_EQ(p()->commandInProgress, COMMAND::DEVELOP);
     EXPECT_LT(h.runtime.time().time - start, kGameTimeCap);
     RecordProperty("gameSeconds", std::to_string(h.runtime.time().time - start));
+}
+
+TEST_F(EndGames, TheLastRivalFallingWithBlankYearsLeftIsNoWinAndTheSpoilsAreShown) {
+    LoadSlot(1);
+    // A blank column: the table is not full.
+    for (tg::OccupiedRegionController* orc : gdc()->ctc->GetAllNormalORCList())
+        if (orc->occupiedRegionID == REGION_ID::NORTH_AFRICA_COAST) {
+            orc->destroying = true;
+            orc->node()->SetActive(false);
+            h.scene().Destroy(orc->node());
+        }
+    h.Frames(1);
+    gdc()->ctc->UpdateOccupyingGodByYear();
+    p()->UpdateRegionAmount();
+    gdc()->GetGodData(GOD::CARTHAGE)->gold = 50;
+    ASSERT_FALSE(gdc()->ctc->allRegionsOccupied);
+    ASSERT_TRUE(FightCarthage(*this));
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            return gdc()->GetLiveGodDataList().size() == 1 && !parts.battle.playerBC->battling &&
+                   !parts.dialogs->AnyOpen() && seizures > 0;
+        },
+        180))
+        << "seizures " << seizures;
+    EXPECT_NE(p()->commandInProgress, COMMAND::CLEARED);
+    EXPECT_FALSE(Pressable("mbGameClearedOK"));
+    EXPECT_FALSE(gdc()->CheckGodCleared(kPlayer));
 }
 
 TEST_F(EndGames, AGodLostToARivalsInvasionThroughTheScreensEndsAtTheTitle) {

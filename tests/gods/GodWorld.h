@@ -38,7 +38,10 @@ class RecordingSceneEvents : public engine::Behaviour, public GodSceneEvents {
         playerTurnEnds.push_back(finished);
     }
     void ForceMoveTo(engine::Vec2 pos) override { moves.push_back(pos); }
-    void CheckGameClearedGameOver() override { ++gameEndChecks; }
+    bool CheckGameClearedGameOver() override {
+        ++gameEndChecks;
+        return false;
+    }
 };
 
 class GodWorld : public TestWorld<RecordingSceneEvents> {
