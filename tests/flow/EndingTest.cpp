@@ -191,6 +191,20 @@ TEST_F(Ending, ClearingSavesTheWonGameWhichResumeOffersAsNewGamePlusNotAsAGame) 
     EXPECT_EQ(gdc()->currentGameMode, tg::GAME_MODE::SELECT);
     EXPECT_EQ(isp().godForNewGamePlus, GOD::ROMAN_REP);
     EXPECT_EQ(tg::GetOrCreateInterSceneParameters(h.runtime).newGamePlus, false);
+
+    // The god chooser offers the same instead of continuing the won game.
+    ASSERT_TRUE(PressWhenReady("mbNewGamePlusCancel"));
+    h.Seconds(0.6);
+    ASSERT_TRUE(PressWhenReady("startChooseGod"));
+    h.Seconds(1.0);
+    ASSERT_TRUE(PressWhenReady("Choose Box: ROMAN_REP"));
+    h.Seconds(0.3);
+    EXPECT_EQ(Text(h.Find("chooserLoad")->FindChild("Label")), "New Game+");
+    ASSERT_TRUE(PressWhenReady("chooserLoad"));
+    h.Seconds(0.6);
+    EXPECT_TRUE(Open("mbNewGamePlus"));
+    EXPECT_EQ(gdc()->currentGameMode, tg::GAME_MODE::SELECT);
+    EXPECT_EQ(gdc()->playerGodData, nullptr);
 }
 
 TEST_F(Ending, NewGamePlusWithAMissingOrDamagedGameSaysSoAndStaysInTheEnding) {
