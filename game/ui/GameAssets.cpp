@@ -113,8 +113,9 @@ engine::AssetCatalog GameAssetCatalog(std::filesystem::path dir) {
         e.name = "bgm/" + name;
         e.relativePath = "bgm/" + name + engine::AssetCatalog::kSoundExtension;
         e.kind = AssetKind::Music;
-        e.minSeconds = 30;
-        e.maxSeconds = 90;
+        // At least two minutes before a track repeats; a session hears each region's for long.
+        e.minSeconds = 120;
+        e.maxSeconds = 200;
         entries.push_back(std::move(e));
     }
     return engine::AssetCatalog(std::move(dir), std::move(entries));

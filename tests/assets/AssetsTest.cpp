@@ -11,6 +11,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,7 +159,8 @@ TEST(Assets, SoundsHaveTheirLengthAndNeverClip) {
         SCOPED_TRACE(e.name);
         const Wav w = ReadWav(RenderedWav(e));
         EXPECT_EQ(1, w.channels);
-        EXPECT_EQ(44100, w.rate);
+        // Music is rendered at half rate to stay small; effects keep their full brightness.
+        EXPECT_EQ(e.kind == AssetKind::Music ? 22050 : 44100, w.rate);
         EXPECT_EQ(16, w.bits);
         ASSERT_FALSE(w.samples.empty());
         const double seconds = static_cast<double>(w.samples.size()) / w.rate;
@@ -182,7 +186,8 @@ TEST(Assets, MusicLoopsJoinWithoutAClick) {
     for (const auto& e : c.Entries()) {
         if (e.kind != AssetKind::Music) continue;
         SCOPED_TRACE(e.name);
-        const auto s = ReadWav(RenderedWav(e)).samples;
+        const Wav wav = ReadWav(RenderedWav(e));
+        const auto& s = wav.samples;
         ASSERT_GT(s.size(), 1000u);
         std::vector<float> step(s.size() - 2), bend(s.size() - 2);
         for (size_t i = 2; i < s.size(); ++i) {
@@ -198,11 +203,12 @@ TEST(Assets, MusicLoopsJoinWithoutAClick) {
         const double seamBend = std::abs(s[0] - 2.0 * s[n - 1] + s[n - 2]);
         const double seamBend2 = std::abs(s[1] - 2.0 * s[0] + s[n - 1]);
         EXPECT_LE(seamStep, stepLimit);
-        EXPECT_LE(seamStep, 0.05 * 32768);
+        // A twentieth of full scale per 44.1 kHz sample; a sample twice as long moves twice as far.
+        EXPECT_LE(seamStep, 0.05 * 32768 * 44100.0 / wav.rate);
         EXPECT_LE(seamBend, bendLimit);
         EXPECT_LE(seamBend2, bendLimit);
         // Both ends carry sound: a loop that fades out and in would leave a gap at the seam.
-        const size_t w = 44100 / 4;
+        const size_t w = static_cast<size_t>(wav.rate / 4);
         const std::vector<int16_t> head(s.begin(), s.begin() + w), tail(s.end() - w, s.end());
         EXPECT_GT(Rms(head), 0.01);
         EXPECT_GT(Rms(tail), 0.01);
@@ -221,7 +227,7 @@ TEST(Assets, EncodedSoundsKeepEverySampleInLittleRoom) {
         ASSERT_EQ(ogg.extension(), ".ogg");
         const OggVorbis v = ReadOggVorbis(ogg);
         EXPECT_EQ(v.channels, 1);
-        EXPECT_EQ(v.rate, 44100);
+        EXPECT_EQ(v.rate, e.kind == AssetKind::Music ? 22050 : 44100);
         EXPECT_EQ(v.samples, static_cast<int64_t>(ReadWav(RenderedWav(e)).samples.size()));
         if (e.kind == AssetKind::Music) {
             musicBytes += fs::file_size(ogg);
@@ -230,6 +236,44 @@ TEST(Assets, EncodedSoundsKeepEverySampleInLittleRoom) {
     }
     EXPECT_LE(musicBytes, uintmax_t(8) << 20) << "music on disk";
     EXPECT_LT(musicBytes * 5, musicWavBytes);
+}
+
+// The synthesizer's report on the music: every track plays at least two minutes of distinct
+// material (its form without repeats) in several sections before it loops, and all play within
+// 1 LU of their mean integrated loudness.
+TEST(Assets, MusicIsTwoMinutesOfDistinctSectionsAtOneLoudness) {
+    const AssetCatalog c = Built();
+    std::ifstream in(c.Directory() / "music_report.txt");
+    ASSERT_TRUE(in) << "music_report.txt not generated";
+    std::string header;
+    std::getline(in, header);
+    std::map<std::string, double> loudness;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("loudness:", 0) == 0) continue;
+        std::istringstream row(line);
+        std::string track;
+        int bars = 0, sections = 0, written = 0;
+        double seconds = 0, distinct = 0, lufs = 0;
+        ASSERT_TRUE(row >> track >> bars >> seconds >> distinct >> sections >> written >> lufs)
+            << line;
+        SCOPED_TRACE(track);
+        EXPECT_GE(distinct, 120.0);
+        EXPECT_GE(sections, 4);
+        EXPECT_GE(written, 2);
+        EXPECT_GT(bars, 0);
+        loudness[track] = lufs;
+    }
+    std::set<std::string> tracks;
+    for (const auto& e : c.Entries())
+        if (e.kind == AssetKind::Music) tracks.insert(e.name.substr(e.name.find('/') + 1));
+    std::set<std::string> reported;
+    for (const auto& [track, lufs] : loudness) reported.insert(track);
+    EXPECT_EQ(reported, tracks);
+    ASSERT_FALSE(loudness.empty());
+    double mean = 0;
+    for (const auto& [track, lufs] : loudness) mean += lufs;
+    mean /= static_cast<double>(loudness.size());
+    for (const auto& [track, lufs] : loudness) EXPECT_NEAR(lufs, mean, 1.0) << track;
 }
 
 TEST(AssetCatalog, NamesResolveBelowTheDirectory) {

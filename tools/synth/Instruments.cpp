@@ -472,6 +472,13 @@ const std::map<std::string, DrumSpec>& Drums() {
               d.Noise(K::HighPass, 6500, 0.9, 0.8, 0.09, s, 0.002);
               d.Noise(K::BandPass, 9000, 3.0, 1.2, 0.05, s + 7, 0.002, 0.012);
           }}},
+        {"tabor",
+         {0.35,
+          [](DrumBuf& d, uint32_t s) {  // the pipe-and-tabor drum: a small head with a snare cord
+              d.Sine(240, 205, 0.015, 0.7, 0.06, 0.001);
+              d.Noise(K::BandPass, 1200, 0.9, 0.7, 0.03, s);
+              d.Noise(K::BandPass, 4200, 0.8, 0.9, 0.11, s + 11, 0.002, 0.003);
+          }}},
         {"tabla",
          {0.9,
           [](DrumBuf& d, uint32_t s) {  // dayan "na": a ringing, harmonic head

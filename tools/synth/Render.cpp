@@ -163,8 +163,14 @@ std::vector<int16_t> RenderScore(const Score& score) {
     double totalBeats = 0;
     for (const auto& name : score.form) totalBeats += SectionBeats(score, score.sections.at(name));
     const bool wrap = score.loop;
+    // Rendered at the instruments' rate; a half-rate score is halved at the end, so its loop must
+    // be a whole number of output samples.
+    const bool halve = score.sampleRate == kSampleRate / 2;
     std::vector<double> buf;
-    if (wrap) buf.assign(static_cast<size_t>(std::llround(totalBeats * spb * kSampleRate)), 0.0);
+    if (wrap) {
+        const auto out = std::llround(totalBeats * spb * score.sampleRate);
+        buf.assign(static_cast<size_t>(halve ? 2 * out : out), 0.0);
+    }
 
     for (const auto& voice : score.voices)
         if (voice.instrument != "drums" && !IsInstrument(voice.instrument))
@@ -248,11 +254,15 @@ std::vector<int16_t> RenderScore(const Score& score) {
         for (size_t i = 0; i < fadeIn; ++i) buf[i] *= static_cast<double>(i) / fadeIn;
     }
 
-    // Loudness: music by its overall RMS; effects by their loudest 400 ms as the ear weighs it
-    // (K-weighted, as loudness meters read), so that a soft low click and a bright chime set to
-    // the same level sound equally loud. Never above the peak limit.
+    if (halve) buf = HalveRate(buf, wrap);
+
+    // Loudness: music by its integrated loudness (K-weighted and gated, as loudness meters read
+    // a programme), so every track plays at one level; effects by their loudest 400 ms, so that a
+    // soft low click and a bright chime set to the same level sound equally loud; plain RMS where
+    // a score asks for neither. Never above the peak limit.
     double measured = RmsOf(buf, 0, buf.size());
-    if (score.shortTermLoudness) measured = DbToGain(MomentaryLoudnessMax(buf));
+    if (score.shortTermLoudness) measured = DbToGain(MomentaryLoudnessMax(buf, score.sampleRate));
+    if (score.integratedLoudness) measured = DbToGain(IntegratedLoudness(buf, score.sampleRate));
     double peak = 0;
     for (double v : buf) peak = std::max(peak, std::fabs(v));
     if (measured <= 0 || peak <= 0) throw std::runtime_error(score.path + ": renders silence");
@@ -265,7 +275,42 @@ std::vector<int16_t> RenderScore(const Score& score) {
     return out;
 }
 
-std::vector<double> KWeighted(const std::vector<double>& x) {
+std::vector<double> HalveRate(const std::vector<double>& x, bool wrap) {
+    constexpr int kTaps = 95;
+    static const std::vector<double> h = [] {
+        // Blackman-windowed sinc, cut off at 0.227 of the input rate (10 kHz at 44.1 kHz).
+        std::vector<double> c(kTaps);
+        const double fc = 0.227;
+        double sum = 0;
+        for (int i = 0; i < kTaps; ++i) {
+            const double m = i - (kTaps - 1) / 2.0;
+            const double sinc = m == 0 ? 2 * fc : std::sin(2 * kPi * fc * m) / (kPi * m);
+            const double w = 0.42 - 0.5 * std::cos(2 * kPi * i / (kTaps - 1)) +
+                             0.08 * std::cos(4 * kPi * i / (kTaps - 1));
+            c[i] = sinc * w;
+            sum += c[i];
+        }
+        for (double& v : c) v /= sum;
+        return c;
+    }();
+    const long n = static_cast<long>(x.size());
+    std::vector<double> y(x.size() / 2);
+    for (long o = 0; o < static_cast<long>(y.size()); ++o) {
+        double acc = 0;
+        for (int k = 0; k < kTaps; ++k) {
+            long i = 2 * o + k - (kTaps - 1) / 2;
+            if (wrap)
+                i = ((i % n) + n) % n;
+            else if (i < 0 || i >= n)
+                continue;
+            acc += h[k] * x[i];
+        }
+        y[o] = acc;
+    }
+    return y;
+}
+
+std::vector<double> KWeighted(const std::vector<double>& x, int rate) {
     // The two filters of ITU-R BS.1770 (a high shelf for the head, a high pass), designed for
     // our sample rate.
     struct Biquad {
@@ -277,7 +322,7 @@ std::vector<double> KWeighted(const std::vector<double>& x) {
             return out;
         }
     };
-    const double fs = kSampleRate;
+    const double fs = rate;
     double k = std::tan(kPi * 1681.974450955533 / fs);
     const double q1 = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
@@ -299,9 +344,9 @@ double LoudnessOf(double meanSquare) {
 }
 }  // namespace
 
-double MomentaryLoudnessMax(const std::vector<double>& x) {
-    const std::vector<double> y = KWeighted(x);
-    const size_t win = std::min<size_t>(y.size(), kSampleRate * 4 / 10), hop = kSampleRate / 10;
+double MomentaryLoudnessMax(const std::vector<double>& x, int rate) {
+    const std::vector<double> y = KWeighted(x, rate);
+    const size_t win = std::min<size_t>(y.size(), rate * 4 / 10), hop = rate / 10;
     if (win == 0) return -200;
     double best = 0;
     for (size_t from = 0; from + win <= y.size(); from += hop) {
@@ -313,10 +358,10 @@ double MomentaryLoudnessMax(const std::vector<double>& x) {
     return LoudnessOf(best);
 }
 
-double IntegratedLoudness(const std::vector<double>& x) {
+double IntegratedLoudness(const std::vector<double>& x, int rate) {
     // 400 ms blocks overlapping by three quarters, gated at -70 LUFS, then 10 LU below the mean.
-    const std::vector<double> y = KWeighted(x);
-    const size_t win = std::min<size_t>(y.size(), kSampleRate * 4 / 10),
+    const std::vector<double> y = KWeighted(x, rate);
+    const size_t win = std::min<size_t>(y.size(), rate * 4 / 10),
                  hop = std::max<size_t>(1, win / 4);
     std::vector<double> blocks;
     for (size_t from = 0; win > 0 && from + win <= y.size(); from += hop) {
@@ -335,11 +380,11 @@ double IntegratedLoudness(const std::vector<double>& x) {
     return LoudnessOf(meanAbove(std::max(-70.0, relative)));
 }
 
-Levels MeasureLevels(const std::vector<int16_t>& s) {
+Levels MeasureLevels(const std::vector<int16_t>& s, int rate) {
     Levels l;
-    l.seconds = static_cast<double>(s.size()) / kSampleRate;
+    l.seconds = static_cast<double>(s.size()) / rate;
     double peak = 0, sum = 0, best = 0, win = 0;
-    const size_t w = kSampleRate / 10;
+    const size_t w = rate / 10;
     for (size_t i = 0; i < s.size(); ++i) {
         const double v = s[i] / 32768.0;
         peak = std::max(peak, std::fabs(v));
@@ -354,7 +399,7 @@ Levels MeasureLevels(const std::vector<int16_t>& s) {
         GainToDb(std::sqrt(std::max(0.0, best) / std::min(w, std::max<size_t>(1, s.size()))));
     std::vector<double> x(s.size());
     for (size_t i = 0; i < s.size(); ++i) x[i] = s[i] / 32768.0;
-    l.loudnessLufs = IntegratedLoudness(x);
+    l.loudnessLufs = IntegratedLoudness(x, rate);
     return l;
 }
 

@@ -16,12 +16,16 @@ struct Levels {
     double loudnessLufs = -200;  // integrated, K-weighted and gated
 };
 
+// Samples at score.sampleRate.
 std::vector<int16_t> RenderScore(const Score& score);
-Levels MeasureLevels(const std::vector<int16_t>& samples);
+Levels MeasureLevels(const std::vector<int16_t>& samples, int rate = 44100);
 // The signal through the ear's weighting of loudness meters (ITU-R BS.1770).
-std::vector<double> KWeighted(const std::vector<double>& samples);
+std::vector<double> KWeighted(const std::vector<double>& samples, int rate = 44100);
 // The loudest 400 ms (or the whole of a shorter sound), in LUFS.
-double MomentaryLoudnessMax(const std::vector<double>& samples);
-double IntegratedLoudness(const std::vector<double>& samples);
+double MomentaryLoudnessMax(const std::vector<double>& samples, int rate = 44100);
+double IntegratedLoudness(const std::vector<double>& samples, int rate = 44100);
+// Half the sample rate: a windowed-sinc low pass below the new Nyquist frequency, then every
+// second sample. With `wrap` the filter runs round the end into the start, so a loop still joins.
+std::vector<double> HalveRate(const std::vector<double>& samples, bool wrap);
 
 }  // namespace talvenor::tools

@@ -1,8 +1,10 @@
 #include "tools/synth/Score.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -73,6 +75,84 @@ int FindVoice(const Score& s, const std::string& name) {
     return -1;
 }
 
+// A section made from another by a list of operations, so that a track can return to its
+// material changed (another key, another instrument, reversed, at half speed) rather than
+// repeat it.
+void BuildVariant(Score& score, const std::string& name, const std::string& base,
+                  const std::vector<std::string>& ops, const std::string& path, int line) {
+    if (!score.sections.count(base)) Fail(path, line, "variant of unknown section '" + base + "'");
+    if (score.sections.count(name)) Fail(path, line, "section '" + name + "' defined twice");
+    Section s = score.sections.at(base);
+    s.variantOf = base;
+    auto voiceOf = [&](const std::string& v) {
+        const int i = FindVoice(score, v);
+        if (i < 0) Fail(path, line, "unknown voice '" + v + "'");
+        return i;
+    };
+    auto pair = [&](const std::string& value) {
+        const auto colon = value.find(':');
+        if (colon == std::string::npos)
+            Fail(path, line, "expected VOICE:VALUE, got '" + value + "'");
+        return std::make_pair(value.substr(0, colon), value.substr(colon + 1));
+    };
+    auto isDrums = [&](int v) { return score.voices[v].instrument == "drums"; };
+    const double length = SectionBeats(score, s);
+    for (const std::string& op : ops) {
+        const auto eq = op.find('=');
+        const std::string key = op.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : op.substr(eq + 1);
+        if (key == "transpose") {
+            const double k = std::pow(2.0, ParseNumber(value, path, line) / 12.0);
+            for (auto& ev : s.events)
+                for (double& f : ev.freqs) f *= k;
+        } else if (key == "octave") {
+            const auto [v, n] = pair(value);
+            const int voice = voiceOf(v);
+            const double k = std::pow(2.0, ParseNumber(n, path, line));
+            for (auto& ev : s.events)
+                if (ev.voice == voice)
+                    for (double& f : ev.freqs) f *= k;
+        } else if (key == "move" || key == "copy") {
+            const auto [a, b] = pair(value);
+            const int from = voiceOf(a), to = voiceOf(b);
+            if (isDrums(from) != isDrums(to))
+                Fail(path, line, "'" + op + "' mixes a drum voice and a pitched one");
+            std::vector<NoteEvent> added;
+            for (auto& ev : s.events) {
+                if (ev.voice != from) continue;
+                if (key == "move") {
+                    ev.voice = to;
+                } else {
+                    added.push_back(ev);
+                    added.back().voice = to;
+                }
+            }
+            s.events.insert(s.events.end(), added.begin(), added.end());
+            s.voiceEnd[to] = std::max(s.voiceEnd[to], s.voiceEnd[from]);
+        } else if (key == "mute") {
+            const int voice = voiceOf(value);
+            std::erase_if(s.events, [voice](const NoteEvent& ev) { return ev.voice == voice; });
+        } else if (key == "retro") {
+            // The voice's line backwards: the same notes of the same mode, a new tune.
+            const int voice = voiceOf(value);
+            for (auto& ev : s.events)
+                if (ev.voice == voice) ev.beat = std::max(0.0, length - ev.beat - ev.beats);
+        } else if (key == "augment") {
+            for (auto& ev : s.events) ev.beat *= 2, ev.beats *= 2;
+            for (auto& [v, end] : s.voiceEnd) end *= 2;
+        } else if (key == "vel") {
+            const auto [v, x] = pair(value);
+            const int voice = voiceOf(v);
+            const double k = ParseNumber(x, path, line);
+            for (auto& ev : s.events)
+                if (ev.voice == voice) ev.velocity *= k;
+        } else {
+            Fail(path, line, "unknown variant operation '" + op + "'");
+        }
+    }
+    score.sections[name] = std::move(s);
+}
+
 void ParseNotes(Score& score, Section& section, int voice, const std::vector<std::string>& tokens,
                 size_t first, const std::string& path, int line) {
     const VoiceSpec& spec = score.voices[voice];
@@ -126,6 +206,25 @@ void ParseNotes(Score& score, Section& section, int voice, const std::vector<std
 
 }  // namespace
 
+ScoreSummary Summarize(const Score& score) {
+    ScoreSummary s;
+    std::set<std::string> seen;
+    double beats = 0, distinct = 0;
+    for (const auto& name : score.form) {
+        const Section& section = score.sections.at(name);
+        const double b = SectionBeats(score, section);
+        beats += b;
+        if (!seen.insert(name).second) continue;
+        distinct += b;
+        ++s.sections;
+        if (section.variantOf.empty()) ++s.writtenSections;
+    }
+    s.bars = static_cast<int>(std::lround(beats / score.meter));
+    s.seconds = beats * 60.0 / score.tempo;
+    s.distinctSeconds = distinct * 60.0 / score.tempo;
+    return s;
+}
+
 double SectionBeats(const Score& score, const Section& section) {
     double beats = 0;
     for (const auto& [voice, end] : section.voiceEnd) beats = std::max(beats, end);
@@ -175,6 +274,14 @@ Score ParseScore(const std::string& path) {
             need(1);
             score.targetRmsDb = ParseNumber(words[1], path, line);
             score.shortTermLoudness = words.size() > 2 && words[2] == "short";
+            score.integratedLoudness = words.size() > 2 && words[2] == "lufs";
+            if (words.size() > 2 && !score.shortTermLoudness && !score.integratedLoudness)
+                Fail(path, line, "loudness is measured 'short' or 'lufs', not '" + words[2] + "'");
+        } else if (key == "rate") {
+            need(1);
+            score.sampleRate = static_cast<int>(ParseNumber(words[1], path, line));
+            if (score.sampleRate != 44100 && score.sampleRate != 22050)
+                Fail(path, line, "rate must be 44100 or 22050");
         } else if (key == "peak") {
             need(1);
             score.peakLimitDb = ParseNumber(words[1], path, line);
@@ -216,6 +323,10 @@ Score ParseScore(const std::string& path) {
             if (score.sections.count(words[1]))
                 Fail(path, line, "section '" + words[1] + "' defined twice");
             section = &score.sections[words[1]];
+        } else if (key == "variant") {
+            need(2);
+            BuildVariant(score, words[1], words[2], {words.begin() + 3, words.end()}, path, line);
+            section = nullptr;
         } else if (key == "form") {
             need(1);
             score.form.insert(score.form.end(), words.begin() + 1, words.end());

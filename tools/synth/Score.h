@@ -31,6 +31,7 @@ struct NoteEvent {
 
 struct Section {
     std::vector<NoteEvent> events;
+    std::string variantOf;                // the section it was made from, empty for a written one
     std::map<int, double> voiceEnd;       // beats written per voice so far
     std::map<int, double> voiceDuration;  // the last written duration carries on to the next line
 };
@@ -47,9 +48,11 @@ struct Score {
     double tempo = 120;
     int meter = 4;
     bool loop = false;
-    double length = -1;              // seconds; effects only, -1 means "as long as the content"
-    double targetRmsDb = -20;        // loudness goal
-    bool shortTermLoudness = false;  // effects are judged by their loudest 100 ms
+    double length = -1;               // seconds; effects only, -1 means "as long as the content"
+    double targetRmsDb = -20;         // loudness goal
+    bool shortTermLoudness = false;   // effects are judged by their loudest 400 ms
+    bool integratedLoudness = false;  // music: by its integrated (gated) loudness, in LUFS
+    int sampleRate = 44100;           // 44100, or 22050 for music that must stay small
     double peakLimitDb = -1;
     double reverbMix = 0.12;
     double reverbSize = 0.5;
@@ -65,5 +68,15 @@ struct Score {
 Score ParseScore(const std::string& path);
 
 double SectionBeats(const Score& score, const Section& section);
+
+// What a score plays, for the music report: its length and how much of it is distinct.
+struct ScoreSummary {
+    int bars = 0;
+    double seconds = 0;
+    int sections = 0;            // different sections in the form
+    int writtenSections = 0;     // of which written out (the others are variants)
+    double distinctSeconds = 0;  // the form without its repeats
+};
+ScoreSummary Summarize(const Score& score);
 
 }  // namespace talvenor::tools

@@ -27,7 +27,7 @@ uint16_t Get16(const unsigned char* p) {
 
 }  // namespace
 
-void WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
+void WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
     // Written beside the target and renamed, so an interrupted build never leaves half a file.
     const std::string tmp = path + ".part";
     {
@@ -40,8 +40,8 @@ void WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
         Put32(out, 16);
         Put16(out, 1);
         Put16(out, 1);
-        Put32(out, kSampleRate);
-        Put32(out, kSampleRate * 2);
+        Put32(out, static_cast<uint32_t>(rate));
+        Put32(out, static_cast<uint32_t>(rate * 2));
         Put16(out, 2);
         Put16(out, 16);
         out.write("data", 4);
@@ -53,7 +53,7 @@ void WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
         throw std::runtime_error(path + ": cannot rename");
 }
 
-std::vector<int16_t> ReadWav(const std::string& path) {
+std::vector<int16_t> ReadWav(const std::string& path, int* rate) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot open");
     std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
@@ -65,10 +65,12 @@ std::vector<int16_t> ReadWav(const std::string& path) {
     while (pos + 8 <= d.size()) {
         const uint32_t size = Get32(&d[pos + 4]);
         if (!std::memcmp(&d[pos], "fmt ", 4) && size >= 16) {
+            const uint32_t r = Get32(&d[pos + 12]);
             fmtOk = Get16(&d[pos + 8]) == 1 && Get16(&d[pos + 10]) == 1 &&
-                    Get32(&d[pos + 12]) == kSampleRate && Get16(&d[pos + 22]) == 16;
+                    (r == kSampleRate || r == kSampleRate / 2) && Get16(&d[pos + 22]) == 16;
+            if (rate) *rate = static_cast<int>(r);
         } else if (!std::memcmp(&d[pos], "data", 4)) {
-            if (!fmtOk) throw std::runtime_error(path + ": not mono 16-bit 44.1 kHz PCM");
+            if (!fmtOk) throw std::runtime_error(path + ": not mono 16-bit 44.1 or 22.05 kHz PCM");
             if (pos + 8 + size > d.size()) throw std::runtime_error(path + ": truncated");
             std::vector<int16_t> s(size / 2);
             for (size_t i = 0; i < s.size(); ++i)

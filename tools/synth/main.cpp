@@ -2,7 +2,9 @@
 //   talvenor-synth render IN.score|IN.sfx OUT.wav
 //   talvenor-synth levels OUT.txt FILE.wav...     (peak and RMS of each file, for the asset report)
 //   talvenor-synth check IN                         (beats per voice and section, total length)
+//   talvenor-synth report OUT.txt (IN.score IN.wav)...  (bars, seconds, sections, loudness)
 //   talvenor-synth list                            (instrument and drum names)
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: talvenor-synth render IN OUT.wav | levels OUT.txt FILE.wav... | check IN "
-                 "| list\n";
+                 "| report OUT.txt (IN.score IN.wav)... | list\n";
     return 2;
 }
 
@@ -43,13 +45,48 @@ int main(int argc, char** argv) {
         if (cmd == "render" && argc == 4) {
             const Score score = ParseScore(argv[2]);
             const auto samples = RenderScore(score);
-            WriteWav(argv[3], samples);
+            WriteWav(argv[3], samples, score.sampleRate);
             return 0;
         }
         if (cmd == "levels" && argc >= 3) {
             std::ofstream out(argv[2]);
-            for (int i = 3; i < argc; ++i)
-                out << Row(argv[i], MeasureLevels(ReadWav(argv[i]))) << "\n";
+            for (int i = 3; i < argc; ++i) {
+                int rate = 0;
+                const auto samples = ReadWav(argv[i], &rate);
+                out << Row(argv[i], MeasureLevels(samples, rate)) << "\n";
+            }
+            return out ? 0 : 1;
+        }
+        if (cmd == "report" && argc >= 5 && (argc - 3) % 2 == 0) {
+            // How long each track plays before it repeats, what it is made of, and how loud it
+            // is; the spread of loudness across the tracks closes the report.
+            std::ofstream out(argv[2]);
+            char line[256];
+            std::snprintf(line, sizeof line, "%-16s %5s %8s %9s %9s %8s %10s\n", "track", "bars",
+                          "seconds", "distinct", "sections", "written", "loudness");
+            out << line;
+            double lo = 1e9, hi = -1e9, sum = 0;
+            int tracks = 0;
+            for (int i = 3; i + 1 < argc; i += 2) {
+                const Score score = ParseScore(argv[i]);
+                const ScoreSummary s = Summarize(score);
+                int rate = 0;
+                const auto samples = ReadWav(argv[i + 1], &rate);
+                const double lufs = MeasureLevels(samples, rate).loudnessLufs;
+                lo = std::min(lo, lufs);
+                hi = std::max(hi, lufs);
+                sum += lufs;
+                ++tracks;
+                std::snprintf(line, sizeof line, "%-16s %5d %8.1f %9.1f %9d %8d %10.2f LUFS\n",
+                              std::filesystem::path(argv[i]).stem().string().c_str(), s.bars,
+                              s.seconds, s.distinctSeconds, s.sections, s.writtenSections, lufs);
+                out << line;
+            }
+            const double mean = sum / tracks;
+            std::snprintf(line, sizeof line,
+                          "loudness: mean %.2f LUFS, lowest %+.2f LU, highest %+.2f LU from it\n",
+                          mean, lo - mean, hi - mean);
+            out << line;
             return out ? 0 : 1;
         }
         if (cmd == "check" && argc == 3) {
