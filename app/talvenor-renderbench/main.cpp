@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
     cli.add_option("--colours", shape.colours, "Distinct rectangle colours")
         ->check(CLI::Range(1, 1000));
     cli.add_flag("--software", software, "Use SDL's software renderer");
+    bool accelerated = false;
+    cli.add_flag("--accelerated", accelerated,
+                 "Use OpenGL even without a graphics device (then it draws on the CPU)");
     cli.add_option("--growing", growing,
                    "Keep the camera still and recolour this many rectangles a frame, as the "
                    "table does while the world plays itself (default: pan the camera)")
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     config.window.width = ws.width;
     config.window.height = ws.height;
     config.window.software = software;
+    config.window.accelerated = accelerated;
     config.window.vsync = false;
     config.window.fitToDisplay = false;
     config.audio = false;
@@ -143,5 +148,11 @@ int main(int argc, char** argv) {
         "%.1f%% of the screen redrawn in %d areas\n",
         rs.itemsDrawn, rs.itemsCulled, rs.rectBatches, rs.textTextures, rs.redrawnFraction * 100,
         rs.redrawRects);
+    // Resident memory, with the empty scene (--rects 0 --texts 0) the floor of a window and its
+    // renderer on this machine.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            std::printf("resident %.1f MB\n", std::stod(line.substr(6)) / 1024.0);
     return 0;
 }

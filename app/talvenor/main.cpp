@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     int screenshotFrames = 5, maxFrames = 0,
         frameCap = talvenor::game::SettingsFile::kDefaultFrameCap;
     bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
-    bool spectate = false, resume = false;
+    bool spectate = false, resume = false, accelerated = false;
     std::string newGameGod, level = "NORMAL";
     uint64_t seed = 1;
     std::string contentDir = TALVENOR_CONTENT_DIR;
@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
                        : "\"" + v + "\" is not a size such as 540x960";
         });
     cli.add_flag("--software", software, "Use SDL's software renderer");
+    cli.add_flag("--accelerated", accelerated,
+                 "Use OpenGL even without a graphics device (then it draws on the CPU)");
     cli.add_option("--asset-dir", assetDir, "Folder of the generated pictures and sounds")
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
@@ -226,8 +228,10 @@ int main(int argc, char** argv) {
     }
     // Options that contradict each other, or that mean nothing without another, are refused
     // rather than quietly ignored.
-    const std::pair<const char*, const char*> conflicts[] = {
-        {"--resume", "--new-game"}, {"--spectate", "--new-game"}, {"--spectate", "--resume"}};
+    const std::pair<const char*, const char*> conflicts[] = {{"--resume", "--new-game"},
+                                                             {"--spectate", "--new-game"},
+                                                             {"--spectate", "--resume"},
+                                                             {"--software", "--accelerated"}};
     for (const auto& [a, b] : conflicts)
         if (cli.count(a) && cli.count(b))
             return UsageError(fmt::format("{} and {} cannot be used together", a, b));
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
     config.window.height = size.height;
     // Screenshots come from the software renderer so they are the same on every machine.
     config.window.software = software || !screenshot.empty();
+    config.window.accelerated = accelerated;
     config.window.vsync = !uncapped;
     config.window.fitToDisplay = screenshot.empty();
     config.assetDir = assetDir.empty() ? DefaultAssetDir(argv[0]) : fs::path(assetDir);

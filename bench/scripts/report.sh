@@ -3,7 +3,9 @@
 #   report.sh [BUILD_DIR...]     (default build/release; several folders: side by side)
 # Figures: the player battle's frames (talvenor-shots, 1080x1920, software renderer, offscreen,
 # with sound), the main tour's dialogs, resident memory, the idle main scene's CPU, the
-# simulator's speed, the saved-game load, and the music on disk.
+# simulator's speed, the saved-game load, the music on disk, the frames while the network
+# registers, uploads and downloads (bench_network_frames, its own Apache), and the game's resident
+# memory under X with its default renderer (renderer_memory.sh, where xvfb-run is installed).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 [ $# -eq 0 ] && set -- build/release
@@ -22,6 +24,11 @@ measure() {
     bench/scripts/idle_cpu.sh "$b/app/talvenor" 10 >"$out/$tag.idle" 2>/dev/null || true
     "$b/app/talvenor-sim" --seed 1 --level NORMAL --minutes 60 2>"$out/$tag.sim" >/dev/null || true
     "$b/bench/bench_save_game" --benchmark_format=json 2>/dev/null >"$out/$tag.save" || true
+    "$b/bench/bench_network_frames" --rounds 1 2>/dev/null >"$out/$tag.network" || true
+    if command -v xvfb-run >/dev/null; then
+        bench/scripts/renderer_memory.sh "$b" 20 2>/dev/null | grep "default renderer" \
+            >"$out/$tag.xmem" || true
+    fi
     # What the game plays: Ogg Vorbis where the build made it (an older build folder may still
     # hold the WAVs it shipped before), else WAV.
     local kind=ogg
@@ -78,6 +85,19 @@ def load(text):
         pass
     return "n/a"
 
+def network(text):
+    frames = over = 0
+    worst = 0.0
+    for m in re.finditer(r"frames +(\d+) .* max +([\d.]+) ms +over 16.7 ms: (\d+)", text):
+        frames += int(m.group(1))
+        worst = max(worst, float(m.group(2)))
+        over += int(m.group(3))
+    return f"{over} of {frames} frames over 16.7 ms, max {worst:.1f} ms" if frames else "n/a"
+
+def xmem(text):
+    m = re.search(r"\| ([\d.]+) MB", text)
+    return f"{m.group(1)} MB" if m else "n/a"
+
 def music(text):
     m = re.match(r"(\d+)", text)
     return f"{int(m.group(1)) / 1e6:.1f} MB" if m else "n/a"
@@ -96,6 +116,10 @@ rows = [
     ("talvenor-sim --minutes 60, game s per wall s", ">= 10000", lambda t: sim(read(t, "sim"))),
     ("saved-game load (median)", "<= 2 ms", lambda t: load(read(t, "save"))),
     ("music on disk", "<= 8 MB", lambda t: music(read(t, "music"))),
+    ("network register, upload, download", "every frame <= 16.7 ms",
+     lambda t: network(read(t, "network"))),
+    ("resident memory under X, default renderer, 540x960, 20 s", "near the software figure",
+     lambda t: xmem(read(t, "xmem"))),
 ]
 print("| figure | goal | " + " | ".join(tags) + " |")
 print("|---|---|" + "---|" * len(tags))

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #include "engine/Log.h"
 
@@ -36,6 +39,22 @@ std::optional<WindowSize> SdlWindow::ParseSize(const std::string& text) {
         return std::nullopt;
     if (s.width <= 0 || s.height <= 0 || s.width > 16384 || s.height > 16384) return std::nullopt;
     return s;
+}
+
+bool SdlWindow::HasGraphicsDevice(const std::filesystem::path& dev, const char* forceSoftware) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (forceSoftware && *forceSoftware && std::strcmp(forceSoftware, "0") != 0) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(dev / "nvidia0", ec)) return true;
+    for (std::filesystem::directory_iterator it(dev / "dri", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    (void)dev;
+    (void)forceSoftware;
+    return true;
+#endif
 }
 
 bool SdlWindow::Open(const WindowConfig& config) {
@@ -73,7 +92,10 @@ bool SdlWindow::Open(const WindowConfig& config) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-    if (!config.software) {
+    const bool device = HasGraphicsDevice("/dev", std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+    if (!config.software && !config.accelerated && !device)
+        Log::Info("No graphics device: the software renderer draws (OpenGL would run on the CPU)");
+    if (!config.software && (config.accelerated || device)) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
         if (!renderer_)

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,8 @@ struct WindowConfig {
     int width = 540;  // window size in screen coordinates (portrait by default)
     int height = 960;
     std::string title = "Talvenor";
-    bool software = false;  // force SDL's software renderer
+    bool software = false;     // force SDL's software renderer
+    bool accelerated = false;  // OpenGL even where no graphics device would run it
     bool vsync = true;
     bool hidden = false;
     bool fitToDisplay = true;  // shrink (keeping the aspect) when the desktop is smaller
@@ -38,7 +40,8 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Starts SDL video if needed. Falls back to the software renderer when no accelerated
-    // one can be made. On failure error() says why.
+    // one can be made, or when OpenGL would run on the CPU (see HasGraphicsDevice). On failure
+    // error() says why.
     bool Open(const WindowConfig& config);
     void Close();
     const std::string& error() const { return error_; }
@@ -50,6 +53,13 @@ class SdlWindow {
 
     WindowSize DrawableSize() const;  // pixels
     WindowSize Size() const;          // screen coordinates
+
+    // Whether OpenGL here would be drawn by a graphics device. Without one (no DRM render node
+    // under `dev`/dri nor an NVIDIA device, or LIBGL_ALWAYS_SOFTWARE, passed as `forceSoftware`)
+    // OpenGL is Mesa's CPU rasterizer: about 90 MB more resident than the software renderer at
+    // 540 x 960, most of it LLVM, and several times its CPU, for the same pixels. Phones and the
+    // web always have one.
+    static bool HasGraphicsDevice(const std::filesystem::path& dev, const char* forceSoftware);
 
     // "540x960" (or "540X960"): a positive width and height.
     static std::optional<WindowSize> ParseSize(const std::string& text);

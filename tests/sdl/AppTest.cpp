@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlDeviceInfo.h"
@@ -152,6 +153,7 @@ TEST_F(TalvenorBinaryTest, BadOptionsGetOneLineNamingTheProblemAndExitTwo) {
         {"--spectate --new-game HAN", "--spectate and --new-game cannot be used together"},
         {"--resume --new-game HAN", "--resume and --new-game cannot be used together"},
         {"--spectate --resume", "--spectate and --resume cannot be used together"},
+        {"--software --accelerated", "--software and --accelerated cannot be used together"},
         {"--level HARD", "--level only works with --new-game"},
         {"--new-game HAN --level hard", "--level: \"hard\" is not one of EASY, NORMAL, HARD"},
         {"--speed 4", "--speed only works with --spectate"},
@@ -191,6 +193,38 @@ TEST(SdlWindowSize, ParsesWidthByHeight) {
     for (const char* bad : {"", "540", "x960", "540x", "540x960x2", "-5x10", "0x10", "10x0", "ax b",
                             "540 x960", "99999x10"})
         EXPECT_FALSE(SdlWindow::ParseSize(bad)) << bad;
+}
+
+// OpenGL is left to a graphics device: a machine without one (no DRM render node, no NVIDIA
+// device) or told to draw OpenGL in software gets the software renderer by default.
+TEST(SdlWindowRenderer, OpenGlOnlyWhereAGraphicsDeviceDrawsIt) {
+    const fs::path dev = fs::temp_directory_path() / ("talvenor_dev_" + std::to_string(::getpid()));
+    const struct {
+        std::vector<std::string> nodes;
+        const char* forceSoftware;
+        bool device;
+    } cases[] = {
+        {{}, nullptr, false},
+        {{"dri/card0"}, nullptr, false},  // a display controller alone renders nothing
+        {{"dri/card0", "dri/renderD128"}, nullptr, true},
+        {{"nvidia0"}, nullptr, true},
+        {{"dri/renderD128"}, "1", false},
+        {{"dri/renderD128"}, "true", false},
+        {{"dri/renderD128"}, "0", true},
+        {{"dri/renderD128"}, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.nodes) + " " +
+                     (c.forceSoftware ? c.forceSoftware : "unset"));
+        fs::remove_all(dev);
+        fs::create_directories(dev);
+        for (const std::string& n : c.nodes) {
+            fs::create_directories((dev / n).parent_path());
+            std::ofstream(dev / n) << "";
+        }
+        EXPECT_EQ(platform::SdlWindow::HasGraphicsDevice(dev, c.forceSoftware), c.device);
+    }
+    fs::remove_all(dev);
 }
 
 TEST(SdlDeviceInfoTest, LanguageComesFromTheLocaleName) {
