@@ -42,7 +42,7 @@ const TextCatalog& GameTexts();
 // Catalogues installed once stay alive, so a reference handed out never dangles.
 void InstallGameTexts(TextCatalog catalog);
 
-// The text under key in both languages ("items.swordList.title").
+// The text under key in both languages ("ui.bgm.title").
 inline const BilingualText& FixedText(std::string_view key) {
     return GameTexts().Get(key);
 }

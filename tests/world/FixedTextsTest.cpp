@@ -321,6 +321,50 @@ const OldLiteral kOldLiterals[] = {
     {"persistence.load2", "ロード実行", "LOAD"},
     {"persistence.saved", "セーブ完了", "SAVED"},
     {"persistence.saveFailed", "セーブできません", "SAVE FAILED"},
+    {"gods.chronicle.amount.all", "全域", "the entire "},
+    {"gods.chronicle.amount.nearHalf", "半分近く", "half of "},
+    {"gods.chronicle.amount.aboutHalf", "半分近く", "about half of "},
+    {"gods.chronicle.amount.most", "大半", "most of "},
+    {"gods.chronicle.amount.part", "一部", "a part of "},
+    {"gods.chronicle.area.europe", "ヨーロッパの{0}", "{0}Europe"},
+    {"gods.chronicle.area.westAsia", "西アジアの{0}", "{0}West Asia"},
+    {"gods.chronicle.area.india", "インド亜大陸{0}", "{0}Indian Subcontinent"},
+    {"gods.chronicle.area.china", "中国大陸の{0}", "{0} Mainland China"},
+    {"gods.chronicle.area.korea", "朝鮮半島の{0}", "{0}Korean Peninsula"},
+    {"gods.chronicle.area.japan", "日本列島の{0}", "{0}Japanese Islands"},
+    {"gods.chronicle.part.north", "北部", "north of "},
+    {"gods.chronicle.part.south", "南部", "south of "},
+    {"gods.chronicle.part.west", "西部", "west of "},
+    {"gods.chronicle.part.east", "東部", "east of "},
+    {"gods.chronicle.titleLine", "{0}（{1}〜{2}）", "{0}（{1}〜{2}）"},
+    {"gods.chronicle.history", "＜{0}略史＞\n{0}は、{1}で{2}に建国され、{3}存在していた国家。\n{4}",
+     "<Brief History of {0}>\n{0} was founded in {1} in {2} It existed {3}\n{4}"},
+    {"gods.chronicle.history.interrupted",
+     "＜{0}略史＞\n{0}は、{1}で{2}に建国され、途中で滅んだものの再興され、{3}存在していた国家。\n{"
+     "4}",
+     "<Brief History of {0}>\n{0} was founded in {1} in {2} Its history was interruped for a "
+     "while, but was rebuilt and existed {3}\n{4}"},
+    {"gods.chronicle.history.ancient", "古代", " ancient time."},
+    {"gods.chronicle.history.lasting", "中世以降も", "after the midieval period. "},
+    {"gods.chronicle.history.until", "{0}迄", "until {0}"},
+    {"gods.chronicle.peak", "{0}に全盛期を迎え、{1}",
+     "It was at its peak in the {0}, when it was {1}"},
+    {"gods.chronicle.join.second", "から", ", "},
+    {"gods.chronicle.join.next", "、", ", "},
+    {"gods.chronicle.join.last", "、", " and "},
+    {"gods.chronicle.realm.world",
+     "{0}に渡るユーラシア世界の統一を果たした、世界史上最大の帝国であった。",
+     "the largest empire in history that ruled {0}."},
+    {"gods.chronicle.realm.global",
+     "{0}に渡るユーラシア世界の半分以上を支配下に置く、世界帝国であった。",
+     "a global power that ruled {0}."},
+    {"gods.chronicle.realm.empire", "{0}に渡る広大な領土を有する大帝国であった。",
+     "a great empire that ruled {0}."},
+    {"gods.chronicle.realm.regional", "{0}に渡る領土を持つ地域大国であった",
+     "a regional power that ruled {0}."},
+    {"gods.chronicle.realm.power", "{0}に渡る地域を支配する大国であった。",
+     "a great power that ruled {0}."},
+    {"gods.chronicle.listSeparator", "、", ", "},
 };
 
 class TempDir {
@@ -352,24 +396,32 @@ TEST(FixedTexts, MovedTextsAreByteIdenticalToTheOldLiterals) {
     }
 }
 
-// A key the code names but no content file holds would show the key on screen.
+// A key the code names but no content file holds would show the key on screen. A key is any
+// string literal that starts with the name of a texts file and a dot ("battle.turn"), whether it
+// is passed to FixedText at once or chosen first.
 TEST(FixedTexts, EveryKeyTheGameNamesIsInTheCatalogue) {
     const TextCatalog catalog = LoadTextCatalog(kTexts);
-    static const std::regex kUse(R"re((?:FixedText|FormatTexts?)\(\s*"([^"]+)")re");
+    std::set<std::string> subsystems;
+    for (const auto& [key, text] : catalog.all()) subsystems.insert(key.substr(0, key.find('.')));
+    static const std::regex kLiteral(R"re("([a-z_]+)\.([A-Za-z0-9_.]+)")re");
     std::set<std::string> missing;
     int uses = 0;
     for (const auto& e : fs::recursive_directory_iterator(fs::path(TALVENOR_SOURCE_DIR) / "game")) {
         if (!e.is_regular_file()) continue;
         std::ifstream in(e.path());
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kUse);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kLiteral);
              it != std::sregex_iterator(); ++it) {
+            if (!subsystems.count((*it)[1].str())) continue;
+            const std::string key = (*it)[1].str() + "." + (*it)[2].str();
+            if (key.ends_with(".json") || key.ends_with(".")) continue;
             ++uses;
-            if (!catalog.Has((*it)[1].str()))
-                missing.insert(e.path().filename().string() + ": " + (*it)[1].str());
+            // A key built on at run time ("world.region." + member) is checked where it is built.
+            if (!catalog.Has(key) && !key.ends_with("."))
+                missing.insert(e.path().filename().string() + ": " + key);
         }
     }
-    EXPECT_GT(uses, 0);
+    EXPECT_GT(uses, 100);
     for (const auto& m : missing) ADD_FAILURE() << "no text for " << m;
 }
 

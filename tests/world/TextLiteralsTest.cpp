@@ -82,7 +82,6 @@ const std::set<std::string> kNotYetMoved = {
     "game/battle/BattleController.cpp",
     "game/battle/BattleControllerEnd.cpp",
     "game/battle/BattleStartedMsgBoxController.cpp",
-    "game/gods/GodChronicle.cpp",
     "game/items/EnhanceAmountFrameController.cpp",
     "game/items/EnhanceMsgBoxController.cpp",
     "game/items/EnhanceWeaponMsgBoxController.cpp",
