@@ -110,8 +110,7 @@ std::string BattleController::LogSwordName(const ItemData* item) const {
 
 std::string BattleController::SpecialAttackOpening(const ItemData* sword) const {
     const std::string s = LogSwordName(sword);
-    return Txt("¥霊剣「" + s + "」が必殺技を発動！\n",
-               "¥Sword '" + s + "' has initiated its special attack!\n");
+    return Txt(FormatTexts("battle.log.swordHasInitiatedItsSpecial", s));
 }
 
 SoundEffectsController* BattleController::Sfx() const {
@@ -263,8 +262,9 @@ void BattleController::SwitchToBattleMode() {
     }
     const std::string inv = LogName(invadingGD);
     const std::string invd = LogName(invadedGD);
-    AddLog(playerInvading ? inv + "が" + invd + "に攻め込んだ！\n" : inv + "が攻め込んできた！\n",
-           inv + " has invaded " + invd + "!\n", 0.5f);
+    // Invaded, the Japanese line does not name the player's god; the English one always does.
+    const BilingualText invaded = FormatTexts("battle.log.invaded", inv, invd);
+    AddLog(playerInvading ? invaded.ja : inv + "が攻め込んできた！\n", invaded.en, 0.5f);
 
     const GodData* player = PlayerGodData();
     if (player && player->mainBGM != BGM::NONE && gdc && gdc->bgmCtr && invadedGD) {
@@ -328,7 +328,7 @@ void BattleController::OnButtonEquip() {
 void BattleController::ReportDisarmed(GodData& player) {
     if (bottomMsgWindowCtr == nullptr) return;
     const std::string name = LogName(&player);
-    bottomMsgWindowCtr->AddShowText(Txt(name + "は装備を解除した。\n", name + " disarmed.\n"), 0);
+    bottomMsgWindowCtr->AddShowText(Txt(FormatTexts("battle.log.disarmed", name)), 0);
     if (player.battleCount >= TimeGaugeController::kTurnCount) OutputSelectCommandMsg();
 }
 
@@ -344,10 +344,9 @@ void BattleController::Equip(ItemData* sword) {
     const std::string name = LogName(player);
     if (sword) {
         const std::string s = LogSwordName(sword);
-        AddLog(name + "は霊剣「" + s + "」を装備した。\n",
-               name + " equipped the sword '" + s + "'.\n", 0);
+        AddLog(FormatTexts("battle.log.equippedTheSword", name, s), 0);
     } else {
-        AddLog(name + "は装備を解除した。\n", name + " disarmed.\n", 0);
+        AddLog(FormatTexts("battle.log.disarmed", name), 0);
     }
     if (player->battleCount >= TimeGaugeController::kTurnCount) OutputSelectCommandMsg();
 }
@@ -364,10 +363,8 @@ std::string BattleController::DamageLine(GodData* striker, GodData* struck, char
     const std::string marker = fmt::format("@{}{}{}@{}", SideOf(struck), letter, dmg, dmg);
     const std::string name = LogName(struck);
     if (striker == PlayerGodData())
-        return Txt(name + "に" + marker + "のダメージを与えた！\n",
-                   "Gave " + marker + " points of damage to " + name + "!\n");
-    return Txt(name + "は" + marker + "のダメージを受けた！\n",
-               name + " received " + marker + " points of damage!\n");
+        return Txt(FormatTexts("battle.log.gavePointsOfDamageTo", name, marker));
+    return Txt(FormatTexts("battle.log.receivedPointsOfDamage", name, marker));
 }
 
 void BattleController::Attack(GodData* attackGD, GodData* defendGD) {
@@ -380,16 +377,14 @@ void BattleController::Attack(GodData* attackGD, GodData* defendGD) {
         const std::string a = LogName(attackGD);
         if (aSword) {
             const std::string s = LogSwordName(aSword);
-            AddLog(a + "は霊剣「" + s + "」で攻撃！\n",
-                   a + " attacks with the sword '" + s + "'!\n", 0);
+            AddLog(FormatTexts("battle.log.attacksWithTheSword", a, s), 0);
         } else {
-            AddLog(a + "の攻撃！\n", a + "'s attack!\n", 0);
+            AddLog(FormatTexts("battle.log.attack", a), 0);
         }
         if (dSword) {
             const std::string d = LogName(defendGD);
             const std::string s = LogSwordName(dSword);
-            AddLog(d + "は霊剣「" + s + "」で防御！\n",
-                   d + " defends with the sword '" + s + "'!\n", 0.5f);
+            AddLog(FormatTexts("battle.log.defendsWithTheSword", d, s), 0.5f);
         }
         const char letter = dSword ? 'C' : (aSword ? 'S' : 'P');
         if (bottomMsgWindowCtr)
@@ -445,7 +440,7 @@ void BattleController::ProcessAttackerSpecialAttack(GodData* attackGD, GodData* 
         case SPECIAL_ATTACK::CONT_ATTACK: {
             const int32_t d2 = BattleDamage::GetAttackDamage(*attackGD, *defendGD, chronicalBattle,
                                                              true, Rng(*this));
-            text = Txt(a + "の連続攻撃！\n", a + "'s successive attack!\n") +
+            text = Txt(FormatTexts("battle.log.successiveAttack", a)) +
                    DamageLine(attackGD, defendGD, defendGD->itemDataEquipWeapon ? 'C' : 'S', d2);
             if (!playerBattle) defendGD->AddHeart(-d2);
             break;
@@ -456,8 +451,8 @@ void BattleController::ProcessAttackerSpecialAttack(GodData* attackGD, GodData* 
                 static_cast<float>(r2) *
                 ((ItemData::GetGradeFactor(sword->trick) - 1.3f) / 3.0f + 1.0f));
             const std::string m = fmt::format("#{}P{}#", SideOf(defendGD), p);
-            text = byPlayer ? Txt(m + d + "をマヒさせた！\n", m + "Paralyzed " + d + "!\n")
-                            : Txt(m + d + "はマヒさせられた！\n", m + d + " has been paralyzed!\n");
+            text = byPlayer ? Txt(FormatTexts("battle.log.paralyzed", m, d))
+                            : Txt(FormatTexts("battle.log.hasBeenParalyzed", m, d));
             if (!playerBattle) defendGD->battleCount -= static_cast<float>(p * 10);
             break;
         }
@@ -466,10 +461,8 @@ void BattleController::ProcessAttackerSpecialAttack(GodData* attackGD, GodData* 
             const int32_t amount = static_cast<int32_t>(static_cast<float>(given_damage) * r2);
             const std::string m = fmt::format("#{}A{}#", SideOf(attackGD), amount);
             const std::string n = std::to_string(amount);
-            text = byPlayer ? Txt(m + "与えたダメージの内、" + n + "のハートを吸収した！\n",
-                                  m + "Absorbed " + n + " heart from the given damage!\n")
-                            : Txt(m + "受けたダメージの内、" + n + "のハートを吸収された！\n",
-                                  m + "Absorbed " + n + " heart from the received damage!\n");
+            text = byPlayer ? Txt(FormatTexts("battle.log.absorbedHeartFromTheGiven", m, n))
+                            : Txt(FormatTexts("battle.log.absorbedHeartFromTheReceived", m, n));
             if (!playerBattle) attackGD->AddHeart(amount);
             break;
         }
@@ -491,7 +484,7 @@ void BattleController::ProcessDefenderSpecialAttack(GodData* attackGD, GodData* 
 
     const std::string init = SpecialAttackOpening(sword);
     const std::string d = LogName(defendGD);
-    const std::string counter = Txt(d + "の反撃攻撃！\n", d + "'s counter attack!\n");
+    const std::string counter = Txt(FormatTexts("battle.log.counterAttack", d));
     const int32_t c =
         BattleDamage::GetAttackDamage(*defendGD, *attackGD, chronicalBattle, true, Rng(*this));
     if (!playerBattle) {
@@ -504,8 +497,8 @@ void BattleController::ProcessDefenderSpecialAttack(GodData* attackGD, GodData* 
     const std::string a = LogName(attackGD);
     const std::string m = fmt::format("#{}p{}#", SideOf(attackGD), f);
     const std::string flinch = defendGD == PlayerGodData()
-                                   ? Txt(m + a + "を怯ませた！\n", m + "Flinched " + a + "!\n")
-                                   : Txt(m + a + "は怯んだ！\n", m + a + " has been flinched!\n");
+                                   ? Txt(FormatTexts("battle.log.flinched", m, a))
+                                   : Txt(FormatTexts("battle.log.hasBeenFlinched", m, a));
     if (bottomMsgWindowCtr) {
         bottomMsgWindowCtr->AddShowText(init, 0.5f);
         bottomMsgWindowCtr->AddShowText(counter, 0);
@@ -519,8 +512,7 @@ void BattleController::ProcessDurabilityDecrease(GodData* gd) {
     if (sword == nullptr) return;
     if (playerBattle && sword->durability == 1) {
         const std::string s = LogSwordName(sword);
-        AddLog("霊剣「" + s + "」の耐久がなくなった。\n",
-               "Durability of '" + s + "' has gone to zero.\n", 0);
+        AddLog(FormatTexts("battle.log.durabilityOfHasGoneTo", s), 0);
     }
     sword->durability -= 1;
     if (sword->durability <= 0) {

@@ -7,6 +7,7 @@
 #include "game/items/SwordListBattle.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/Enums.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::engine {
 class Node;
@@ -187,6 +188,7 @@ class BattleController : public engine::Behaviour, public BattleFlow, public Swo
     GodData* PlayerGodData() const;
     bool InJapanese() const;
     std::string Txt(const std::string& jp, const std::string& en) const;
+    std::string Txt(const BilingualText& text) const { return Txt(text.ja, text.en); }
     // The display name as it may stand in a log line.
     std::string LogName(const GodData* gd) const;
     std::string LogSwordName(const ItemData* item) const;
@@ -199,6 +201,7 @@ class BattleController : public engine::Behaviour, public BattleFlow, public Swo
 
   private:
     void AddLog(const std::string& jp, const std::string& en, float wait_sec);
+    void AddLog(const BilingualText& text, float wait_sec) { AddLog(text.ja, text.en, wait_sec); }
     void AddGaugeHalt(float sec);
     int32_t SpecialAttackChance(const GodData& own, const GodData& other,
                                 const ItemData& sword) const;

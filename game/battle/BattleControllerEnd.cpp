@@ -52,8 +52,7 @@ void BattleController::Occupy(GodData* occupying_gd) {
     const int32_t amount = std::min(blankRegionAmount, capacity);
     Log::Info(fmt::format("Occupy region amount = {}", amount));
     if (playerBattle) {
-        AddLog(name + "は空白領域の占領を始めた！\n",
-               name + " has started to occupy the blank battling region!\n", 0);
+        AddLog(FormatTexts("battle.log.hasStartedToOccupyThe", name), 0);
         HideCommandButtons();
         AddGaugeHalt(2);
         StartRoutine(OccupyBlankRegion(occupying_gd, amount));
@@ -86,16 +85,14 @@ engine::Routine BattleController::OccupyBlankRegion(GodData* gd, int32_t occupy_
     }
     if (playerBattle) {
         const std::string name = LogName(gd);
-        AddLog(fmt::format("{}は{}の空白領域を占領した！\n", name, remembered),
-               fmt::format("{} has occupied {} blank battling region!\n", name, remembered), 0);
+        AddLog(FormatTexts("battle.log.hasOccupiedBlankBattlingRegion", name, remembered), 0);
         ovalGod1Blinking = ovalGod2Blinking = false;
         gd->battleCount = 0;
     }
     if (!endingBattle && invadedGD && invadedGD->battlingRegionAmount == 0 &&
         blankRegionAmount == 0) {
         const std::string inv = LogName(invadingGD);
-        AddLog(inv + "は全ての戦闘領域を占領しました。\n",
-               inv + " has occupied all the battling region.\n", 0);
+        AddLog(FormatTexts("battle.log.hasOccupiedAllTheBattling", inv), 0);
         StartEndBattle(BATTLE_END_TYPE::REGION_ZERO);
     }
     gd->occupyingBlankRegionInBattle = false;
@@ -130,7 +127,7 @@ void BattleController::RetreatAndRecover(GodData* gd, int32_t recover_amount,
     const std::string name = LogName(gd);
     if (playerBattle) {
         HideCommandButtons();
-        AddLog(name + "は後退を始めた。\n", name + " started to retreat.\n", additional_sec);
+        AddLog(FormatTexts("battle.log.startedToRetreat", name), additional_sec);
         StartRoutine(RecoverLife(gd, recover_amount));
         if (gd != PlayerGodData()) tutorialUponNextBattleCommand = TUTORIAL::BATTLE_OCCUPY;
     } else {
@@ -147,8 +144,7 @@ engine::Routine BattleController::RecoverLife(GodData* gd, int32_t recover_amoun
     StartLifeRecoveryEffect(SideOf(gd));
     timeGaugeHalted = true;
     const std::string name = LogName(gd);
-    const std::string line = Txt(fmt::format("{}のハートが{}回復した！\n", name, total),
-                                 fmt::format("{}'s Heart has recovered by {}!\n", name, total));
+    const std::string line = Txt(FormatTexts("battle.log.heartHasRecoveredBy", name, total));
     co_await engine::WaitSeconds(1);
     int32_t step = recover_amount / 100 + 1;
     int32_t remaining = recover_amount;
@@ -180,7 +176,7 @@ void BattleController::ProcessHeartZero() {
     if (godData1 == nullptr || godData2 == nullptr || endingBattle) return;
     GodData* fallen = godData1->GetHeart() == 0 ? godData1 : godData2;
     const std::string name = LogName(fallen);
-    const std::string line = Txt(name + "は倒れた。\n", name + " has fallen.\n");
+    const std::string line = Txt(FormatTexts("battle.log.hasFallen", name));
     if (playerBattle && bottomMsgWindowCtr)
         bottomMsgWindowCtr->AddShowText(line, 0.5f);
     else
@@ -215,11 +211,11 @@ void BattleController::OnButtonCeaseBattle() {
     const int32_t n = player->battlingRegionAmount;
     std::string jp, en;
     if (n != 0) {
-        jp = fmt::format("戦闘を停止して、占領中の{}の領域を\n支配領域に組み込みますか？", n);
-        en = fmt::format("Stop the battle and establish rule\nin {} occupied battle region?", n);
+        jp = FormatText("battle.cease.establish", true, n);
+        en = FormatText("battle.cease.establish", false, n);
     } else {
-        jp = "新たに占領した領域はありませんが、\n本当に戦闘を停止して退却しますか？";
-        en = "You have not occupied any new region.\nYou sure to stop the battle and retreat?";
+        jp = FixedText("battle.cease.retreat").ja;
+        en = FixedText("battle.cease.retreat").en;
     }
     if (ceaseBattleYesNoMBCtr)
         ceaseBattleYesNoMBCtr->Open(jp, en);
@@ -231,7 +227,7 @@ void BattleController::CeaseBattle() {
     if (!battling || endingBattle || invadingGD == nullptr) return;
     HideCommandButtons();
     const std::string inv = LogName(invadingGD);
-    const std::string line = Txt(inv + "は戦闘を停止しました。\n", inv + " has ceased battle.\n");
+    const std::string line = Txt(FormatTexts("battle.log.hasCeasedBattle", inv));
     if (playerBattle && bottomMsgWindowCtr)
         bottomMsgWindowCtr->AddShowText(line, 0);
     else
@@ -353,18 +349,13 @@ engine::Routine BattleController::EndBattle(BATTLE_END_TYPE end_type) {
         switch (end_type) {
             case BATTLE_END_TYPE::CEASED:
                 if (inv->battlingRegionAmount <= 0) {
-                    text = Txt(invName + "は領域獲得に失敗し、退却しました。\n",
-                               invName + " failed to gain a region and retreated.\n");
+                    text = Txt(FormatTexts("battle.log.failedToGainARegion", invName));
                     win = !playerInvading;
                 } else {
                     const int32_t n = inv->battlingRegionAmount;
-                    text =
-                        Txt(fmt::format("{}は{}の領域における支配を確定しました。\n", invName, n),
-                            fmt::format("{} has established rule in {} region.\n", invName, n));
+                    text = Txt(FormatTexts("battle.log.hasEstablishedRuleInRegion", invName, n));
                     if (blankRegionAmount > 0)
-                        text += Txt(
-                            "残っている空白領域は" + invdName + "の支配下に戻ります。\n",
-                            "Blank region left goes back under the control of " + invdName + "\n");
+                        text += Txt(FormatTexts("battle.log.blankRegionLeftGoesBack", invdName));
                     win = playerInvading;
                 }
                 break;
@@ -380,9 +371,7 @@ engine::Routine BattleController::EndBattle(BATTLE_END_TYPE end_type) {
         if (bottomMsgWindowCtr) bottomMsgWindowCtr->AddShowText(text, 0);
         jingle(win);
         co_await engine::WaitSeconds(1);
-        if (takeAll)
-            AddLog("残された空白領域は" + invName + "が占領します。\n",
-                   "Blank region left is taken is by " + invName + ".\n", 0);
+        if (takeAll) AddLog(FormatTexts("battle.log.blankRegionLeftIsTaken", invName), 0);
         co_await engine::WaitSeconds(8.5);
         co_await engine::WaitUntil([this] { return blankRegionAmount <= 0; });
     }
@@ -393,15 +382,11 @@ engine::Routine BattleController::EndBattle(BATTLE_END_TYPE end_type) {
         const int32_t share = inv->battlingRegionAmount;
         std::string jp, en;
         if (share <= 0) {
-            jp = invd->nameJapanese + "は攻め込んできた" + inv->nameJapanese +
-                 "を撃退し、退却させました。\n";
-            en = inv->nameEnglish + " was defeated by " + invd->nameEnglish +
-                 " and retreated back.\n";
+            jp = FormatText("battle.end.repelled", true, invd->nameJapanese, inv->nameJapanese);
+            en = FormatText("battle.end.repelled", false, invd->nameEnglish, inv->nameEnglish);
         } else {
-            jp = fmt::format("{}が{}から{}の支配領域を奪いました。\n", inv->nameJapanese,
-                             invd->nameJapanese, share);
-            en = fmt::format("{} has taken {} region from {}.\n", inv->nameEnglish, share,
-                             invd->nameEnglish);
+            jp = FormatText("battle.end.taken", true, inv->nameJapanese, invd->nameJapanese, share);
+            en = FormatText("battle.end.taken", false, inv->nameEnglish, invd->nameEnglish, share);
         }
         if (BattleEndMsgBox* box = battleEndMsgBox) {
             box->battleController = this;

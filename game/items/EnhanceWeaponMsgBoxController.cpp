@@ -78,8 +78,8 @@ void EnhanceWeaponMsgBoxController::Open(ItemData* id) {
     if (gdc != nullptr) gdc->PlayOKSound();
     itemData = id;
     if (mbc != nullptr)
-        mbc->setMessageText("「" + id->GetName() + "」を強化します",
-                            "Enhance \"" + id->GetName() + "\"");
+        mbc->setMessageText(FormatText("items.enhance2", true, id->GetName()),
+                            FormatText("items.enhance2", false, id->GetName()));
     dp::SetText(offeseAmountText, GradeLetter(id->offense));
     dp::SetText(defenseAmountText, GradeLetter(id->defense));
     dp::SetText(trickAmountText, GradeLetter(id->trick));

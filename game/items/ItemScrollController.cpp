@@ -202,8 +202,8 @@ void ItemScrollController::SortByLastSortKey() {
 void ItemScrollController::OpenView(GodData* gd) {
     if (gd == nullptr || mbc == nullptr) return;
     mbc->Activate(true);
-    mbc->setMessageText(gd->GetNameText() + "が保有する霊剣一覧",
-                        "List of Swords owned by " + gd->GetNameText());
+    mbc->setMessageText(FormatText("items.listOfSwordsOwnedBy", true, gd->GetNameText()),
+                        FormatText("items.listOfSwordsOwnedBy", false, gd->GetNameText()));
     InitializeItemScroll(gd->god, SCROLL_MODE::VIEW);
     mbc->Open();
 }

@@ -80,10 +80,9 @@ void ProceedEnhanceMsgBoxController::Open(ItemData* id, COMMAND c, GRADE cur_gra
     const std::string what = gdc->GetEnhanceCommandString(c);
     const std::string gold = std::to_string(goldAmount);
     mbc->setTitleText(FixedText("items.enhanceSword2").ja, FixedText("items.enhanceSword2").en);
-    mbc->setMessageText("強化石1個と金" + gold + "を使って" + id->GetName() + "の" + what +
-                            "を強化しますか？" + bracket,
-                        "Use 1 enhancement stone and " + gold + " gold to increase " + what +
-                            " of " + id->GetName() + "? " + bracket);
+    mbc->setMessageText(
+        FormatText("items.use1EnhancementStoneAnd", true, gold, id->GetName(), what, bracket),
+        FormatText("items.use1EnhancementStoneAnd", false, gold, id->GetName(), what, bracket));
     mbc->Open();
 }
 

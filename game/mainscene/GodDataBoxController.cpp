@@ -165,9 +165,8 @@ void GodDataBoxController::OpenBattleWithWindow() {
     const std::string name = godData->GetNameText();
     const std::string heart = std::to_string(gdc->playerGodData->heart);
     chooseBattleTypeMBCtr->mbCtr->setMessageText(
-        name + "に戦いを挑みます。\n攻め込むにはハートと同数の金（" + heart + "）を消費します。",
-        "Battle with " + name + ". To invade, gold amount equal to the heart amount (" + heart +
-            ") needs to be consumed.\nProceed?");
+        FormatText("mainscene.battleWithToInvadeGold", true, name, heart),
+        FormatText("mainscene.battleWithToInvadeGold", false, name, heart));
     chooseBattleTypeMBCtr->gdBoxCtr = this;
     chooseBattleTypeMBCtr->Open();
 }

@@ -650,9 +650,8 @@ void MainSceneController::RunGameOver() {
     GodData* p = P();
     if (!p || !mbGameOver) return;
     const std::string name = p->GetNameText();
-    mbGameOver->setMessageText(
-        name + "は歴史からその名を消しました…\nタイトル画面に戻ります",
-        name + " has vanished from history...\nGoing back to the title screen.");
+    mbGameOver->setMessageText(FormatText("mainscene.hasVanishedFromHistoryGoing", true, name),
+                               FormatText("mainscene.hasVanishedFromHistoryGoing", false, name));
     mbGameOver->Open();
 }
 
@@ -662,8 +661,9 @@ void MainSceneController::RunGameCleared() {
     p->commandInProgress = COMMAND::CLEARED;
     const std::string name = p->GetNameText();
     if (mbGameCleared)
-        mbGameCleared->setMessageText(name + "が世界史を統一しました！",
-                                      name + " has conquered the world history!");
+        mbGameCleared->setMessageText(
+            FormatText("mainscene.hasConqueredTheWorldHistory", true, name),
+            FormatText("mainscene.hasConqueredTheWorldHistory", false, name));
     gdc->AddClearedGod(p->god);
     // The cleared game itself is saved, with the last battle's spoils: New Game Plus carries the
     // god out of this file, and the last turn-end save is from before that battle. A game saved
