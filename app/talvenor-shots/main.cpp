@@ -750,7 +750,9 @@ int main(int argc, char** argv) {
         runtime.Provide<engine::IDeviceStore>(store.get());
         tg::MainSceneStart first;
         if (o.tour == "ending") first.newGameGod = *tg::GodFromName(o.god);
-        tg::RegisterGameScenes(runtime, content, o.lang == "ja", first);
+        tg::GameSceneHooks hooks;
+        hooks.tutorials = false;  // the tour's taps go to the screens, not to hints
+        tg::RegisterGameScenes(runtime, content, o.lang == "ja", first, hooks);
         runtime.LoadScene(tg::kPreloadScene);
         Tour t(app, runtime, o);
         if (o.tour == "ending") {
@@ -768,7 +770,9 @@ int main(int argc, char** argv) {
     // No device store: a tour never touches the player's saved games.
     tg::MainSceneStart quick;
     quick.newGameGod = *tg::GodFromName(o.god);
-    tg::RegisterGameScenes(runtime, content, o.lang == "ja", quick);
+    tg::GameSceneHooks hooks;
+    hooks.tutorials = false;
+    tg::RegisterGameScenes(runtime, content, o.lang == "ja", quick, hooks);
     runtime.LoadScene(tg::kMainScene);
 
     Tour t(app, runtime, o);

@@ -14,6 +14,7 @@
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
 #include "game/ui/SoundEffectsController.h"
+#include "game/ui/TutorialsController.h"
 #include "game/world/DialogRegistry.h"
 #include "game/world/GameDataController.h"
 
@@ -202,6 +203,9 @@ void BattleBottomMsgWindowController::ProcessDamage(const std::string& str) {
     playerBC->ShakeSprite(side, 0.2f);
     playerBC->AddGDHeart(playerBC->GodOfSide(side), -amount, 0.4f);
     playerBC->StartNumberEffect(side, amount, NUMBER_EFFECT::DAMAGE, 0.2f);
+    if (striker && striker == playerBC->PlayerGodData())
+        if (TutorialsController* tc = playerBC->Tutorials())
+            tc->CheckAndOpen(TUTORIAL::BATTLE_ATTACK, 0);
 }
 
 void BattleBottomMsgWindowController::ProcessSpecialAttack(const std::string& str) {

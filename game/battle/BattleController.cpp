@@ -23,6 +23,7 @@
 #include "game/items/ItemList.h"
 #include "game/items/ItemScrollController.h"
 #include "game/ui/SoundEffectsController.h"
+#include "game/ui/TutorialsController.h"
 #include "game/world/DialogRegistry.h"
 #include "game/world/GameDataController.h"
 #include "game/world/MainSceneFlow.h"
@@ -87,6 +88,17 @@ void BattleController::Start() {
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
+
+TutorialsController* BattleController::Tutorials() const {
+    // A battle the player leaves to the automatic player has nobody to read a hint.
+    if (!playerBattle || autoplayPlayer || !gdc) return nullptr;
+    return gdc->tutorialsCtr;
+}
+
+void BattleController::SetTutorialUponNextBattleCommand(TUTORIAL t) {
+    if (playerBattle && gdc && gdc->tutorialsCtr)
+        gdc->tutorialsCtr->tutorialUponNextBattleCommand = t;
+}
 
 GodData* BattleController::PlayerGodData() const {
     return gdc ? gdc->playerGodData : nullptr;
@@ -220,7 +232,7 @@ void BattleController::StartBattle(GodData* invading_gd, GodData* invaded_gd,
 void BattleController::StartBattleMode() {
     Log::Info("Starting Battle Mode");
     playerBattle = true;
-    tutorialUponNextBattleCommand = TUTORIAL::NONE;
+    SetTutorialUponNextBattleCommand(TUTORIAL::NONE);
     GodData* player = PlayerGodData();
     if (player != invadingGD && player != invadedGD) player = invadedGD;  // no player: a tool
     enemyGodData = player == invadingGD ? invadedGD : invadingGD;

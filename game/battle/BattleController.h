@@ -22,6 +22,7 @@ class MainSceneFlow;
 class DialogRegistry;
 class SoundEffectsController;
 class TimeGaugeController;
+class TutorialsController;
 class BattleBottomMsgWindowController;
 class BattleCommandButtonsController;
 class BattleCommandButtonsEnableDisable;
@@ -85,7 +86,6 @@ class BattleController : public engine::Behaviour, public BattleFlow, public Swo
     bool ovalGod2Blinking = false;
     bool heartText1Blinking = false;
     bool heartText2Blinking = false;
-    TUTORIAL tutorialUponNextBattleCommand = TUTORIAL::NONE;
     BATTLE_END_TYPE lastEndType = BATTLE_END_TYPE::NONE;
     // Whether the invader won the battle that ended last, by the rule its end announces: a
     // ceased battle is won by keeping land, a battle field emptied is the invader's, and at a
@@ -186,6 +186,10 @@ class BattleController : public engine::Behaviour, public BattleFlow, public Swo
     int32_t SideOf(const GodData* gd) const { return gd == godData1 ? 1 : 2; }
     GodData* GodOfSide(int32_t side) const { return side == 1 ? godData1 : godData2; }
     GodData* PlayerGodData() const;
+    // The scene's hints, when it has them and the player plays this battle.
+    TutorialsController* Tutorials() const;
+    // A battle hint for the player's next battle command.
+    void SetTutorialUponNextBattleCommand(TUTORIAL t);
     bool InJapanese() const;
     std::string Txt(const std::string& jp, const std::string& en) const;
     std::string Txt(const BilingualText& text) const { return Txt(text.ja, text.en); }

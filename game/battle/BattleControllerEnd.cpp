@@ -56,9 +56,9 @@ void BattleController::Occupy(GodData* occupying_gd) {
         HideCommandButtons();
         AddGaugeHalt(2);
         StartRoutine(OccupyBlankRegion(occupying_gd, amount));
-        tutorialUponNextBattleCommand = occupying_gd == PlayerGodData()
-                                            ? TUTORIAL::BATTLE_DID_OCCUPY
-                                            : TUTORIAL::BATTLE_OCCUPIED;
+        SetTutorialUponNextBattleCommand(occupying_gd == PlayerGodData()
+                                             ? TUTORIAL::BATTLE_DID_OCCUPY
+                                             : TUTORIAL::BATTLE_OCCUPIED);
     } else {
         blankRegionAmount -= amount;
         occupying_gd->battlingRegionAmount += amount;
@@ -129,7 +129,7 @@ void BattleController::RetreatAndRecover(GodData* gd, int32_t recover_amount,
         HideCommandButtons();
         AddLog(FormatTexts("battle.log.startedToRetreat", name), additional_sec);
         StartRoutine(RecoverLife(gd, recover_amount));
-        if (gd != PlayerGodData()) tutorialUponNextBattleCommand = TUTORIAL::BATTLE_OCCUPY;
+        if (gd != PlayerGodData()) SetTutorialUponNextBattleCommand(TUTORIAL::BATTLE_OCCUPY);
     } else {
         Log::Info(fmt::format("{}は後退した：{}", gd->GetNameText(), recover_amount));
         gd->AddHeart(recover_amount);

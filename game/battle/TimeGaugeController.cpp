@@ -10,6 +10,7 @@
 #include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
 #include "game/ui/SoundEffectsController.h"
+#include "game/ui/TutorialsController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/TextCatalog.h"
 
@@ -70,9 +71,11 @@ void TimeGaugeController::ShowSelectCommandMsg() {
         battleMsgCtr->AddShowText(
             playerBC->Txt(FormatTexts("battle.turn", name).ja, FormatTexts("battle.turn", name).en),
             0);
-    if (playerBC->tutorialUponNextBattleCommand == TUTORIAL::NONE && !playerBC->playerInvading &&
-        player->GetHeart() <= 24)
-        playerBC->tutorialUponNextBattleCommand = TUTORIAL::BATTLE_RETREAT;
+    // An occupation hint due now goes first; otherwise a defender low on heart learns to retreat.
+    if (TutorialsController* tc = playerBC->Tutorials())
+        if (!tc->CheckAndShowNextTutorialUponBattleCommand() && !playerBC->playerInvading &&
+            player->GetHeart() <= 24)
+            tc->CheckAndOpen(TUTORIAL::BATTLE_RETREAT, 0);
     playerBC->OutputSelectCommandMsg();
 }
 
@@ -104,8 +107,9 @@ void TimeGaugeController::Update(float dt) {
         firstCount = false;
     } else if (!tutorialChecked) {
         tutorialChecked = true;
-        nextTutorial = static_cast<int32_t>(bc->playerInvading ? TUTORIAL::BATTLE_INVADING
-                                                               : TUTORIAL::BATTLE_INVADED);
+        if (TutorialsController* tc = bc->Tutorials())
+            tc->CheckAndOpen(
+                bc->playerInvading ? TUTORIAL::BATTLE_INVADING : TUTORIAL::BATTLE_INVADED, 0);
     }
 
     gauge1Count = g1->battleCount;

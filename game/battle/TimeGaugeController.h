@@ -29,7 +29,6 @@ class TimeGaugeController : public engine::Behaviour {
     bool firstCount = true;
     bool tutorialChecked = false;
     float haltSec = 0;
-    int32_t nextTutorial = 0;
 
     // What the gauge bars draw.
     float bar1Width = 0;

@@ -60,7 +60,7 @@ void BattleOthersMsgBoxController::Close() {
 void BattleOthersMsgBoxController::OnButtonHowToPlay() {
     if (gdc) gdc->PlayOKSound();
     Close();
-    if (howToPlayMBC) howToPlayMBC->Open();
+    if (openHowToPlay) openHowToPlay();
 }
 
 void BattleOthersMsgBoxController::OnButtonBackToBeforeBattle() {
@@ -115,28 +115,6 @@ BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, Node* canv
                {0, -26, 0}, {320, 68}, 24)
         ->onClick = [others] { others->OnButtonBackToBeforeBattle(); };
     others->mbc = box;
-
-    MessageBoxLook helpLook;
-    helpLook.size = {500, 620};
-    helpLook.okJPN = FixedText("battlescreen.close").ja.c_str();
-    helpLook.okENG = FixedText("battlescreen.close").en.c_str();
-    MessageBoxController* help = MakeMessageBox(scene, canvas, "battleHelp", helpLook);
-    help->setTitleText(FixedText("battlescreen.howToBattle2").ja.c_str(),
-                       FixedText("battlescreen.howToBattle2").en.c_str());
-    help->titleText->localPosition.y = 270;
-    help->setMessageText(FixedText("battlescreen.aSideActsWhenIts").ja.c_str(),
-                         FixedText("battlescreen.aSideActsWhenIts").en.c_str());
-    if (auto* t = help->messageText->ShapeAs<engine::TextShape>()) {
-        t->fontSize = 20;
-        t->align = engine::TextAlign::Left;
-    }
-    help->messageText->color = kInk;
-    help->messageText->localPosition.y = 20;
-    help->OkButton()->onClick = [help, gdc] {
-        if (gdc) gdc->PlayCancelSound();
-        help->Close();
-    };
-    others->howToPlayMBC = help;
 
     MessageBoxLook confirm;
     confirm.size = {480, 320};

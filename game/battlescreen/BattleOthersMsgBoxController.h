@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/Behaviour.h"
 #include "engine/Types.h"
 
@@ -20,8 +22,8 @@ class BattleOthersMsgBoxController : public engine::Behaviour {
     GameDataController* gdc = nullptr;
     MessageBoxController* mbc = nullptr;
     BackToBeforeBattleMsgBoxController* backToBeforeBattleMBC = nullptr;
-    // The page that explains the battle commands.
-    MessageBoxController* howToPlayMBC = nullptr;
+    // Opens the rules pages on the battle commands (the scene provides it).
+    std::function<void()> openHowToPlay;
 
     void Start() override;
 
@@ -37,8 +39,8 @@ class BattleOthersMsgBoxController : public engine::Behaviour {
 
 // Adds the "battleOthers" button to the battle screen's `screenLayer` at `buttonPos`, and on
 // `canvas` the menu it opens ("battleOthersBox": "battleHowToPlay", "battleBackToBefore",
-// "battleOthersBoxOK"), the how-to-play page ("battleHelp", "battleHelpOK") and the confirmation
-// of going back ("backToBefore": "backToBeforeOK", "backToBeforeCancel").
+// "battleOthersBoxOK") and the confirmation of going back ("backToBefore": "backToBeforeOK",
+// "backToBeforeCancel"). "battleHowToPlay" opens the rules pages on the battle commands.
 BattleOthersMsgBoxController* BuildBattleOthers(engine::Scene& scene, engine::Node* canvas,
                                                 engine::Node* screenLayer, engine::Vec3 buttonPos,
                                                 bool inJapanese);

@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/flow/NewGameSetup.h"
 #include "game/ui/MessageBoxController.h"
+#include "game/ui/TutorialsController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/InterSceneParameters.h"
 #include "game/world/ScreenFader.h"
@@ -78,7 +79,7 @@ void ChooseGameLevelMsgBoxController::OnButtonStart() {
     if (starting_ || gameLevel == GAME_LEVEL::NONE || !gdc) return;
     engine::IRandom* random = runtime().Get<engine::IRandom>();
     if (!random) return;
-    if (toggleTutorial && toggleTutorial->isOn()) gdc->tutorialsShownList.clear();
+    if (toggleTutorial && toggleTutorial->isOn()) ResetAllTutorials(*gdc);
     NewGameSetup setup(*gdc, *random);
     if (!setup.InitializeGame()) return;
     starting_ = true;

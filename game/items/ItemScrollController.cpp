@@ -17,6 +17,7 @@
 #include "game/ui/DialogLooks.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
+#include "game/ui/TutorialsController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/TextCatalog.h"
 
@@ -228,6 +229,8 @@ void ItemScrollController::OpenEquip() {
             buttonsEquipWeaponObj ? buttonsEquipWeaponObj->FindChild("swordListEquip") : nullptr)
         if (auto* b = equip->GetBehaviour<engine::Button>()) b->interactable = usable > 0;
     mbc->Open();
+    if (playerBattle != nullptr && playerBattle->InBattle() && gdc->tutorialsCtr != nullptr)
+        gdc->tutorialsCtr->CheckAndOpen(TUTORIAL::BATTLE_EQUIP, 0);
 }
 
 void ItemScrollController::Equip() {

@@ -163,11 +163,8 @@ void MainSceneController::SwitchToMainMode() {
         if (const std::string t = gdc->playerBC->CommandProgressText(); !t.empty())
             SetProgressText(t, t);
     gdc->currentGameMode = GAME_MODE::MAIN;
-    Invoke(
-        [this] {
-            if (offerTutorial) offerTutorial(TUTORIAL::WELCOME);
-        },
-        kWelcomeTutorialSecs);
+    // The hint keeps its own delay; once shown it never opens again until a new game.
+    if (offerTutorial) offerTutorial(TUTORIAL::WELCOME);
 }
 
 // ---------------------------------------------------------------------------------------------

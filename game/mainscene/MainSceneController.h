@@ -97,7 +97,6 @@ class MainSceneController : public engine::Behaviour, public MainSceneFlow, publ
 
     static constexpr float kSwitchToMainModeSecs = 1.25f;
     static constexpr float kFadeInSecs = 1.5f;
-    static constexpr float kWelcomeTutorialSecs = 1.5f;
     static constexpr float kSceneLoadSecs = 0.4f;
 
     void Start() override;

@@ -13,6 +13,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battlescreen/BattleAnnouncementScreen.h"
+#include "game/battlescreen/BattleOthersMsgBoxController.h"
 #include "game/battlescreen/BattleScreenBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/items/EnhanceMenuController.h"
@@ -37,6 +38,7 @@
 #include "game/mainscene/TopBottomMessageWindowController.h"
 #include "game/mainscene/TopBottomWindowController.h"
 #include "game/mainscene/TopParameterBoxController.h"
+#include "game/mainscene/TutorialsBuilder.h"
 #include "game/network/InputDownloadInfoMsgBoxController.h"
 #include "game/network/UploadGameDataMsgBoxController.h"
 #include "game/persistence/AutoSaveRestorer.h"
@@ -47,6 +49,7 @@
 #include "game/ui/DialogLooks.h"
 #include "game/ui/Fader.h"
 #include "game/ui/ForceMove.h"
+#include "game/ui/HowToPlayController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
@@ -919,6 +922,16 @@ void WireForceMove(Builder& B) {
     };
 }
 
+// The rules pages, above the battle screen whose menu opens them on the battle page.
+void BuildHowToPlayPages(Builder& B) {
+    HowToPlayController* how = BuildHowToPlay(B.s, B.canvas, B.ja);
+    B.out.howToPlay = how;
+    if (auto* battleOthers = B.s.FindBehaviour<BattleOthersMsgBoxController>())
+        battleOthers->openHowToPlay = [how] {
+            how->OpenAt(HowToPlayController::Topic::BATTLE_COMMANDS);
+        };
+}
+
 // The full-screen fade over everything.
 void BuildFader(Builder& B) {
     Node* faderNode = B.Rect(B.canvas, "Fader", {0, 0, 0}, {B.W + 400, B.H + 400}, {0, 0, 0, 0}, 0);
@@ -929,8 +942,8 @@ void BuildFader(Builder& B) {
 
 }  // namespace
 
-PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& content,
-                                          bool inJapanese) {
+PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& content, bool inJapanese,
+                                          PlayableSceneOptions options) {
     PlayableSceneParts out;
     const Vec2 canvasSize = scene.runtime().canvasSpace().Size();
     Builder B{{scene, inJapanese}, &scene.canvas(), canvasSize.x, canvasSize.y, out};
@@ -954,6 +967,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     WireTableTaps(B);
     // The battle screen covers the panels above and lies under the sword list it opens.
     BuildBattleScreen(scene, B.canvas, out.battle, inJapanese);
+    BuildHowToPlayPages(B);
     BuildInformationScreensOver(B);
     BuildSaveLoad(B);
     WireForceMove(B);
@@ -961,6 +975,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     BattleAnnouncementParts announced =
         BuildBattleAnnouncement(scene, B.canvas, *out.battle.announcement);
     if (announced.view && out.restWindow) announced.view->restWindow = out.restWindow->node();
+    if (options.tutorials) out.tutorials = BuildTutorials(scene, out, inJapanese);
     BuildFader(B);
     BuildNewGamePlusConfirmation(B);
 

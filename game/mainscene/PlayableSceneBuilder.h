@@ -33,6 +33,8 @@ class SaveLoadMsgBoxController;
 class ProceedSaveLoadMsgBoxController;
 class OthersBoxController;
 class ConfirmNewGamePlusMsgBoxController;
+class TutorialsController;
+class HowToPlayController;
 
 // Everything a playable main scene is made of, for the app and for tests that play it.
 struct PlayableSceneParts {
@@ -64,6 +66,17 @@ struct PlayableSceneParts {
     MessageBoxController* saveLoadNotice = nullptr;
     NetworkDialogs network;
     ConfirmNewGamePlusMsgBoxController* confirmNewGamePlus = nullptr;
+    // The rules pages (the others box opens them with OpenMain, the battle screen's menu on the
+    // battle page).
+    HowToPlayController* howToPlay = nullptr;
+    // Null when the scene was built without hints.
+    TutorialsController* tutorials = nullptr;
+};
+
+struct PlayableSceneOptions {
+    // The first-time hints. The game turns them on; a test or a tool that plays through the
+    // screens leaves them off unless it is about them, since a hint halts time and takes taps.
+    bool tutorials = false;
 };
 
 // Builds the main scene the player plays in: the world and its table view, both battle
@@ -72,6 +85,6 @@ struct PlayableSceneParts {
 // MainSceneController. Buttons carry stable names ("cmdDevelop", "chooseBoxDevelopS",
 // "mbDevelopOK", ...) so that a test can play through them.
 PlayableSceneParts BuildPlayableMainScene(engine::Scene& scene, const GameContent& content,
-                                          bool inJapanese);
+                                          bool inJapanese, PlayableSceneOptions options = {});
 
 }  // namespace talvenor::game

@@ -39,10 +39,8 @@ void SearchResultController::CheckAndOpenTutorialAfterSearch() {
         t = TUTORIAL::SWORD;
     else if (foundStone)
         t = TUTORIAL::ENH_STONE;
-    if (t != TUTORIAL::NONE && offerTutorial) {
-        auto offer = offerTutorial;
-        Invoke([offer, t] { offer(t); }, kTutorialDelaySecs);
-    }
+    // The hint waits its own 0.3 s, over the closing result.
+    if (t != TUTORIAL::NONE && offerTutorial) offerTutorial(t);
     ResetAllFoundVariables();
 }
 

@@ -18,8 +18,6 @@ class SearchResultController : public engine::Behaviour {
     // Offers a tutorial page; the tutorials hook it in when they exist.
     std::function<void(TUTORIAL)> offerTutorial;
 
-    static constexpr float kTutorialDelaySecs = 0.3f;
-
     void ResetAllFoundVariables();
     void ShowSword();
     void ShowGold();

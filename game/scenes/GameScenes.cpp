@@ -145,7 +145,9 @@ void RegisterGameScenes(engine::Runtime& runtime, const GameContent& content, bo
         PendingMainSceneStart& pending = Pending(s.runtime());
         MainSceneStart start = pending.start;
         pending.start = {};  // a shortcut serves the first main scene only
-        PlayableSceneParts parts = BuildPlayableMainScene(s, content, inJapanese);
+        PlayableSceneOptions options;
+        options.tutorials = shared->tutorials;
+        PlayableSceneParts parts = BuildPlayableMainScene(s, content, inJapanese, options);
         SelectModeController* smc = BuildSelectMode(s, parts, content, inJapanese);
         // A download replaced every saved game: the scene starts again on the downloaded one.
         if (parts.network.ndc)

@@ -33,6 +33,8 @@ struct GameSceneHooks {
     std::function<void(engine::Scene&, PlayableSceneParts&)> mainSceneBuilt;
     // Called each time a title scene has been built.
     std::function<void(engine::Scene&)> titleSceneBuilt;
+    // The first-time hints; a tour of the screens turns them off.
+    bool tutorials = true;
 };
 
 // Registers the four scenes of the game. A run begins with kPreloadScene, which checks for old

@@ -18,6 +18,7 @@
 #include "game/battle/SavedGameRestorer.h"
 #include "game/ui/Blinkers.h"
 #include "game/ui/CharacterImagesController.h"
+#include "game/ui/HowToPlayController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
 using namespace mainscene;
@@ -404,14 +405,18 @@ TEST_F(BattleOthersTest, HowToPlayExplainsTheCommandsAndTheBattleGoesOn) {
     EXPECT_TRUE(Pressable("battleHowToPlay"));
     EXPECT_TRUE(Pressable("battleBackToBefore"));
     ASSERT_TRUE(Open("battleHowToPlay")) << h.lastError();
-    Node* help = h.Find("battleHelp");
+    // The rules pages open on their battle topic, over the battle screen.
+    Node* help = h.Find("howToPlay");
     auto* helpBox = help ? help->GetBehaviour<tg::MessageBoxController>() : nullptr;
+    auto* pages = help ? help->GetBehaviour<tg::HowToPlayController>() : nullptr;
     ASSERT_NE(helpBox, nullptr);
+    ASSERT_NE(pages, nullptr);
     EXPECT_TRUE(helpBox->isOpen);
+    EXPECT_EQ(pages->shown, tg::HowToPlayController::Topic::BATTLE_COMMANDS);
     for (const char* word : {"Attack", "Equip", "Occupy", "Retreat", "Cease"})
-        EXPECT_NE(helpBox->MessageString().find(word), std::string::npos) << word;
+        EXPECT_NE(pages->PageText().find(word), std::string::npos) << word;
     EXPECT_FALSE(Pressable("battleHowToPlay")) << "the menu closed behind the page";
-    ASSERT_TRUE(Open("battleHelpOK")) << h.lastError();
+    ASSERT_TRUE(Open("howToPlayOK")) << h.lastError();
     EXPECT_FALSE(helpBox->isOpen);
     EXPECT_TRUE(bc->battling);
     EXPECT_FALSE(bc->endingBattle);

@@ -45,11 +45,13 @@ class MainSceneFixture : public ::testing::Test {
     tg::GodData* p = nullptr;
     // The language the scene is built in; a test sets it before SetUp runs.
     bool japanese = false;
+    // A fixture about the hints turns them on before SetUp.
+    tg::PlayableSceneOptions sceneOptions;
 
     void SetUp() override {
         if (japanese) h.device.language = "ja";
         h.runtime.RegisterScene("Main", [this](talvenor::engine::Scene& s) {
-            parts = tg::BuildPlayableMainScene(s, Content(), japanese);
+            parts = tg::BuildPlayableMainScene(s, Content(), japanese, sceneOptions);
         });
         h.runtime.LoadScene("Main");
         h.Frames(1);
