@@ -926,6 +926,8 @@ void WireForceMove(Builder& B) {
 void BuildHowToPlayPages(Builder& B) {
     HowToPlayController* how = BuildHowToPlay(B.s, B.canvas, B.ja);
     B.out.howToPlay = how;
+    if (auto* others = B.s.FindBehaviour<OthersBoxController>())
+        others->openHowToPlay = [how] { how->OpenMain(); };
     if (auto* battleOthers = B.s.FindBehaviour<BattleOthersMsgBoxController>())
         battleOthers->openHowToPlay = [how] {
             how->OpenAt(HowToPlayController::Topic::BATTLE_COMMANDS);

@@ -93,9 +93,10 @@ TEST_F(OthersBox, APageWithoutAnAddressHasNoButtonAndTheOthersCloseUp) {
     } cases[] = {
         {"no settings at all",
          {},
-         {"othersMusic", "othersCredits", "othersDelete", "othersGodsList", "othersTitle"},
+         {"othersMusic", "othersCredits", "othersDelete", "othersGodsList", "othersTitle",
+          "othersHowToPlay"},
          {"othersReview", "othersSite", "othersPrivacy", "othersSocial", "othersMail",
-          "othersHowToPlay", "othersNewGamePlus"}},
+          "othersNewGamePlus"}},
         {"every page",
          {{"https://r.example/ja", "https://r.example/en"},
           {"https://s.example", "https://s.example"},

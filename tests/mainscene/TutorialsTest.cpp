@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "game/ui/HowToPlayController.h"
 #include "game/ui/TutorialsController.h"
 #include "tests/mainscene/MainSceneFixture.h"
 
@@ -259,5 +260,52 @@ TEST_P(WelcomeInLanguage, TheWelcomeNamesTheGodTheCountAndTheRankOfItsLanguage) 
 
 INSTANTIATE_TEST_SUITE_P(Languages, WelcomeInLanguage, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Japanese" : "English"; });
+
+}  // namespace
+
+namespace {
+
+// The rules pages from the others menu: they open on the first topic, each topic button shows
+// its own page and only it, and its close button closes them.
+class HowToPlayTest : public MainSceneFixture {};
+
+TEST_F(HowToPlayTest, TheOthersMenuOpensThePagesAndEachTopicShowsItsOwnPage) {
+    tg::HowToPlayController* how = parts.howToPlay;
+    ASSERT_NE(how, nullptr);
+    ASSERT_TRUE(h.Press("cmdArrowRight")) << h.lastError();
+    Settle();
+    ASSERT_TRUE(h.Press("cmdOthers")) << h.lastError();
+    Settle();
+    ASSERT_TRUE(h.Press("othersHowToPlay")) << h.lastError();
+    Settle();
+    EXPECT_TRUE(how->mbc->isOpen);
+    EXPECT_EQ(how->shown, tg::HowToPlayController::Topic::GOD_PARAMETERS);
+    EXPECT_EQ(how->PageTitle(), "GOD PARAMETERS");
+    const struct {
+        const char* button;
+        tg::HowToPlayController::Topic topic;
+        const char* word;
+    } topics[] = {
+        {"howToPlaySwords", tg::HowToPlayController::Topic::SWORDS, "Durability"},
+        {"howToPlayCommands", tg::HowToPlayController::Topic::ADMIN_COMMANDS, "Colonize"},
+        {"howToPlayBattle", tg::HowToPlayController::Topic::BATTLE_COMMANDS, "Retreat"},
+        {"howToPlayOthers", tg::HowToPlayController::Topic::OTHERS, "cleared"},
+        {"howToPlayGodParameters", tg::HowToPlayController::Topic::GOD_PARAMETERS, "Economy"},
+    };
+    for (const auto& t : topics) {
+        SCOPED_TRACE(t.button);
+        ASSERT_TRUE(h.Press(t.button)) << h.lastError();
+        h.Frames(2);
+        EXPECT_EQ(how->shown, t.topic);
+        EXPECT_NE(how->PageText().find(t.word), std::string::npos);
+        int shown = 0;
+        for (talvenor::engine::Node* page : how->pages) shown += page->ActiveInHierarchy();
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(how->mbc->isOpen) << "a topic only turns the page";
+    }
+    ASSERT_TRUE(h.Press("howToPlayOK")) << h.lastError();
+    Settle();
+    EXPECT_FALSE(how->mbc->isOpen);
+}
 
 }  // namespace
