@@ -48,6 +48,9 @@ class FrontDoor : public ::testing::Test {
     tg::PlayableSceneParts parts;
     std::vector<tg::TUTORIAL> offered;
     int mainScenesBuilt = 0;
+    // Without the hints the main scene's offers are only recorded in `offered`; a test about the
+    // hints turns them on before Launch.
+    bool withTutorials = false;
 
     void SetUp() override { OpenStore(); }
 
@@ -64,8 +67,10 @@ class FrontDoor : public ::testing::Test {
         hooks.mainSceneBuilt = [this](te::Scene&, tg::PlayableSceneParts& p) {
             parts = p;
             ++mainScenesBuilt;
-            p.msc->offerTutorial = [this](tg::TUTORIAL t) { offered.push_back(t); };
+            if (!withTutorials)
+                p.msc->offerTutorial = [this](tg::TUTORIAL t) { offered.push_back(t); };
         };
+        hooks.tutorials = withTutorials;
         tg::RegisterGameScenes(h.runtime, Content(), h.device.language == "ja", first, hooks);
         h.runtime.LoadScene(tg::kPreloadScene);
         h.Frames(2);
