@@ -195,6 +195,12 @@ engine::NodeTemplate HintTemplate(HintSpec spec) {
 
 }  // namespace
 
+std::vector<std::pair<TUTORIAL, engine::NodeTemplate>> HintTemplates() {
+    std::vector<std::pair<TUTORIAL, engine::NodeTemplate>> out;
+    for (const HintSpec& spec : Hints()) out.emplace_back(spec.t, HintTemplate(spec));
+    return out;
+}
+
 TutorialsController* BuildTutorials(Scene& scene, PlayableSceneParts& parts, bool inJapanese) {
     (void)inJapanese;
     GameDataController* gdc = parts.world.gdc;
@@ -207,9 +213,9 @@ TutorialsController* BuildTutorials(Scene& scene, PlayableSceneParts& parts, boo
     tc->topLayer = scene.CreateNode("TutorialsTop", root);
     tc->middleLayer = scene.CreateNode("TutorialsMiddle", root);
     tc->bottomLayer = scene.CreateNode("TutorialsBottom", root);
-    for (const HintSpec& spec : Hints()) {
-        tc->tutorialList.push_back(spec.t);
-        tc->templateList.push_back(HintTemplate(spec));
+    for (auto& [t, tpl] : HintTemplates()) {
+        tc->tutorialList.push_back(t);
+        tc->templateList.push_back(std::move(tpl));
     }
 
     if (parts.dialogs) parts.dialogs->tutorialShowing = [tc] { return tc->tutorialShowing; };

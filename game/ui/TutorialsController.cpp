@@ -134,6 +134,7 @@ engine::Routine TutorialsController::OpenRoutine(TUTORIAL t, float wait_sec) {
     if (wait_sec > 0) co_await engine::WaitSeconds(wait_sec);
     // The hint may have been closed from outside while it waited (a scene change).
     if (std::find(live_.begin(), live_.end(), hint) == live_.end()) co_return;
+    Log::Info("Tutorial " + ToName(t) + " opened");
     hint->Open();
     if (t == TUTORIAL::WELCOME) Invoke([this] { AutoSaveInvoke(); }, kWelcomeSaveSecs);
 }
