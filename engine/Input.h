@@ -26,7 +26,11 @@ struct InputSnapshot {
     float wheel = 0;  // > 0 away from the player (zoom in)
     bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;  // held
     bool keyBackspace = false, keyEnter = false, keyEscape = false;          // pressed this frame
-    std::string textTyped;  // UTF-8 typed this frame
+    std::string textTyped;  // UTF-8 typed (committed) this frame
+    // The input method's text still being composed, as it stands after this frame's events; an
+    // empty text with the flag set means the composition ended (committed or cancelled).
+    bool compositionChanged = false;
+    std::string textComposition;
     bool isTouchDevice = false;
 };
 

@@ -16,6 +16,9 @@ class ITextLayout {
     // wrapWidth <= 0 means no wrapping (only explicit line breaks).
     virtual TextMetrics Measure(const std::string& utf8, float fontSize, float wrapWidth,
                                 bool bold = false) = 0;
+    // Whether the game's font has a glyph for every character of the text (line breaks and
+    // spaces need none), in both weights.
+    virtual bool CanDraw(const std::string& utf8) = 0;
 };
 
 }  // namespace talvenor::engine

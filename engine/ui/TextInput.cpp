@@ -1,10 +1,12 @@
 #include "engine/ui/TextInput.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "engine/services/ITextEntry.h"
 #include "engine/ui/WidgetUtil.h"
 
 namespace talvenor::engine {
@@ -55,10 +57,30 @@ void TextInput::Backspace() {
     if (onValueChanged) onValueChanged(text_);
 }
 
+void TextInput::SetFocused(bool on) {
+    if (focused_ == on) return;
+    focused_ = on;
+    composition_.clear();
+    if (ITextEntry* entry = runtime().Get<ITextEntry>()) {
+        if (on) {
+            const CanvasSpace& cs = runtime().canvasSpace();
+            const Vec3 c = node()->WorldPosition();
+            Vec2 size{200, 60};
+            if (const auto* r = node()->ShapeAs<RectShape>()) size = r->size;
+            const Vec2 a = cs.CanvasToScreen({c.x - size.x / 2, c.y - size.y / 2});
+            const Vec2 b = cs.CanvasToScreen({c.x + size.x / 2, c.y + size.y / 2});
+            entry->StartTextInput(
+                {{(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}});
+        } else {
+            entry->StopTextInput();
+        }
+    }
+    Refresh();
+}
+
 void TextInput::EndEdit() {
     if (!focused_) return;
-    focused_ = false;
-    Refresh();
+    SetFocused(false);
     if (onEndEdit) onEndEdit(text_);
 }
 
@@ -68,13 +90,23 @@ void TextInput::Update(float) {
         const bool here = IsUnder(runtime().PressedCanvasNode(), node()) &&
                           IsUnder(runtime().PointerOverCanvasNode(), node());
         if (here && interactable) {
-            focused_ = true;
+            SetFocused(true);
         } else if (focused_) {
             EndEdit();
         }
     }
     if (!focused_) return;
-    if (!in.textTyped.empty()) Type(in.textTyped);
+    // Committed text first: the composition in the snapshot is what stands after the commit.
+    if (!in.textTyped.empty()) {
+        composition_.clear();
+        Type(in.textTyped);
+    }
+    if (in.compositionChanged) {
+        composition_ = in.textComposition;
+        Refresh();
+    }
+    // While the input method composes, its keys edit the composition, not the text.
+    if (!composition_.empty()) return;
     if (in.keyBackspace) Backspace();
     if (in.keyEnter) EndEdit();
 }
@@ -83,7 +115,7 @@ void TextInput::Refresh() {
     if (!label) return;
     if (auto* t = label->ShapeAs<TextShape>()) {
         t->text = text_.empty() && !focused_ ? placeholder : text_;
-        if (focused_) t->text += "|";
+        if (focused_) t->text += composition_ + "|";
     }
 }
 

@@ -24,9 +24,12 @@ class TextInput : public Behaviour {
     void Awake() override;
     void Update(float dt) override;
     const std::string& text() const { return text_; }
+    // What the input method is composing; shown after the text, never part of it.
+    const std::string& composition() const { return composition_; }
     void SetText(const std::string& t);
     bool focused() const { return focused_; }
-    void Focus() { focused_ = interactable; }
+    // Focusing starts the platform's text entry (a phone's keyboard), ending the edit stops it.
+    void Focus() { SetFocused(interactable); }
     void EndEdit();
     // Types as the keyboard would, for tests and on-screen keypads.
     void Type(const std::string& utf8);
@@ -35,7 +38,9 @@ class TextInput : public Behaviour {
   private:
     bool Accepts(const std::string& ch) const;
     void Refresh();
+    void SetFocused(bool on);
     std::string text_;
+    std::string composition_;
     bool focused_ = false;
 };
 

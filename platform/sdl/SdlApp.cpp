@@ -30,6 +30,8 @@ bool SdlApp::Init() {
         error_ = window_.error();
         return false;
     }
+    // Off until a text field is focused: an input method left on would take the keys.
+    SDL_StopTextInput();
     if (!fonts_.Open(config_.fontFile)) {
         error_ = fonts_.error();
         return false;
@@ -47,6 +49,7 @@ bool SdlApp::Init() {
 
 void SdlApp::Attach(engine::Runtime& runtime) {
     runtime.Provide<engine::ITextLayout>(&layout_);
+    runtime.Provide<engine::ITextEntry>(&textEntry_);
     runtime.Provide<engine::IDeviceInfo>(&deviceInfo_);
     if (audio_) runtime.Provide<engine::IAudio>(audio_.get());
     SyncSizes(runtime);
@@ -62,8 +65,11 @@ void SdlApp::SyncSizes(engine::Runtime& runtime) {
     deviceInfo_.SetScreenSize(float(area.width), float(area.height));
     input_.SetDrawableSize(float(px.width), float(px.height));
     input_.SetContentOrigin(float(area.x), float(area.y));
-    if (win.width > 0 && win.height > 0)
+    if (win.width > 0 && win.height > 0) {
         input_.SetPixelScale(float(px.width) / win.width, float(px.height) / win.height);
+        textEntry_.SetMapping(float(area.x), float(area.y), float(px.width) / win.width,
+                              float(px.height) / win.height);
+    }
 }
 
 bool SdlApp::SavePng(SDL_Renderer* renderer, const std::filesystem::path& file,

@@ -11,6 +11,7 @@
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextEntry.h"
 #include "platform/sdl/SdlTextLayout.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -93,6 +94,7 @@ class SdlApp {
     SdlFonts fonts_;
     SdlTextLayout layout_{fonts_};
     SdlInput input_;
+    SdlTextEntry textEntry_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlRenderer> renderer_;
     FrameStats stats_;

@@ -17,6 +17,7 @@ void SdlInput::BeginFrame() {
     snap_.wheel = 0;
     snap_.keyBackspace = snap_.keyEnter = snap_.keyEscape = false;
     snap_.textTyped.clear();
+    snap_.compositionChanged = false;
     snap_.touches.clear();
     for (const Finger& f : fingers_) snap_.touches.push_back({int64_t(f.id), f.phase, f.position});
     snap_.isTouchDevice = touchDevice_;
@@ -145,7 +146,21 @@ bool SdlInput::Handle(const SDL_Event& e) {
             return true;
         case SDL_TEXTINPUT:
             snap_.textTyped += e.text.text;
+            // A commit ends the composition; a later editing event this frame starts anew.
+            snap_.compositionChanged = true;
+            snap_.textComposition.clear();
             return true;
+        case SDL_TEXTEDITING:
+            snap_.compositionChanged = true;
+            snap_.textComposition = e.edit.text;
+            return true;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+        case SDL_TEXTEDITING_EXT:
+            snap_.compositionChanged = true;
+            snap_.textComposition = e.editExt.text ? e.editExt.text : "";
+            SDL_free(e.editExt.text);
+            return true;
+#endif
         case SDL_WINDOWEVENT:
             // A pointer that leaves the window mid-press would otherwise stay held forever.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && snap_.pointerHeld &&

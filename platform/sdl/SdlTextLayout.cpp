@@ -112,6 +112,19 @@ void KeepTwoOnTheLastLine(const std::vector<Glyph>& g, const std::vector<float>&
 
 }  // namespace
 
+bool SdlTextLayout::CanDraw(const std::string& utf8) {
+    for (const Glyph& g : Decode(utf8, 0, utf8.size())) {
+        if (g.cp == '\n' || g.cp == ' ' || g.cp == '\t') continue;
+        // A broken byte is drawn as the replacement mark: the text itself cannot be shown.
+        if (g.cp == 0xFFFD) return false;
+        for (bool bold : {false, true}) {
+            TTF_Font* font = fonts_.Get(kReferencePixelSize, bold);
+            if (font == nullptr || TTF_GlyphIsProvided32(font, g.cp) == 0) return false;
+        }
+    }
+    return true;
+}
+
 float SdlTextLayout::Advance(uint32_t cp, bool bold) {
     auto& cache = advances_[bold ? 1 : 0];
     if (auto it = cache.find(cp); it != cache.end()) return it->second;

@@ -30,6 +30,7 @@ class SdlTextLayout : public engine::ITextLayout {
 
     engine::TextMetrics Measure(const std::string& utf8, float fontSize, float wrapWidth,
                                 bool bold = false) override;
+    bool CanDraw(const std::string& utf8) override;
 
     // Japanese wraps between any two characters (except before closing punctuation and small
     // kana, or after opening brackets); other scripts wrap at spaces; a word longer than the

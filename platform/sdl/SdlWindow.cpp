@@ -60,6 +60,10 @@ bool SdlWindow::HasGraphicsDevice(const std::filesystem::path& dev, const char* 
 bool SdlWindow::Open(const WindowConfig& config) {
     Close();
     error_.clear();
+    // Compositions longer than SDL's 32-byte event arrive whole (a Japanese phrase is longer),
+    // and the input method draws its own candidate window.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("Could not start SDL video: ") + SDL_GetError();
         return false;

@@ -132,6 +132,47 @@ TEST_F(Widgets, SliderFollowsTheFingerAndClamps) {
     EXPECT_EQ(s->value(), 5);
 }
 
+// An input method composes in the field (shown, not kept) and commits; the platform's text entry
+// is on exactly while the field is focused.
+TEST_F(Widgets, TextInputShowsTheCompositionAndKeepsOnlyTheCommittedText) {
+    Node* field = Panel("name", {0, 0}, {300, 50});
+    auto* in = h.scene().AddBehaviour<TextInput>(field);
+    in->label = h.scene().CreateNode("label", field);
+    in->label->shape = TextShape{};
+    int changes = 0;
+    in->onValueChanged = [&](const std::string&) { ++changes; };
+    h.Frames(1);
+    EXPECT_FALSE(h.textEntry.active);
+    ASSERT_TRUE(h.Press("name"));
+    EXPECT_TRUE(h.textEntry.active);
+    EXPECT_EQ(h.textEntry.starts, 1);
+    EXPECT_GT(h.textEntry.area.size.x, 0);
+    auto shown = [&] { return in->label->ShapeAs<TextShape>()->text; };
+    h.Type("A");
+    h.Compose("や");
+    h.Compose("やまと");
+    EXPECT_EQ(in->text(), "A");
+    EXPECT_EQ(in->composition(), "やまと");
+    EXPECT_EQ(shown(), "Aやまと|");
+    // The input method's own backspace edits the composition, not the text.
+    h.HoldKey(&InputSnapshot::keyBackspace);
+    EXPECT_EQ(in->text(), "A");
+    h.Type("大和");
+    EXPECT_EQ(in->text(), "A大和");
+    EXPECT_EQ(shown(), "A大和|");
+    h.Compose("くに");
+    h.Compose("");  // given up
+    EXPECT_EQ(in->text(), "A大和");
+    EXPECT_EQ(shown(), "A大和|");
+    EXPECT_EQ(changes, 2);
+    h.HoldKey(&InputSnapshot::keyEnter);
+    EXPECT_FALSE(in->focused());
+    EXPECT_FALSE(h.textEntry.active);
+    EXPECT_EQ(h.textEntry.stops, 1);
+    h.Compose("ふ");  // nothing reaches a field that is not focused
+    EXPECT_EQ(shown(), "A大和");
+}
+
 TEST_F(Widgets, TextInputTakesTypedTextWhileFocused) {
     Node* field = Panel("passcode", {0, 0}, {200, 50});
     auto* in = h.scene().AddBehaviour<TextInput>(field);

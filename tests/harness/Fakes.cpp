@@ -37,6 +37,15 @@ void FakeAudio::Advance(float dt) {
     }
 }
 
+bool FakeTextLayout::CanDraw(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t len = engine::Utf8CharLength(static_cast<unsigned char>(utf8[i]));
+        if (undrawable.count(utf8.substr(i, len))) return false;
+        i += len;
+    }
+    return true;
+}
+
 engine::TextMetrics FakeTextLayout::Measure(const std::string& utf8, float fontSize,
                                             float wrapWidth, bool) {
     engine::TextMetrics m;

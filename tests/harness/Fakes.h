@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/services/IAudio.h"
 #include "engine/services/IDeviceInfo.h"
+#include "engine/services/ITextEntry.h"
 #include "engine/services/ITextLayout.h"
 
 namespace talvenor::testing {
@@ -54,10 +56,34 @@ class FakeAudio : public engine::IAudio {
 
 // Deterministic layout: an ASCII character is half the font size wide, any other character a
 // full font size; lines break at the wrap width (anywhere) and at "\n".
+// Every character is drawable but those a test lists as missing from the font.
 class FakeTextLayout : public engine::ITextLayout {
   public:
+    std::set<std::string> undrawable;  // UTF-8 characters
+
     engine::TextMetrics Measure(const std::string& utf8, float fontSize, float wrapWidth,
                                 bool bold) override;
+    bool CanDraw(const std::string& utf8) override;
+};
+
+// Records whether the platform's text entry (keyboard, input method) is on and for which area.
+class FakeTextEntry : public engine::ITextEntry {
+  public:
+    bool active = false;
+    int starts = 0;
+    int stops = 0;
+    engine::Rect area;
+
+    void StartTextInput(const engine::Rect& a) override {
+        active = true;
+        ++starts;
+        area = a;
+    }
+    void StopTextInput() override {
+        active = false;
+        ++stops;
+    }
+    bool TextInputActive() const override { return active; }
 };
 
 class FakeDeviceInfo : public engine::IDeviceInfo {

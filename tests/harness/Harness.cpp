@@ -15,6 +15,7 @@ Harness::Harness(float fps, float screenW, float screenH) : frameSeconds_(1.0f /
     runtime.SetScreenSize(screenW, screenH);
     runtime.Provide<engine::IAudio>(&audio);
     runtime.Provide<engine::ITextLayout>(&textLayout);
+    runtime.Provide<engine::ITextEntry>(&textEntry);
     runtime.Provide<engine::IDeviceInfo>(&device);
     runtime.Provide<engine::IRandom>(&random);
 }
@@ -123,6 +124,16 @@ void Harness::Type(const std::string& text) {
     InputSnapshot in;
     in.pointerPosition = runtime.input().pointerPosition;
     in.textTyped = text;
+    // As the platform reports a commit: the composition, if any, ends with it.
+    in.compositionChanged = true;
+    Step(in, frameSeconds_);
+}
+
+void Harness::Compose(const std::string& text) {
+    InputSnapshot in;
+    in.pointerPosition = runtime.input().pointerPosition;
+    in.compositionChanged = true;
+    in.textComposition = text;
     Step(in, frameSeconds_);
 }
 

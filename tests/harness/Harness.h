@@ -17,6 +17,7 @@ class Harness {
     engine::Runtime runtime;
     FakeAudio audio;
     FakeTextLayout textLayout;
+    FakeTextEntry textEntry;
     FakeDeviceInfo device;
     engine::ScriptedRandom random{1};
 
@@ -39,7 +40,10 @@ class Harness {
     // with the reason in lastError()) when it is missing, hidden or not interactable.
     bool Press(const std::string& nodeName);
     void Drag(engine::Vec2 fromScreen, engine::Vec2 toScreen, double seconds);
+    // Commits text as a keyboard or an input method does.
     void Type(const std::string& text);
+    // The input method's composition as it stands now ("" ends it without a commit).
+    void Compose(const std::string& text);
     void Wheel(float amount);
     // A key down for `frames` frames (Escape, Enter: one frame is one press).
     void HoldKey(bool engine::InputSnapshot::*key, int frames = 1);

@@ -75,6 +75,13 @@ class SdlInputTest : public ::testing::Test {
         return e;
     }
 
+    static SDL_Event Editing(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        SDL_strlcpy(e.edit.text, utf8, sizeof(e.edit.text));
+        return e;
+    }
+
     platform::SdlInput input;
 };
 
@@ -220,6 +227,23 @@ TEST_F(SdlInputTest, TypedTextCollectsWithinAFrame) {
     auto s = Frame({Text("Rom"), Text("a"), Text("帝国")});
     EXPECT_EQ(s.textTyped, "Roma帝国");
     EXPECT_EQ(Frame().textTyped, "");
+}
+
+// The input method's composition is what stands after the frame's events: a commit ends it, a
+// new editing event after the commit starts the next one.
+TEST_F(SdlInputTest, TheCompositionIsWhatStandsAfterTheFramesEvents) {
+    auto s = Frame({Editing("や"), Editing("やまと")});
+    EXPECT_TRUE(s.compositionChanged);
+    EXPECT_EQ(s.textComposition, "やまと");
+    EXPECT_EQ(s.textTyped, "");
+    s = Frame({Editing("大和"), Text("大和")});
+    EXPECT_TRUE(s.compositionChanged);
+    EXPECT_EQ(s.textComposition, "");
+    EXPECT_EQ(s.textTyped, "大和");
+    s = Frame({Text("之"), Editing("く")});
+    EXPECT_EQ(s.textTyped, "之");
+    EXPECT_EQ(s.textComposition, "く");
+    EXPECT_FALSE(Frame().compositionChanged);
 }
 
 TEST_F(SdlInputTest, QuitEventIsReported) {

@@ -131,6 +131,15 @@ TEST_F(SdlTextTest, AlignmentPlacesTheLineInsideItsBox) {
     EXPECT_NEAR(inkLeft(), 200 - 80, 8);
 }
 
+// The glyph check the name dialog asks: the game's Japanese face draws kana, kanji and Latin,
+// not a private-use character or a broken byte.
+TEST_F(SdlTextTest, CanDrawKnowsWhichCharactersTheFontHas) {
+    EXPECT_TRUE(layout->CanDraw("大和之国 Yamato\n"));
+    EXPECT_TRUE(layout->CanDraw(""));
+    EXPECT_FALSE(layout->CanDraw("大\xF4\x8F\xBF\xBD"));  // U+10FFFD, private use
+    EXPECT_FALSE(layout->CanDraw("A\xFF"));
+}
+
 struct LineCase {
     const char* name;
     std::string text;
