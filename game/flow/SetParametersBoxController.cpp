@@ -1,5 +1,7 @@
 #include "game/flow/SetParametersBoxController.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/Input.h"
@@ -66,19 +68,10 @@ void SetParametersBoxController::Open(GOD g) {
     newGamePlus = gdc && gdc->isp && gdc->isp->newGamePlus;
     thisGodData = gdc ? gdc->GetGodData(g) : nullptr;
     Initialize();
-    const std::string ja = thisGodData ? thisGodData->nameJapanese : ToName(g);
-    const std::string en = thisGodData ? thisGodData->nameEnglish : ToName(g);
-    if (mbc) {
-        if (newGamePlus)
-            mbc->setTitleText(FixedText("flow.newGamePlus.title").ja,
-                              FixedText("flow.newGamePlus.title").en);
-        else
-            mbc->setTitleText(ja, en);
-        mbc->setMessageText(FormatText("flow.setParameters.message", true, ja),
-                            FormatText("flow.setParameters.message", false, en));
-    }
+    ShowNames();
     if (thisGodData) SetAndShowGodImage(thisGodData->imageGod);
     Show(portraitArrows, g == GOD::NEWGOD_1);
+    Show(changeNameButton, g == GOD::NEWGOD_1);
     if (newGamePlus) {
         UpdateNameText();
         Show(ngpLayer, true);
@@ -101,6 +94,59 @@ void SetParametersBoxController::Open(GOD g) {
         Show(normalLayer, true);
     }
     if (mbc) mbc->Open();
+}
+
+void SetParametersBoxController::ShowNames() {
+    const std::string ja = thisGodData ? thisGodData->nameJapanese : ToName(god);
+    const std::string en = thisGodData ? thisGodData->nameEnglish : ToName(god);
+    if (mbc) {
+        if (newGamePlus)
+            mbc->setTitleText(FixedText("flow.newGamePlus.title").ja,
+                              FixedText("flow.newGamePlus.title").en);
+        else
+            mbc->setTitleText(ja, en);
+        mbc->setMessageText(FormatText("flow.setParameters.message", true, ja),
+                            FormatText("flow.setParameters.message", false, en));
+    }
+    if (newGamePlus) UpdateNameText();
+}
+
+const std::vector<GOD>& SetParametersBoxController::GodImagesSelectable() {
+    static const std::vector<GOD> list = {
+        GOD::CARTHAGE,  GOD::ROMAN_REP, GOD::ROMAN_EMP,   GOD::BYZANTINE,  GOD::ATHENS,
+        GOD::MACEDONIA, GOD::PTOLEMAIC, GOD::PERSIAN_EMP, GOD::PARTHIAN,   GOD::SELEUCID,
+        GOD::SASANIAN,  GOD::MAURYA,    GOD::KUSHAN,      GOD::SATAVAHANA, GOD::GUPTA,
+        GOD::ZHOU,      GOD::QIN,       GOD::HAN,         GOD::JIN,        GOD::WIMAN_JOSEON,
+        GOD::GOGURYEO,  GOD::SILLA,     GOD::YAMATAI,     GOD::YAMATO,     GOD::NEWGOD_1};
+    return list;
+}
+
+GOD SetParametersBoxController::NextGodImage(GOD current, int step) {
+    const std::vector<GOD>& list = GodImagesSelectable();
+    const int n = static_cast<int>(list.size());
+    const auto it = std::find(list.begin(), list.end(), current);
+    // A portrait outside the list stands before the first: right gives the first, left the last.
+    const int at = it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    return list[static_cast<size_t>(next)];
+}
+
+void SetParametersBoxController::OnButtonArrowRight() {
+    if (!thisGodData || god != GOD::NEWGOD_1) return;
+    SetAndShowGodImage(NextGodImage(thisGodData->imageGod, 1));
+    if (gdc) gdc->PlayOKSound();
+}
+
+void SetParametersBoxController::OnButtonArrowLeft() {
+    if (!thisGodData || god != GOD::NEWGOD_1) return;
+    SetAndShowGodImage(NextGodImage(thisGodData->imageGod, -1));
+    if (gdc) gdc->PlayOKSound();
+}
+
+void SetParametersBoxController::OnButtonChangeName() {
+    if (fixed_ || god != GOD::NEWGOD_1) return;
+    if (gdc) gdc->PlayOKSound();
+    if (onChangeName) onChangeName();
 }
 
 void SetParametersBoxController::Initialize() {

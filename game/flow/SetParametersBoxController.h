@@ -37,7 +37,8 @@ class SetParametersBoxController : public engine::Behaviour {
     SETTING_PARAMETER currentSettingParameter = SETTING_PARAMETER::NONE;
     float parameter_amount = kStart;
     float max = 109;
-    std::vector<GOD> listGodImageSelectable;
+    // The portraits a created god may take, in the order the arrows step through them.
+    const std::vector<GOD>& listGodImageSelectable = GodImagesSelectable();
     float min_x = 0, max_x = 0, min_y = 0, max_y = 0;
     float d_time = 0;
 
@@ -54,6 +55,7 @@ class SetParametersBoxController : public engine::Behaviour {
     engine::Node* nameText = nullptr;
     engine::Node* portraitHolder = nullptr;
     engine::Node* portraitArrows = nullptr;
+    engine::Node* changeNameButton = nullptr;
     engine::Node* normalLayer = nullptr;
     engine::Node* ngpLayer = nullptr;
     engine::Node* portrait = nullptr;
@@ -61,6 +63,7 @@ class SetParametersBoxController : public engine::Behaviour {
     // What the dialog's buttons lead to (the select mode wires them).
     std::function<void(SetParametersBoxController&)> onFixed;  // parameters set: on to the table
     std::function<void()> onClosedByBack;
+    std::function<void()> onChangeName;  // the created god's name dialog, over this one
 
     void Open(GOD g);
     void Initialize();
@@ -76,6 +79,15 @@ class SetParametersBoxController : public engine::Behaviour {
     void DestroyInvoke();
     void UpdateNameText();
     void SetAndShowGodImage(GOD g);
+    // Title and message with the god's current names (again after a change of name).
+    void ShowNames();
+    void OnButtonArrowLeft();
+    void OnButtonArrowRight();
+    void OnButtonChangeName();
+
+    static const std::vector<GOD>& GodImagesSelectable();
+    // The portrait `step` places from `current` in the list, wrapping both ways.
+    static GOD NextGodImage(GOD current, int step);
 
     int32_t SetValue(SETTING_PARAMETER p) const;
     bool fixed() const { return fixed_; }

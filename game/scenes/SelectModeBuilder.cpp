@@ -9,10 +9,12 @@
 #include "engine/Scene.h"
 #include "engine/services/IDeviceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/ChooseGameLevelMsgBoxController.h"
 #include "game/flow/ChooseGodBoxController.h"
 #include "game/flow/LoadCharacterMsgBoxController.h"
+#include "game/flow/NewGodNameInputMBController.h"
 #include "game/flow/SetParametersBoxController.h"
 #include "game/gods/GodData.h"
 #include "game/mainscene/MainSceneController.h"
@@ -24,6 +26,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/NodeParts.h"
+#include "game/ui/TouchDetector.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
@@ -312,9 +315,18 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
     box->portraitHolder->localPosition = {-165, 180, 0};
     box->portraitHolder->order = 6;
     box->portraitArrows = s.CreateNode("PortraitArrows", panel);
-    np::Image(s, box->portraitArrows, "ArrowLeft", "icon/arrow_left", {-230, 180, 0}, {44, 44}, 8);
-    np::Image(s, box->portraitArrows, "ArrowRight", "icon/arrow_right", {-100, 180, 0}, {44, 44},
-              8);
+    Node* arrowLeft = np::Image(s, box->portraitArrows, "paramArrowLeft", "icon/arrow_left",
+                                {-230, 180, 0}, {44, 44}, 8);
+    Node* arrowRight = np::Image(s, box->portraitArrows, "paramArrowRight", "icon/arrow_right",
+                                 {-100, 180, 0}, {44, 44}, 8);
+    s.AddBehaviour<Button>(arrowLeft)->onClick = [box] { box->OnButtonArrowLeft(); };
+    s.AddBehaviour<Button>(arrowRight)->onClick = [box] { box->OnButtonArrowRight(); };
+    Button* changeName =
+        PaperButton(s, panel, "paramChangeName", FixedText("newgod.param.changeName").In(ja),
+                    {20, 130, 0}, {130, 56}, 18);
+    changeName->onClick = [box] { box->OnButtonChangeName(); };
+    box->changeNameButton = changeName->node();
+    box->onChangeName = [smc] { smc->OpenNameInput(); };
     box->nameText = np::Text(s, panel, "ParamName", "", {90, 200, 0},
                              {24, palette::kInk, TextAlign::Center, true, {280, 0}, 8});
 
@@ -376,6 +388,36 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
     return root;
 }
 
+// ---- the created god's name ---------------------------------------------------------------
+
+NewGodNameInputMBController* BuildNameDialog(Scene& s, Node* parent, GameDataController* gdc,
+                                             bool ja) {
+    MessageBoxController* mb = Dialog(s, parent, "newGodNameDialog", {480, 440});
+    mb->titleText->localPosition.y = 170;
+    mb->messageText->localPosition.y = 110;
+    auto* ctr = s.AddBehaviour<NewGodNameInputMBController>(mb->node());
+    ctr->gdc = gdc;
+    ctr->mbc = mb;
+    Node* panel = mb->msgBoxObj;
+    Node* frame = np::Rect(s, panel, "newGodNameFieldFrame", {0, 10, 0}, {406, 68}, kGrey, 5);
+    Node* field = np::Rect(s, frame, "newGodNameField", {0, 0, 0}, {400, 62}, kCream, 6);
+    auto* input = s.AddBehaviour<engine::TextInput>(field);
+    input->placeholder = FixedText("newgod.name.placeholder").In(ja);
+    input->label = np::Text(s, field, "Text", input->placeholder, {0, 0, 0},
+                            {28, palette::kInk, TextAlign::Center, true, {390, 0}, 7});
+    input->onValueChanged = [ctr](const std::string&) { ctr->OnValueChanged(); };
+    ctr->inputField = input;
+    ctr->problemText = np::Text(s, panel, "newGodNameProblem", "", {0, -62, 0},
+                                {18, kRed, TextAlign::Center, true, {440, 0}, 8});
+    ctr->problemText->SetActive(false);
+    Button* ok = PaperButton(s, panel, "newGodNameOK", "OK", {0, -150, 0}, {200, 66});
+    ok->onClick = [ctr] { ctr->OnButtonOK(); };
+    ctr->okButton = ok->node();
+    ok->node()->SetActive(false);
+    Layer(mb->node(), kQuestionLayer);
+    return ctr;
+}
+
 }  // namespace
 
 SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
@@ -407,8 +449,28 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     Button* tableBack = PaperButton(s, table, "selectTableBack", T("select.table.back"),
                                     {-190, -440, 0}, {130, 60}, 22);
     smc->tableBackButton = tableBack->node();
+    // Choosing the created god's territory: the message at the top, the create button below.
+    Node* message = np::Rect(s, table, "selectTapAndChoose", {0, 392, 0}, {520, 76},
+                             {0.1f, 0.07f, 0.05f, 0.82f}, 20);
+    np::Text(s, message, "Label", FixedText("newgod.table.tapAndChoose").In(ja), {0, 0, 0},
+             {20, kCream, TextAlign::Center, true, {500, 0}, 21});
+    smc->tapAndChooseMessage = message;
+    Node* bottom = s.CreateNode("selectTableBottom", table);
+    smc->bottomButtons = bottom;
+    Button* create =
+        PaperButton(s, bottom, "selectCreateNewGod", FixedText("newgod.table.create").In(ja),
+                    {110, -440, 0}, {260, 60}, 22);
+    create->onClick = [smc] { smc->OnButtonCreateNewGod(); };
+    smc->createNewGodButton = create->node();
     Layer(table, kSelectLayer);
     table->SetActive(false);
+    message->SetActive(false);
+    bottom->SetActive(false);
+
+    // The created god's name, over the parameter dialog when it is asked for from there.
+    smc->nameInputCtr = BuildNameDialog(s, canvas, gdc, ja);
+    if (parts.view.touch)
+        parts.view.touch->choosingFromTableMode = [smc] { return smc->choosingFromTableMode; };
 
     // The start dialog.
     MessageBoxController* startMb = Dialog(s, canvas, "startDialog", {470, 500});
@@ -507,9 +569,7 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
         }
         backToChooser();
     };
-    level->onOpened = [gdc] {
-        if (gdc->ctc) gdc->ctc->DestroyAllORToChooseFrom();
-    };
+    level->onOpened = [smc] { smc->OnLevelDialogOpened(); };
     level->onStartRoutineBegins = [smc, gdc] {
         if (gdc->ctc) gdc->ctc->DestroyAllORToChooseFrom();
         if (smc->expandingORC) smc->expandingORC->Expandable_BacktoInitial();

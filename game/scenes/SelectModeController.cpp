@@ -1,5 +1,7 @@
 #include "game/scenes/SelectModeController.h"
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
@@ -7,12 +9,15 @@
 #include "engine/services/IDeviceStore.h"
 #include "game/flow/ChooseGameLevelMsgBoxController.h"
 #include "game/flow/LoadCharacterMsgBoxController.h"
+#include "game/flow/NewGodNameInputMBController.h"
 #include "game/flow/SetParametersBoxController.h"
 #include "game/gods/GodData.h"
+#include "game/gods/NewGodFounding.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/TopParameterBoxController.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/scenes/GameStartMsgBoxController.h"
+#include "game/ui/ChangeBGMBoxController.h"
 #include "game/ui/Fader.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
@@ -81,6 +86,7 @@ void SelectModeController::ShowSelectChoices(float wait_sec) {
 
 void SelectModeController::ShowSelectChoices() {
     if (!gdc) return;
+    if (nameInputCtr && nameInputCtr->isOpen()) nameInputCtr->Close();
     // An abandoned attempt at a created god leaves nothing behind.
     if (GodData* newGod = gdc->GetGodData(GOD::NEWGOD_1)) newGod->SetToDead();
     if (gdc->ctc) gdc->ctc->DestroyAllORToChooseFrom();
@@ -104,16 +110,113 @@ void SelectModeController::OpenSetParameterBox(GOD god) {
 }
 
 void SelectModeController::OnButtonSelectFromTable() {
-    choosingFromTableMode = true;
+    StartRoutine(SelectFromTable());
+}
+
+engine::Routine SelectModeController::SelectFromTable() {
+    if (gdc) gdc->ShowLoadingText();
+    co_await engine::NextFixedStep();
+    if (gdc) {
+        // Nobody plays until the created god has its name and parameters.
+        gdc->playerGod = GOD::NONE;
+        gdc->playerGodData = nullptr;
+    }
     if (LoadCharacterMsgBoxController* c = chooser()) c->InstantClose();
     if (gameStartMsgBoxCtr) gameStartMsgBoxCtr->InstantClose();
     Show(selectModeMainChooseUI, false);
     Show(selectModeTableUI, true);
-    Show(tableBackButton, true);
-    if (startNewGodPlacement)
-        startNewGodPlacement();
-    else
-        Log::Info("Choosing a created god's territory from the table");
+    Show(tableBackButton, !NewGamePlus());
+    if (expandingORC) expandingORC->Expandable_BacktoInitial();
+    if (!NewGamePlus()) co_await engine::WaitSeconds(0.5);
+    choosingFromTableMode = true;
+    if (gdc) gdc->HideLoadingText();
+    Log::Info("Choosing a created god's territory from the table");
+    CreateOccupiedRegionsToChooseNewGodFrom();
+}
+
+OccupiedRegionController* SelectModeController::CreateNewORCtoChooseFrom() {
+    ChronologyTableController* ctc = gdc ? gdc->ctc : nullptr;
+    if (!ctc) return nullptr;
+    static const engine::NodeTemplate plain = MakeOccupiedRegionTemplate("ORC");
+    engine::Node* node = scene()->Instantiate(
+        ctc->chooseORCTemplate ? ctc->chooseORCTemplate : plain, ctc->ORToChooseFromParentObj);
+    if (!node) return nullptr;
+    // Off the table until its own geometry places it.
+    node->localPosition = {-15, 0, 0};
+    auto* orc = node->GetBehaviour<OccupiedRegionController>();
+    if (orc) orc->chooseObject = true;
+    return orc;
+}
+
+void SelectModeController::CreateOccupiedRegionsToChooseNewGodFrom() {
+    if (!gdc || !gdc->ctc) return;
+    gdc->ctc->DestroyAllORToChooseFrom();
+    gdc->ctc->UpdateOccupyingGodByYear();
+    for (const BlankRun& run : NewGodFounding::CollectBlankRuns(*gdc)) {
+        OccupiedRegionController* orc = CreateNewORCtoChooseFrom();
+        if (!orc) break;
+        orc->occupingGod = GOD::NONE;
+        orc->occupiedRegionID = run.rid;
+        orc->fromYear = run.fromYear;
+        orc->toYear = run.toYear;
+        orc->Initialize();
+        orc->node()->SetActive(true);
+    }
+}
+
+void SelectModeController::Update(float) {
+    if (!gdc || gdc->currentGameMode != GAME_MODE::SELECT) return;
+    Show(tapAndChooseMessage, choosingFromTableMode);
+    Show(bottomButtons, choosingFromTableMode);
+    if (choosingFromTableMode)
+        Show(createNewGodButton, expandingORC && expandingORC->occupiedRegionID != REGION_ID::NONE);
+}
+
+void SelectModeController::OnButtonCreateNewGod() {
+    if (!choosingFromTableMode || !expandingORC ||
+        expandingORC->occupiedRegionID == REGION_ID::NONE)
+        return;
+    if (gdc) gdc->PlayOKSound();
+    OpenNameInput();
+}
+
+void SelectModeController::OpenNameInput() {
+    if (!nameInputCtr) return;
+    nameInputCtr->onNamed = [this](GodData& gd) { OnNewGodNamed(gd); };
+    nameInputCtr->Open(GOD::NEWGOD_1);
+}
+
+void SelectModeController::OnNewGodNamed(GodData& gd) {
+    // A change of name from the open parameter dialog refreshes it in place.
+    if (SetParametersBoxController* box = parameterBox(); box && box->god == gd.god) {
+        box->ShowNames();
+        return;
+    }
+    OpenSetParameterBox(gd.god);
+}
+
+void SelectModeController::OnLevelDialogOpened() {
+    if (gdc && gdc->ctc) gdc->ctc->DestroyAllORToChooseFrom();
+    GodData* gd = gdc ? gdc->playerGodData : nullptr;
+    if (!gd || gd->god != GOD::NEWGOD_1 || !expandingORC ||
+        expandingORC->occupiedRegionID == REGION_ID::NONE)
+        return;
+    choosingFromTableMode = false;
+    gd->CreateNewORObject(expandingORC->occupiedRegionID, expandingORC->fromYear,
+                          expandingORC->toYear);
+    expandingORC->Expandable_BacktoInitial();
+    // Alive and idle: the new game deals its gold, economy and heart from here.
+    gd->commandInProgress = COMMAND::NONE;
+    if (gdc->ctc) gdc->ctc->UpdateOccupyingGodByYear();
+    gd->UpdateOriginRegion();
+    gd->UpdateFromYear();
+    gd->UpdateRegionAmount();
+    UpdateBGMtoOrigin(*gd, *gdc);
+    gdc->PlayMainBGM();
+    gd->battleBlinking = true;
+    gd->ForceMoveToCenter();
+    Log::Info(fmt::format("{} takes its territory in {} from {} to {}", gd->nameEnglish,
+                          ToName(gd->originRegionID), gd->GetFromYear(), gd->GetToYear()));
 }
 
 void SelectModeController::ShowTableThenLevels() {

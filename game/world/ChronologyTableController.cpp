@@ -77,21 +77,22 @@ void ChronologyTableController::DestroyAllExpandingORs() {
 }
 
 void ChronologyTableController::PlaceExpandable(const OccupiedRegionController& orcChoose,
-                                                int32_t tapped_year, bool range_fixed) {
+                                                int32_t tapped_year, bool range_fixed, GOD owner) {
     Log::Info(fmt::format("Touched Choose Object: {} at year {}", orcChoose.label(), tapped_year));
     if (orcExpandable)
-        orcExpandable->Expandable_SetSizeAndPosition(orcChoose, tapped_year, range_fixed);
+        orcExpandable->Expandable_SetSizeAndPosition(orcChoose, tapped_year, range_fixed, owner);
 }
 
 void ChronologyTableController::ShowExpandableRegion(const OccupiedRegionController& orcChoose,
                                                      int32_t tapped_year) {
-    PlaceExpandable(orcChoose, tapped_year, false);
+    PlaceExpandable(orcChoose, tapped_year, false, gdc ? gdc->playerGod : GOD::NONE);
     if (fixColonizeRegionButtonCtr) fixColonizeRegionButtonCtr->Show();
 }
 
 void ChronologyTableController::ShowCreatedNewGodRegion(const OccupiedRegionController& orcChoose,
                                                         int32_t tapped_year) {
-    PlaceExpandable(orcChoose, tapped_year, true);
+    // The player's own created god: no player's god is set while its territory is chosen.
+    PlaceExpandable(orcChoose, tapped_year, true, GOD::NEWGOD_1);
 }
 
 }  // namespace talvenor::game

@@ -42,7 +42,7 @@ class ChronologyTableController : public engine::Behaviour {
 
   private:
     void PlaceExpandable(const OccupiedRegionController& orcChoose, int32_t tapped_year,
-                         bool range_fixed);
+                         bool range_fixed, GOD owner);
     void DestroyChildren(engine::Node* parent, bool (OccupiedRegionController::*kind)() const);
 };
 

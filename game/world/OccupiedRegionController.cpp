@@ -290,16 +290,16 @@ void OccupiedRegionController::Expandable_BacktoInitial() {
 }
 
 void OccupiedRegionController::Expandable_SetSizeAndPosition(
-    const OccupiedRegionController& orcChoose, int32_t tapped_year, bool range_fixed) {
+    const OccupiedRegionController& orcChoose, int32_t tapped_year, bool range_fixed, GOD owner) {
     const int32_t F = orcChoose.fromYear;
     const int32_t T = orcChoose.toYear;
 
     occupiedRegionID = orcChoose.occupiedRegionID;
     if (gdc) {
-        // The player may have been chosen after this rectangle started (select mode): the range
-        // always belongs to whoever the player is now.
-        if (expandableObject && occupingGod != gdc->playerGod) {
-            occupingGod = gdc->playerGod;
+        // The range belongs to whoever it is placed for: the player's god when colonizing, the
+        // created god while its territory is chosen (no player's god is set then).
+        if (expandableObject && occupingGod != owner) {
+            occupingGod = owner;
             godData = gdc->GetGodData(occupingGod);
             if (godData) {
                 original_color = {godData->color.r, godData->color.g, godData->color.b, kAlpha};

@@ -101,8 +101,9 @@ class OccupiedRegionController : public engine::Behaviour {
     engine::Color GetColor() const;
     void Hide();
     void Expandable_BacktoInitial();
+    // Places the range in `orcChoose` around the tapped year, owned by `owner`.
     void Expandable_SetSizeAndPosition(const OccupiedRegionController& orcChoose,
-                                       int32_t tapped_year, bool range_fixed);
+                                       int32_t tapped_year, bool range_fixed, GOD owner);
 
     // The rectangle's label in logs (also its node's name once initialized).
     const std::string& label() const { return label_; }
