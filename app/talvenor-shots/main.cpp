@@ -35,6 +35,7 @@
 #include "game/mainscene/MainSceneController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/Fader.h"
+#include "game/ui/ForceMove.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
@@ -142,6 +143,19 @@ class Tour {
         pointer_ = at;
     }
     void TapWorld(Vec2 world) { TapScreen(rt_.camera().WorldToScreen(world)); }
+    // Commits text as a keyboard does, or shows an input method's composition.
+    void Type(const std::string& text) {
+        InputSnapshot in = Idle();
+        in.textTyped = text;
+        in.compositionChanged = true;
+        Step(in);
+    }
+    void Compose(const std::string& text) {
+        InputSnapshot in = Idle();
+        in.compositionChanged = true;
+        in.textComposition = text;
+        Step(in);
+    }
 
     // Taps the named element and lets the game answer; a tap that cannot be made is reported
     // and counted, and the tour goes on.
@@ -615,6 +629,58 @@ void EndingTour(Tour& t) {
     t.Shot("newgameplus_others");
 }
 
+// The god the player creates: the table's blank runs, the range, and the name dialog with a
+// Japanese name typed through an input method's composition.
+void NewGodTour(Tour& t) {
+    t.Seconds(9.0);
+    t.Press("titleSkip", 2.5);
+    t.Press("titleStart", 2.0);
+    t.Press("startNewGame", 1.5);
+    t.Press("Choose Box: NEWGOD_1", 0.5);
+    t.Press("chooserChoose", 2.0);
+    // The longest blank run near the middle of the table, brought to the screen and tapped.
+    tg::OccupiedRegionController* best = nullptr;
+    if (engine::Scene* s = t.runtime().activeScene())
+        for (auto* orc : s->FindBehaviours<tg::OccupiedRegionController>())
+            if (orc->IsChooseObject() && !orc->destroying &&
+                (!best || orc->toYear - orc->fromYear > best->toYear - best->fromYear))
+                best = orc;
+    auto* view = t.runtime().activeScene()
+                     ? t.runtime().activeScene()->FindBehaviour<tg::ForceMove>()
+                     : nullptr;
+    if (!best || !view) {
+        std::fprintf(stderr, "talvenor-shots: no blank run to create a god on\n");
+        ++t.failures;
+        return;
+    }
+    const engine::Vec3 before = best->node()->WorldPosition();
+    view->ForceMoveTo(before.x, before.y);
+    t.Seconds(2.0);
+    const engine::Vec3 c = best->node()->WorldPosition();
+    t.TapWorld({c.x, c.y});
+    t.Seconds(1.0);
+    t.Shot("newgod_table");
+    t.Press("selectCreateNewGod", 1.0);
+    t.Type("大和");
+    t.Compose("のくに");
+    t.Seconds(0.5);
+    t.Shot("newgod_name");
+}
+
+// A god the world founds, announced while the player rests.
+void FoundedTour(Tour& t) {
+    tg::GameDataController* gdc = t.gdc();
+    if (!gdc) return;
+    // A fallen god lends its colour and portrait, and leaves its land blank.
+    if (tg::GodData* fallen = gdc->GetGodData(tg::GOD::YAMATAI)) fallen->SetToDead();
+    t.Seconds(0.5);
+    t.PressIfPossible("cmdArrowRight", 0.5);
+    t.Press("cmdRest", 1.0);
+    gdc->secsUntilNewGodAppearance = 0.1f;
+    t.Seconds(1.5);
+    t.Shot("newgod_founded");
+}
+
 // The notice of a god that vanished from history, for a god the table shows.
 void NoticesTour(Tour& t) {
     engine::Scene* s = t.runtime().activeScene();
@@ -669,8 +735,8 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--out", o.out, "Folder for the PNG files")->check(CLI::ExistingDirectory);
     cli.add_option("--tour", o.tour, "Which stops to visit")
-        ->check(CLI::IsMember(
-            {"main", "battle", "retreat", "front", "notices", "spectator", "ending", "all"}));
+        ->check(CLI::IsMember({"main", "battle", "retreat", "front", "notices", "spectator",
+                               "ending", "newgod", "founded", "all"}));
     cli.add_option("--new-game", o.god, "God to play (e.g. ROMAN_REP)")
         ->check([](const std::string& v) -> std::string {
             const auto g = tg::GodFromName(v);
@@ -735,7 +801,7 @@ int main(int argc, char** argv) {
     engine::SeededRandom random(o.seed);
     runtime.Provide<engine::IRandom>(&random);
     app.Attach(runtime);
-    if (o.tour == "front" || o.tour == "ending") {
+    if (o.tour == "front" || o.tour == "ending" || o.tour == "newgod") {
         // A store of its own in a fresh folder: the tour never touches the player's saves.
         const fs::path folder =
             fs::temp_directory_path() / ("talvenor-shots-" + std::to_string(::getpid()));
@@ -758,6 +824,8 @@ int main(int argc, char** argv) {
         if (o.tour == "ending") {
             t.Seconds(3.0);
             EndingTour(t);
+        } else if (o.tour == "newgod") {
+            NewGodTour(t);
         } else {
             FrontTour(t);
         }
@@ -786,6 +854,7 @@ int main(int argc, char** argv) {
     if (o.tour == "battle" || o.tour == "all") BattleTour(t);
     if (o.tour == "retreat" || o.tour == "all") RetreatTour(t);
     if (o.tour == "notices" || o.tour == "all") NoticesTour(t);
+    if (o.tour == "founded") FoundedTour(t);
     if (o.tour == "spectator" || o.tour == "all") SpectatorTour(t, content, o, 101);
 
     if (o.frameStats) {

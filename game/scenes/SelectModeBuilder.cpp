@@ -450,10 +450,11 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
                                     {-190, -440, 0}, {130, 60}, 22);
     smc->tableBackButton = tableBack->node();
     // Choosing the created god's territory: the message at the top, the create button below.
-    Node* message = np::Rect(s, table, "selectTapAndChoose", {0, 392, 0}, {520, 76},
-                             {0.1f, 0.07f, 0.05f, 0.82f}, 20);
+    // Over the top panel, which has nothing to show before anybody plays.
+    Node* message = np::Rect(s, table, "selectTapAndChoose", {0, 412, 0}, {560, 140},
+                             {0.16f, 0.11f, 0.08f, 1.0f}, 20);
     np::Text(s, message, "Label", FixedText("newgod.table.tapAndChoose").In(ja), {0, 0, 0},
-             {20, kCream, TextAlign::Center, true, {500, 0}, 21});
+             {22, kCream, TextAlign::Center, true, {480, 0}, 21});
     smc->tapAndChooseMessage = message;
     Node* bottom = s.CreateNode("selectTableBottom", table);
     smc->bottomButtons = bottom;
