@@ -17,6 +17,7 @@
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
 #include "game/battlescreen/BattleEffects.h"
+#include "game/battlescreen/BattleGround.h"
 #include "game/battlescreen/BattleOthersMsgBoxController.h"
 #include "game/battlescreen/BattleScreenDialogs.h"
 #include "game/battlescreen/BattleScreenView.h"
@@ -114,6 +115,14 @@ void BuildLayerAndView(Builder& B) {
     view->gaugeFullColor = kGaugeFull;
 }
 
+// Light words that stand on the landscape wear a dark rim, so they read on sky, sand or snow.
+void InkRim(Node* text) {
+    if (auto* t = text->ShapeAs<engine::TextShape>()) {
+        t->outline = 2;
+        t->outlineColor = Color::FromRGBA8(43, 27, 16, 230);
+    }
+}
+
 // The field: sky, a horizon and the ground the two gods stand on. It takes every tap, so
 // nothing of the main mode under it reacts.
 void BuildField(Builder& B) {
@@ -122,6 +131,15 @@ void BuildField(Builder& B) {
     field->raycastTarget = true;
     B.Rect(B.layer, "Horizon", {0, B.groundY() + 90, 0}, {W + 200, 6}, kHorizon, 1);
     B.Rect(B.layer, "Ground", {0, B.groundY() - 60, 0}, {W + 200, 300}, kGround, 1);
+    // The landscape over the plain bands, from the top of the screen to the ground's lower
+    // edge, its horizon on the band's; the view picks the picture for each battle.
+    const float top = B.top(), bottom = B.groundY() - 210;
+    Node* ground = B.s.CreateNode("BattleGround", B.layer);
+    ground->localPosition = {0, (top + bottom) / 2, 0};
+    ground->shape =
+        engine::ImageShape{BattleGroundImage(BattleGround::RIVER_VALLEY), {W + 200, top - bottom}};
+    ground->order = 1;
+    B.view->ground = ground;
 }
 
 constexpr float kTopBoxHeight = 262;
@@ -178,10 +196,10 @@ void BuildShares(Builder& B) {
     BattleScreenView* view = B.view;
     Node* layer = B.layer;
     const float shareY = B.top() - kTopBoxHeight - 52;
-    B.Text(
+    InkRim(B.Text(
         layer, "BattleRegionLabel",
         B.L(FixedText("battlescreen.battleRegion").ja, FixedText("battlescreen.battleRegion").en),
-        {0, shareY + 34, 0}, 17, kPanelText);
+        {0, shareY + 34, 0}, 17, kPanelText));
     auto shareBox = [&](const std::string& name, float x, Color frame) {
         Node* f = B.Rect(layer, name + "Frame", {x, shareY, 0}, {124, 46}, frame, 3);
         B.Rect(f, "Inside", {0, 0, 0}, {116, 38}, kPanelDark, 4);
@@ -233,6 +251,7 @@ void BuildGods(Builder& B) {
             B.Text(back, "Ready",
                    B.L(FixedText("battlescreen.turn").ja, FixedText("battlescreen.turn").en),
                    {0, 24, 0}, 18, kGaugeFull, TextAlign::Center, true);
+        InkRim(side.gaugeFull);
         side.gaugeFull->SetActive(false);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/battle/BattleDamage.h"
 #include "game/battle/BattleTopParameterBoxController.h"
 #include "game/battle/TimeGaugeController.h"
+#include "game/battlescreen/BattleGround.h"
 #include "game/battlescreen/CharacterSpritesController.h"
 #include "game/gods/GodData.h"
 #include "game/items/ItemData.h"
@@ -79,6 +80,9 @@ void BattleScreenView::Draw() {
                                        ? FixedText("battlescreen.topBox.chronicalOffense")
                                        : FixedText("battlescreen.topBox.territorialOffense");
     SetText(offenseLabel, offense.In(gdc->inJapanese));
+    if (ground && playerBC->invadedGD)
+        if (auto* image = ground->ShapeAs<engine::ImageShape>())
+            image->image = BattleGroundImage(BattleGroundOf(playerBC->invadedGD->originRegionID));
     DrawSide(0);
     DrawSide(1);
     SetText(blankShare, std::to_string(playerBC->blankRegionAmount));

@@ -62,6 +62,8 @@ class BattleScreenView : public engine::Behaviour {
     CharacterSpritesController* sprites = nullptr;
 
     engine::Node* titleText = nullptr;
+    // The landscape, the defender's home ground (BattleGroundOf its origin column).
+    engine::Node* ground = nullptr;
     engine::Node* offenseLabel = nullptr;
     engine::Node* blankShare = nullptr;
     engine::Node* logText = nullptr;

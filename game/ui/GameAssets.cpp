@@ -95,6 +95,9 @@ engine::AssetCatalog GameAssetCatalog(std::filesystem::path dir) {
     for (const auto& p : kEffects)
         picture(std::string("fx/") + p.name, std::string("fx/") + p.name + ".png", p.width,
                 p.height);
+    // The battle grounds cover the field from the screen's top to the ground's lower edge.
+    for (const char* ground : {"steppe", "desert", "river", "mountains", "coast", "forest"})
+        picture(std::string("bg/") + ground, std::string("bg/") + ground + ".png", 740, 742);
     for (int size : kAppIconSizes) {
         const std::string stem = "talvenor_" + std::to_string(size);
         picture("app/" + stem, "app/" + stem + ".png", size, size);

@@ -141,9 +141,12 @@ TEST(Assets, PicturesArePngWithAlphaAtTheirSize) {
         ASSERT_EQ(0, std::memcmp(d.data() + 12, "IHDR", 4));
         EXPECT_EQ(e.width, static_cast<int>(Be32(&d[16])));
         EXPECT_EQ(e.height, static_cast<int>(Be32(&d[20])));
-        // Figures and icons stand on whatever is behind them; full-frame papers may be opaque RGB.
-        const bool cutOut =
-            e.name.rfind("ui/", 0) != 0 || e.name.find("paper") == std::string::npos;
+        // Figures and icons stand on whatever is behind them; full-frame papers and battle
+        // grounds may be opaque RGB.
+        const bool fullFrame =
+            (e.name.rfind("ui/", 0) == 0 && e.name.find("paper") != std::string::npos) ||
+            e.name.rfind("bg/", 0) == 0;
+        const bool cutOut = !fullFrame;
         if (cutOut)
             EXPECT_EQ(6, d[25])
                 << "colour type should be RGBA so transparent parts stay transparent";

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/Node.h"
 #include "engine/services/ITextLayout.h"
@@ -14,6 +16,7 @@
 #include "game/battle/BattleEndMsgBox.h"
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
+#include "game/battlescreen/BattleGround.h"
 #include "game/battlescreen/BattleScreenDialogs.h"
 #include "game/items/ItemList.h"
 #include "game/ui/MessageBoxController.h"
@@ -219,6 +222,49 @@ class InvadedBattleScreenTest : public BattleScreenTest {
         return false;
     }
 };
+
+// The landscape is the defender's home ground: the player's own when invaded, the enemy's when
+// the player invades.
+TEST_F(InvadedBattleScreenTest, TheGroundIsTheDefendersHomeGround) {
+    ASSERT_TRUE(StartInvadedBattle());
+    auto* ground = h.Find("BattleGround")->ShapeAs<talvenor::engine::ImageShape>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->image, tg::BattleGroundImage(tg::BattleGroundOf(p->originRegionID)));
+    // Another defender's column gives another picture at the next drawing.
+    const tg::REGION_ID home = p->originRegionID;
+    p->originRegionID = tg::BattleGroundOf(home) == tg::BattleGround::DESERT
+                            ? tg::REGION_ID::JAPAN_EAST
+                            : tg::REGION_ID::EGYPT;
+    h.Frames(2);
+    EXPECT_EQ(ground->image, tg::BattleGroundImage(tg::BattleGroundOf(p->originRegionID)));
+    EXPECT_NE(ground->image, tg::BattleGroundImage(tg::BattleGroundOf(home)));
+    p->originRegionID = home;
+}
+
+TEST(BattleGround, EachColumnHasTheLandscapeOfItsLand) {
+    using G = tg::BattleGround;
+    using R = tg::REGION_ID;
+    const std::pair<R, G> anchors[] = {
+        {R::EGYPT, G::DESERT},
+        {R::PERSIAN_PLATEAU, G::DESERT},
+        {R::MANCHURIA, G::STEPPE},
+        {R::MESOPOTAMIA, G::RIVER_VALLEY},
+        {R::NORTH_CHINA_CTR, G::RIVER_VALLEY},
+        {R::ANATOLIA_EAST, G::MOUNTAINS},
+        {R::SOUTH_CHINA_WEST, G::MOUNTAINS},
+        {R::GREECE, G::COAST},
+        {R::JAPAN_WEST, G::COAST},
+        {R::FRANCE_EAST, G::FOREST},
+    };
+    for (const auto& [column, ground] : anchors)
+        EXPECT_EQ(tg::BattleGroundOf(column), ground) << tg::ToName(column);
+    // All six are in use, each with a picture of its own.
+    std::set<std::string> used;
+    for (tg::REGION_ID column : tg::kRegionIdOrderList)
+        used.insert(tg::BattleGroundImage(tg::BattleGroundOf(column)));
+    EXPECT_EQ(used, (std::set<std::string>{"bg/steppe", "bg/desert", "bg/river", "bg/mountains",
+                                           "bg/coast", "bg/forest"}));
+}
 
 TEST_F(InvadedBattleScreenTest, AnInvadedPlayerRetreatsThroughTheDialog) {
     ASSERT_TRUE(StartInvadedBattle());

@@ -346,10 +346,31 @@ void Headgear(S& s, const GodLook& g) {
     }
 }
 
+// The profile: the nose and the jaw of the head's outline, so that two gods of one people and
+// one dress are still two faces.
+std::string HeadPath(const GodLook& g) {
+    std::string path = kHeadPath;
+    auto swap = [&path](const std::string& from, const std::string& to) {
+        const auto at = path.find(from);
+        if (at != std::string::npos) path.replace(at, from.size(), to);
+    };
+    const std::string nose = g.Get("nose", "straight"), jaw = g.Get("jaw", "round");
+    const std::string kNose = "L 36,-10 C 38,-6 44,0 46,6 C 46,9 42,10 38,10";
+    if (nose == "aquiline") swap(kNose, "L 37,-12 C 43,-9 49,-1 47,8 C 46,11 41,11 38,10");
+    if (nose == "snub") swap(kNose, "L 35,-8 C 36,-4 40,1 42,5 C 42,8 40,9 37,10");
+    if (nose == "greek") swap(kNose, "L 37,-14 C 40,-7 45,1 46,6 C 46,9 42,10 38,10");
+    if (nose == "broad") swap(kNose, "L 36,-8 C 39,-4 45,2 46,7 C 46,11 41,12 37,11");
+    const std::string kJaw = "C 36,32 32,38 24,40 C 14,42 6,40 0,38";
+    if (jaw == "heavy") swap(kJaw, "C 38,34 35,43 24,46 C 14,48 6,44 0,40");
+    if (jaw == "narrow") swap(kJaw, "C 34,30 28,36 21,38 C 14,40 6,39 0,37");
+    if (jaw == "long") swap(kJaw, "C 36,36 32,44 24,46 C 14,48 6,45 0,42");
+    return path;
+}
+
 // The head alone, in head units.
 void Head(S& s, const GodLook& g) {
     HairBack(s, g);
-    s.Path(kHeadPath, g.Get("skin", "#d9a77e"));
+    s.Path(HeadPath(g), g.Get("skin", "#d9a77e"));
     // A wash of shadow down the back of the head and under the jaw.
     s.Path("M -34,-10 C -32,10 -26,30 -20,50 L -10,50 C -18,30 -22,10 -22,-10 Z", kInk, 0,
            " opacity=\"0.08\"");
@@ -361,6 +382,11 @@ void Head(S& s, const GodLook& g) {
     s.Line("M 38,10 C 36,8 34,8 33,9", kInk, 1.2);
     s.Line("M 31,21 L 37,20.5", kInk, 1.5);
     if (g.Get("paint") != "none") s.Line("M 20,4 L 30,4 M 21,8 L 29,8", g.Get("paint"), 1.8);
+    if (g.Get("age") == "old")  // a furrowed brow, a line from nose to mouth, a pouch under the eye
+        s.Line(
+            "M 4,-36 Q 15,-39 27,-34 M 8,-30 Q 16,-32 24,-29 M 30,12 Q 28,18 30,24 "
+            "M 20,-1 Q 25,2 30,-1",
+            kInk, 1.3, " opacity=\"0.6\"");
     Beard(s, g);
     HairFront(s, g);
     Headgear(s, g);
@@ -612,11 +638,25 @@ void Weapon(S& s, const GodLook& g, bool action) {
 
 struct Pose {
     std::string backLeg, frontLeg, backFoot, frontFoot;
-    std::string frontArm, backArm;
+    std::string backShin, frontShin;  // where boots are drawn
+    std::string frontArm, upperArm, backArm;
     double handX, handY, weaponAngle;
+    double backHandX, backHandY;  // the free hand, when no shield hides it
     double shieldX, shieldY;
     std::string cloak;
 };
+
+// A foot planted with its ankle at (x, y), toes forward.
+std::string BackFoot(double x, double y) {
+    return "M " + F(x - 14) + "," + F(y + 16) + " C " + F(x - 14) + "," + F(y + 4) + " " +
+           F(x + 6) + "," + F(y) + " " + F(x + 14) + "," + F(y + 6) + " L " + F(x + 18) + "," +
+           F(y + 18) + " Z";
+}
+std::string FrontFoot(double x, double y) {
+    return "M " + F(x - 8) + "," + F(y + 16) + " C " + F(x - 8) + "," + F(y + 4) + " " + F(x + 12) +
+           "," + F(y + 2) + " " + F(x + 20) + "," + F(y + 8) + " L " + F(x + 26) + "," + F(y + 18) +
+           " L " + F(x - 8) + "," + F(y + 18) + " Z";
+}
 
 Pose StandPose() {
     Pose p;
@@ -624,32 +664,107 @@ Pose StandPose() {
     p.frontLeg = "M 136,318 L 138,400 L 140,476";
     p.backFoot = "M 102,490 C 100,478 118,474 126,480 L 130,490 Z";
     p.frontFoot = "M 132,490 C 132,478 152,476 160,482 L 166,492 L 132,492 Z";
+    p.backShin = "M 112,410 L 112,472";
+    p.frontShin = "M 138,410 L 140,472";
     p.frontArm = "M 146,152 L 162,206 L 178,232";
+    p.upperArm = "M 146,152 L 160,202";
     p.backArm = "M 102,152 L 90,204 L 92,228";
     p.handX = 180;
     p.handY = 234;
     p.weaponAngle = 0;
+    p.backHandX = 92;
+    p.backHandY = 230;
     p.shieldX = 80;
     p.shieldY = 236;
     p.cloak = "M 98,140 C 80,170 64,260 58,384 C 72,396 92,390 102,372 L 106,200 Z";
     return p;
 }
 
-Pose ActionPose() {
+// The fighting figure. `pose` picks how a god fights, so two gods of one people stand apart on
+// the battle screen: `lunge` (the blade swung up and forward), `overhead` (raised for a
+// downward cut), `guard` (held level before a planted stance), `thrust` (a long forward stab).
+Pose ActionPose(const GodLook& g) {
     Pose p;
     p.backLeg = "M 112,318 L 96,398 L 80,470";
     p.frontLeg = "M 138,316 L 166,384 L 168,470";
     p.backFoot = "M 66,486 C 66,474 86,470 94,476 L 98,488 Z";
     p.frontFoot = "M 160,486 C 160,474 180,472 188,478 L 194,488 L 160,488 Z";
+    p.backShin = "M 96,398 L 82,466";
+    p.frontShin = "M 166,392 L 168,466";
     p.frontArm = "M 146,152 L 170,128 L 186,102";
+    p.upperArm = "M 146,152 L 170,128";
     p.backArm = "M 104,152 L 130,196 L 150,214";
     p.handX = 188;
     p.handY = 100;
     p.weaponAngle = 48;
+    p.backHandX = 150;
+    p.backHandY = 214;
     p.shieldX = 150;
     p.shieldY = 236;
     p.cloak = "M 98,140 C 70,160 34,214 16,296 C 44,306 74,286 100,250 Z";
+    const std::string pose = g.Get("pose", "lunge");
+    auto legs = [&p](double bx, double by, double bax, double bay, double fx, double fy, double fax,
+                     double fay) {
+        p.backLeg = "M 112,318 L " + F(bx) + "," + F(by) + " L " + F(bax) + "," + F(bay);
+        p.frontLeg = "M 138,316 L " + F(fx) + "," + F(fy) + " L " + F(fax) + "," + F(fay);
+        p.backShin = "M " + F(bx) + "," + F(by) + " L " + F(bax) + "," + F(bay - 4);
+        p.frontShin = "M " + F(fx) + "," + F(fy) + " L " + F(fax) + "," + F(fay - 4);
+        p.backFoot = BackFoot(bax, bay);
+        p.frontFoot = FrontFoot(fax, fay);
+    };
+    if (pose == "overhead") {
+        legs(104, 400, 96, 472, 156, 396, 162, 472);
+        p.frontArm = "M 146,152 L 156,106 L 152,64";
+        p.upperArm = "M 146,152 L 156,106";
+        p.handX = 152;
+        p.handY = 62;
+        p.weaponAngle = -30;
+        p.backArm = "M 104,152 L 116,196 L 138,212";
+        p.backHandX = 138;
+        p.backHandY = 214;
+        p.shieldX = 138;
+        p.shieldY = 232;
+    } else if (pose == "guard") {
+        legs(98, 398, 86, 472, 162, 392, 172, 472);
+        p.frontArm = "M 146,152 L 172,188 L 204,186";
+        p.upperArm = "M 146,152 L 172,188";
+        p.handX = 206;
+        p.handY = 186;
+        p.weaponAngle = 68;
+        p.backArm = "M 104,152 L 96,198 L 114,222";
+        p.backHandX = 114;
+        p.backHandY = 224;
+        p.shieldX = 160;
+        p.shieldY = 230;
+        p.cloak = "M 98,140 C 80,170 60,250 50,360 C 66,370 86,360 100,340 L 106,200 Z";
+    } else if (pose == "thrust") {
+        legs(84, 394, 60, 464, 182, 380, 192, 466);
+        p.frontArm = "M 146,152 L 186,162 L 224,162";
+        p.upperArm = "M 146,152 L 186,162";
+        p.handX = 226;
+        p.handY = 162;
+        p.weaponAngle = 92;
+        p.backArm = "M 104,152 L 84,184 L 64,196";
+        p.backHandX = 62;
+        p.backHandY = 198;
+        p.shieldX = 92;
+        p.shieldY = 226;
+    }
     return p;
+}
+
+// Body types scale the figure about its feet; the head keeps its size and rides on the neck.
+struct Build {
+    double sx = 1, sy = 1, head = 1;
+};
+Build BuildOf(const GodLook& g) {
+    const std::string b = g.Get("build", "average");
+    if (b == "slender") return {0.88, 1.02, 0.97};
+    if (b == "stout") return {1.18, 0.94, 1.05};
+    if (b == "broad") return {1.12, 1.0, 1.0};
+    if (b == "tall") return {0.95, 1.06, 0.98};
+    if (b == "small") return {0.94, 0.9, 0.97};
+    return {};
 }
 
 bool LongSleeves(const std::string& armor) {
@@ -658,7 +773,7 @@ bool LongSleeves(const std::string& armor) {
 }
 
 void Body(S& s, const GodLook& g, bool action) {
-    const Pose p = action ? ActionPose() : StandPose();
+    const Pose p = action ? ActionPose(g) : StandPose();
     const std::string skin = g.Get("skin", "#d9a77e");
     const std::string garment = g.Get("garment", "#8c2a1e");
     const std::string accent = g.Get("accent", "#c9a13b");
@@ -683,8 +798,8 @@ void Body(S& s, const GodLook& g, bool action) {
     s.Limb(p.frontLeg, legs, 21);
     if (lower == "trousers" || g.Get("boots") != "none") {
         const std::string boots = g.Get("boots", feet);
-        s.Limb(action ? "M 96,398 L 82,466" : "M 112,410 L 112,472", boots, 22);
-        s.Limb(action ? "M 166,392 L 168,466" : "M 138,410 L 140,472", boots, 22);
+        s.Limb(p.backShin, boots, 22);
+        s.Limb(p.frontShin, boots, 22);
     }
     s.Path(p.backFoot, feet, 2);
     s.Path(p.frontFoot, feet, 2);
@@ -798,7 +913,7 @@ void Body(S& s, const GodLook& g, bool action) {
     s.Path("M 100,238 L 150,238 L 150,250 L 100,250 Z", g.Get("belt", accent), 1.6);
     // Front arm.
     s.Limb(p.frontArm, skin, 15);
-    const std::string upper = action ? "M 146,152 L 170,128" : "M 146,152 L 160,202";
+    const std::string upper = p.upperArm;
     const std::string whole = p.frontArm;
     if (longSleeve)
         s.Limb(whole, sleeve, 17);
@@ -825,7 +940,7 @@ void Body(S& s, const GodLook& g, bool action) {
         Shield(s, g);
         s.Close();
     } else {
-        s.Circle(action ? 150 : 92, action ? 214 : 230, 7.5, skin, 2);
+        s.Circle(p.backHandX, p.backHandY, 7.5, skin, 2);
     }
 }
 
@@ -842,13 +957,18 @@ std::string Defs() {
 
 // The whole standing or fighting figure in the 256 x 512 frame.
 void Figure(S& s, const GodLook& g, bool action) {
+    const Build b = BuildOf(g);
+    const std::string head = "translate(" + F(128 + (124 - 128) * b.sx) + "," +
+                             F(490 + (100 - 490) * b.sy) + ") scale(" + F(0.64 * b.head) + ")";
     if (g.Get("halo") != "none") {
-        s.Open("translate(124,100) scale(0.64)");
+        s.Open(head);
         Halo(s, g);
         s.Close();
     }
+    s.Open("translate(128,490) scale(" + F(b.sx) + "," + F(b.sy) + ") translate(-128,-490)");
     Body(s, g, action);
-    s.Open("translate(124,100) scale(0.64)");
+    s.Close();
+    s.Open(head);
     const double bodyMul = s.mul;
     s.mul = bodyMul * 1.3;
     Head(s, g);

@@ -2,6 +2,7 @@
 // the contact sheet of the rasterized pictures.
 //   talvenor-artgen gods GODS.txt OUTDIR                 face_X.svg, full_X.svg, sprite_X.svg per
 //   god talvenor-artgen contact-sheet GODS.txt ASSETDIR OUT.svg
+//   talvenor-artgen grounds-sheet ASSETDIR OUT.svg       the battle grounds, for docs/
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -105,6 +106,25 @@ std::string ContactSheet(const std::vector<GodLook>& gods, const fs::path& asset
     return s.str();
 }
 
+// The six battle grounds side by side, each under its name.
+std::string GroundsSheet(const fs::path& assets) {
+    const char* grounds[] = {"steppe", "desert", "river", "mountains", "coast", "forest"};
+    std::ostringstream s;
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1150\" height=\"860\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"#efe3c8\"/>\n"
+      << "<text x=\"20\" y=\"38\" font-family=\"serif\" font-size=\"26\" fill=\"#2b1b10\">"
+         "Talvenor: battle grounds (chosen from the defender's origin column)</text>\n";
+    for (int i = 0; i < 6; ++i) {
+        const int x = 15 + (i % 3) * 378, y = 80 + (i / 3) * 390;
+        s << "<text x=\"" << x + 4 << "\" y=\"" << y - 8
+          << "\" font-family=\"sans-serif\" font-size=\"18\" fill=\"#2b1b10\">" << grounds[i]
+          << "</text>\n";
+        s << Image(assets / "bg" / (std::string(grounds[i]) + ".png"), x, y, 370, 371);
+    }
+    s << "</svg>\n";
+    return s.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,13 +140,17 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
+        if (cmd == "grounds-sheet" && argc == 4) {
+            WriteIfChanged(argv[3], GroundsSheet(argv[2]));
+            return 0;
+        }
         if (cmd == "contact-sheet" && argc == 5) {
             const auto gods = ReadGodLooks(argv[2]);
             WriteIfChanged(argv[4], ContactSheet(gods, argv[3]));
             return 0;
         }
         std::cerr << "usage: talvenor-artgen gods GODS.txt OUTDIR | contact-sheet GODS.txt "
-                     "ASSETDIR OUT.svg\n";
+                     "ASSETDIR OUT.svg | grounds-sheet ASSETDIR OUT.svg\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "talvenor-artgen: " << e.what() << "\n";
