@@ -682,6 +682,26 @@ void FoundedTour(Tour& t) {
 }
 
 // The notice of a god that vanished from history, for a god the table shows.
+// The first-time hints over a new game and the rules pages from the others menu.
+void HelpTour(Tour& t) {
+    for (int i = 0; i < 300 && !t.Pressable("hintWELCOMEOK"); ++i) t.Frames(1);
+    t.Seconds(0.8);  // the frame comes half a second after the hint
+    t.Shot("help_welcome");
+    t.Press("hintWELCOMEOK", 0.2);
+    for (int i = 0; i < 120 && !t.Pressable("hintCHRN_TABLEOK"); ++i) t.Frames(1);
+    t.Seconds(0.8);
+    t.Shot("help_table");
+    t.Press("hintCHRN_TABLEOK", 1.0);
+    t.PressIfPossible("cmdArrowRight", 0.6);
+    t.Press("cmdOthers");
+    t.Press("othersHowToPlay");
+    t.Press("howToPlayCommands");
+    t.Shot("help_howtoplay");
+    t.Press("howToPlayBattle");
+    t.Shot("help_howtobattle");
+    t.Press("howToPlayOK");
+}
+
 void NoticesTour(Tour& t) {
     engine::Scene* s = t.runtime().activeScene();
     auto* dead = s ? s->FindBehaviour<tg::GodDeadMsgBoxController>() : nullptr;
@@ -736,7 +756,7 @@ int main(int argc, char** argv) {
     cli.add_option("--out", o.out, "Folder for the PNG files")->check(CLI::ExistingDirectory);
     cli.add_option("--tour", o.tour, "Which stops to visit")
         ->check(CLI::IsMember({"main", "battle", "retreat", "front", "notices", "spectator",
-                               "ending", "newgod", "founded", "all"}));
+                               "ending", "newgod", "founded", "help", "all"}));
     cli.add_option("--new-game", o.god, "God to play (e.g. ROMAN_REP)")
         ->check([](const std::string& v) -> std::string {
             const auto g = tg::GodFromName(v);
@@ -839,7 +859,7 @@ int main(int argc, char** argv) {
     tg::MainSceneStart quick;
     quick.newGameGod = *tg::GodFromName(o.god);
     tg::GameSceneHooks hooks;
-    hooks.tutorials = false;
+    hooks.tutorials = o.tour == "help";
     tg::RegisterGameScenes(runtime, content, o.lang == "ja", quick, hooks);
     runtime.LoadScene(tg::kMainScene);
 
@@ -855,6 +875,7 @@ int main(int argc, char** argv) {
     if (o.tour == "retreat" || o.tour == "all") RetreatTour(t);
     if (o.tour == "notices" || o.tour == "all") NoticesTour(t);
     if (o.tour == "founded") FoundedTour(t);
+    if (o.tour == "help") HelpTour(t);
     if (o.tour == "spectator" || o.tour == "all") SpectatorTour(t, content, o, 101);
 
     if (o.frameStats) {

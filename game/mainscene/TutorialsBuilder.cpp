@@ -84,15 +84,15 @@ std::vector<FrameSpec> Sides(const char* left, const char* right, Vec2 size) {
 
 std::vector<HintSpec> Hints() {
     return {
-        {TUTORIAL::WELCOME, TUTORIAL_POS::MIDDLE, 560, {{"topParameterBox", {534, 132}}}},
-        {TUTORIAL::CHRN_TABLE, TUTORIAL_POS::BOTTOM, 400, {{"", {528, 600}, {0, 84, 0}}}},
+        {TUTORIAL::WELCOME, TUTORIAL_POS::MIDDLE, 610, {{"topParameterBox", {534, 132}}}},
+        {TUTORIAL::CHRN_TABLE, TUTORIAL_POS::BOTTOM, 430, {{"", {528, 600}, {0, 84, 0}}}},
         {TUTORIAL::DEVELOP_DONE, TUTORIAL_POS::MIDDLE, 420, {TopValue(2), TopValue(0)}},
         {TUTORIAL::HEART_ICR_DONE, TUTORIAL_POS::MIDDLE, 440, {TopValue(4)}},
         {TUTORIAL::SWORD, TUTORIAL_POS::MIDDLE, 440, {TopValue(9)}},
         {TUTORIAL::ENH_STONE, TUTORIAL_POS::MIDDLE, 330, {TopValue(1)}},
         {TUTORIAL::BATTLE_ATTACK, TUTORIAL_POS::MIDDLE, 400,
          Sides("BattleTopBox/God1Offense", "BattleTopBox/God2Offense", {150, 32})},
-        {TUTORIAL::BATTLE_EQUIP, TUTORIAL_POS::TOP, 300, {}},
+        {TUTORIAL::BATTLE_EQUIP, TUTORIAL_POS::TOP, 340, {}},
         {TUTORIAL::BATTLE_INVADING,
          TUTORIAL_POS::MIDDLE,
          440,

@@ -72,12 +72,12 @@ namespace {
 
 constexpr float kWidth = 520;
 constexpr float kHeight = 900;
-constexpr float kPageTop = 246;
+constexpr float kPageTop = 250;
 // The page's text starts under its title and ends above the close button.
-constexpr float kBodyTop = 206;
-constexpr float kBodyBottom = -372;
+constexpr float kBodyTop = 230;
+constexpr float kBodyBottom = -352;
 constexpr float kBodyWidth = 480;
-constexpr float kBodyFont = 19;
+constexpr float kBodyFont = 18;
 
 struct TopicLook {
     const char* key;
@@ -111,17 +111,17 @@ HowToPlayController* BuildHowToPlay(engine::Scene& scene, Node* canvas, bool inJ
         {"godParameters",
          "howToPlayGodParameters",
          &HowToPlayController::OnButtonGodParameters,
-         {-166, 352, 0}},
-        {"swords", "howToPlaySwords", &HowToPlayController::OnButtonSwords, {0, 352, 0}},
+         {-166, 362, 0}},
+        {"swords", "howToPlaySwords", &HowToPlayController::OnButtonSwords, {0, 362, 0}},
         {"commands",
          "howToPlayCommands",
          &HowToPlayController::OnButtonAdminCommands,
-         {166, 352, 0}},
+         {166, 362, 0}},
         {"battleCommands",
          "howToPlayBattle",
          &HowToPlayController::OnButtonBattleCommands,
-         {-84, 290, 0}},
-        {"others", "howToPlayOthers", &HowToPlayController::OnButtonOthers, {84, 290, 0}},
+         {-84, 302, 0}},
+        {"others", "howToPlayOthers", &HowToPlayController::OnButtonOthers, {84, 302, 0}},
     };
     for (int i = 0; i < HowToPlayController::kTopicCount; ++i) {
         const TopicLook& t = topics[i];
