@@ -12,6 +12,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -39,19 +40,18 @@ void BattleStartedMsgBoxController::Open(GodData& invading_gd, GodData& invaded_
     BattleFieldLink::ShowBattlingIcon(invading_gd, invaded_gd);
     if (BattleController* bc = ControllerFor(invadingGD, invadedGD)) bc->battling = true;
 
-    msgJPN = invading_gd.nameJapanese + "が" + invaded_gd.nameJapanese +
-             (terr_battle ? "に領土戦を挑みました!" : "に年代戦を挑みました!");
-    msgENG = invading_gd.nameEnglish +
-             (terr_battle ? " challenged a territorial battle to "
-                          : " challenged a chronological battle to ") +
-             invaded_gd.nameEnglish + "!";
+    const std::string_view announce =
+        terr_battle ? "battle.announce.territorial" : "battle.announce.chronical";
+    msgJPN = FormatText(announce, true, invading_gd.nameJapanese, invaded_gd.nameJapanese);
+    msgENG = FormatText(announce, false, invading_gd.nameEnglish, invaded_gd.nameEnglish);
     isOpen = true;
     if (gdc)
         if (auto* sfx = dynamic_cast<SoundEffectsController*>(gdc->soundEffectsCtr))
             sfx->PlayInvadingSound();
     if (mBoxCtr) {
-        mBoxCtr->setTitleText(terr_battle ? "領土戦" : "年代戦",
-                              terr_battle ? "Territorial Battle" : "Chronical Battle");
+        const BilingualText& title = terr_battle ? FixedText("battle.title.territorial")
+                                                 : FixedText("battle.title.chronical");
+        mBoxCtr->setTitleText(title.ja, title.en);
         mBoxCtr->setMessageText(msgJPN, msgENG);
         // Reopened while still shrinking from the last announcement: it grows again from here.
         mBoxCtr->closing = false;

@@ -9,6 +9,7 @@
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceMsgBoxController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -27,23 +28,19 @@ void EnhanceAmountFrameController::Initialize() {
     valueDelta = 0;
     valueNow = CurrentValue();
     const GodData* p = Player();
-    std::string jp, en;
+    std::string_view title = "items.frame.unknown";
     switch (parameter) {
         case PARAMETER::TERR_OFN:
-            jp = "領土戦闘力（最大";
-            en = "Territorial Offense (Max ";
+            title = "items.frame.territorialOffense";
             break;
         case PARAMETER::CHRN_OFN:
-            jp = "年代戦闘力（最大";
-            en = "Chronical Offense (Max ";
+            title = "items.frame.chronicalOffense";
             break;
         case PARAMETER::INTELLECT:
-            jp = "知力（最大";
-            en = "Intellect (Max ";
+            title = "items.frame.intellect";
             break;
         case PARAMETER::SPEED:
-            jp = "スピード（最大";
-            en = "Speed (Max";
+            title = "items.frame.speed";
             break;
         default:
             break;
@@ -51,8 +48,7 @@ void EnhanceAmountFrameController::Initialize() {
     maxValue = p ? commands::ParameterMax(*p, parameter) : 0;
     const bool japanese = dp::InJapanese(gdc);
     if (textTitle != nullptr) {
-        dp::SetText(textTitle, japanese ? jp + std::to_string(maxValue) + "）"
-                                        : en + std::to_string(maxValue) + ")");
+        dp::SetText(textTitle, FormatText(title, japanese, maxValue));
         // The English titles are longer; they are drawn smaller to stay on one line.
         textTitle->localScale = japanese ? engine::Vec2{1, 1} : engine::Vec2{0.8f, 0.8f};
     }

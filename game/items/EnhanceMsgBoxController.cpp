@@ -180,13 +180,14 @@ EnhanceMsgBoxController* BuildEnhanceMsgBox(engine::Scene& s, Node* parent) {
 
     // Gold and stones: now, to consume, after.
     const float colX[] = {-40, 80, 190};
-    const char* headJp[] = {"現在", "消費", "強化後"};
-    const char* headEn[] = {"Now", "Use", "After"};
+    const BilingualText* heads[] = {&FixedText("items.enhanceHead.now"),
+                                    &FixedText("items.enhanceHead.use"),
+                                    &FixedText("items.enhanceHead.after")};
     for (int i = 0; i < 3; ++i)
         dp::Bilingual(s,
                       dp::Text(s, panel, std::string("enhHead") + std::to_string(i),
                                {colX[i], -160}, 22, {110, 0}, engine::TextAlign::Center, true),
-                      headJp[i], headEn[i]);
+                      heads[i]->ja, heads[i]->en);
     Node* goldIcon = dp::Picture(s, panel, "GoldIcon", {-214, -208}, "icon/gold", {40, 40});
     (void)goldIcon;
     dp::Bilingual(s, dp::Text(s, panel, "GoldLabel", {-150, -208}, 24, {90, 0}),

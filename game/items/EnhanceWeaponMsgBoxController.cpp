@@ -49,28 +49,21 @@ void EnhanceWeaponMsgBoxController::SetUpButton(engine::Button* button, Node* te
     const int32_t cost = ItemData::GetGoldNeededToEnhance(grade);
     if (cost == -1) {
         button->interactable = false;
-        const char* jp = c == COMMAND::ENH_WPN_OFN   ? "攻撃力は最大です"
-                         : c == COMMAND::ENH_WPN_DEF ? "防御力は最大です"
-                                                     : "技は最大です";
-        const char* en = c == COMMAND::ENH_WPN_OFN   ? "Maximum Offense"
-                         : c == COMMAND::ENH_WPN_DEF ? "Maximum Defense"
-                                                     : "Maximum Trick";
-        dp::SetText(text, japanese ? jp : en);
+        const BilingualText& atMaximum =
+            c == COMMAND::ENH_WPN_OFN   ? FixedText("items.sword.maxOffense")
+            : c == COMMAND::ENH_WPN_DEF ? FixedText("items.sword.maxDefense")
+                                        : FixedText("items.sword.maxTrick");
+        dp::SetText(text, atMaximum.In(japanese));
         return;
     }
     button->interactable =
         p != nullptr && itemData != nullptr && commands::QuoteEnhanceSword(*p, *itemData, c).ok();
     const std::string bracket =
         " (" + GradeLetter(grade) + "→" + GradeLetter(ItemData::GetNextHighGrade(grade)) + ")";
-    const char* jp = c == COMMAND::ENH_WPN_OFN   ? "攻撃力を強化"
-                     : c == COMMAND::ENH_WPN_DEF ? "防御力を強化"
-                                                 : "技を強化";
-    const char* en = c == COMMAND::ENH_WPN_OFN   ? "Enhance offense"
-                     : c == COMMAND::ENH_WPN_DEF ? "Enhance defense"
-                                                 : "Enhance trick";
-    const std::string costText = std::to_string(cost);
-    dp::SetText(text, japanese ? jp + bracket + "\n【金" + costText + "を消費します】"
-                               : en + bracket + "\n<" + costText + " gold will be consumed>");
+    const std::string_view key = c == COMMAND::ENH_WPN_OFN   ? "items.sword.enhanceOffense"
+                                 : c == COMMAND::ENH_WPN_DEF ? "items.sword.enhanceDefense"
+                                                             : "items.sword.enhanceTrick";
+    dp::SetText(text, FormatText(key, japanese, bracket, cost));
 }
 
 void EnhanceWeaponMsgBoxController::Open(ItemData* id) {
@@ -127,8 +120,9 @@ EnhanceWeaponMsgBoxController* BuildEnhanceWeaponMsgBox(engine::Scene& s, Node* 
     dp::Picture(s, panel, "SwordIcon", {-200, 340}, "icon/sword", {48, 48});
 
     // The three grades and the special attack of the sword.
-    const char* headJp[] = {"攻撃力", "防御力", "技", "特殊攻撃"};
-    const char* headEn[] = {"Offense", "Defense", "Trick", "Special"};
+    const BilingualText* heads[] = {
+        &FixedText("items.sword.headOffense"), &FixedText("items.sword.headDefense"),
+        &FixedText("items.sword.headTrick"), &FixedText("items.sword.headSpecial")};
     const float headX[] = {-165, -55, 55, 165};
     Node* values[4] = {};
     for (int i = 0; i < 4; ++i) {
@@ -137,7 +131,7 @@ EnhanceWeaponMsgBoxController* BuildEnhanceWeaponMsgBox(engine::Scene& s, Node* 
         dp::Bilingual(s,
                       dp::Text(s, panel, std::string("GradeHead") + std::to_string(i),
                                {headX[i], 228}, 20, {104, 0}),
-                      headJp[i], headEn[i]);
+                      heads[i]->ja, heads[i]->en);
         values[i] =
             dp::Text(s, panel, std::string("GradeValue") + std::to_string(i), {headX[i], 180},
                      i < 3 ? 44 : 19, {104, 0}, engine::TextAlign::Center, true);

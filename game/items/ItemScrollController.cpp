@@ -307,8 +307,9 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
 
     // Column headings double as the sort buttons.
     const char* keys[] = {"DUR", "OFF", "DEF", "TRK", "SPC"};
-    const char* labelsJp[] = {"耐久", "攻", "防", "技", "特殊"};
-    const char* labelsEn[] = {"Dur.", "Off.", "Def.", "Trk.", "Spc."};
+    const BilingualText* labels[] = {&FixedText("items.sort.dur"), &FixedText("items.sort.off"),
+                                     &FixedText("items.sort.def"), &FixedText("items.sort.trk"),
+                                     &FixedText("items.sort.spc")};
     const float headX[] = {kColumnX[1], kColumnX[2], kColumnX[3], kColumnX[4], kColumnX[5]};
     const float headW[] = {84, 50, 50, 50, 56};
     void (ItemScrollController::*const sorts[])() = {
@@ -318,8 +319,8 @@ ItemScrollController* BuildItemScroll(engine::Scene& s, Node* parent) {
     for (int i = 0; i < 5; ++i) {
         engine::Button* b =
             dp::TextButton(s, panel, std::string("swordSort") + keys[i], {headX[i], 268},
-                           {headW[i], 56}, labelsEn[i], dp::kSoftInk, 16);
-        dp::BilingualButton(s, b, labelsJp[i], labelsEn[i]);
+                           {headW[i], 56}, labels[i]->en, dp::kSoftInk, 16);
+        dp::BilingualButton(s, b, labels[i]->ja, labels[i]->en);
         b->onClick = [isc, sort = sorts[i]] {
             if (isc->gdc != nullptr) isc->gdc->PlayChangeSound();
             (isc->*sort)();

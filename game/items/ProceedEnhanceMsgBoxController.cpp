@@ -26,24 +26,20 @@ void ProceedEnhanceMsgBoxController::Start() {
 }
 
 std::string ProceedEnhanceMsgBoxController::ParameterProgressText(bool japanese) {
-    return japanese ? std::string("能力") + "を強化中..."
-                    : std::string("Enhancing ") + "Parameter" + "...";
+    return FixedText("items.enhance.parameterProgress").In(japanese);
 }
 
 std::string ProceedEnhanceMsgBoxController::WeaponProgressText(bool japanese,
                                                                const GameDataController& gdc,
                                                                COMMAND c) {
     const std::string name = gdc.GetEnhanceCommandString(c);
-    return japanese ? "霊剣の" + name + "を強化中..." : "Enhancing Sword " + name + "...";
+    return FormatText("items.enhance.swordProgress", japanese, name);
 }
 
 std::string ProceedEnhanceMsgBoxController::ParameterConfirmText(bool japanese, int32_t stones,
                                                                  int32_t gold) {
-    if (japanese)
-        return "強化石" + std::to_string(stones) + "個と金" + std::to_string(gold) +
-               "を使って強化を実行しますか？";
-    return "Use " + std::to_string(stones) + " enhancement stone" + (stones >= 2 ? "s" : "") +
-           " and " + std::to_string(gold) + " gold to enhance?";
+    return FormatText(stones >= 2 ? "items.enhance.confirmStones" : "items.enhance.confirmOneStone",
+                      japanese, stones, gold);
 }
 
 void ProceedEnhanceMsgBoxController::Open() {

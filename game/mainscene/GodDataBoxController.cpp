@@ -47,7 +47,7 @@ void GodDataBoxController::Start() {
 std::string GodDataBoxController::SwordsText(const std::vector<ItemData*>& swords, bool japanese) {
     if (swords.empty()) return FixedText("mainscene.none").In(japanese);
     std::string text;
-    const std::string separator = japanese ? "、" : ", ";
+    const std::string& separator = FixedText("mainscene.godBox.swordSeparator").In(japanese);
     for (size_t i = 0; i < swords.size() && i < kListedSwords; ++i) {
         text += swords[i]->GetName();
         // Only the very last sword goes without a separator, so a sixth one leaves the fifth
@@ -56,8 +56,7 @@ std::string GodDataBoxController::SwordsText(const std::vector<ItemData*>& sword
     }
     if (swords.size() > kListedSwords) {
         const std::string count = std::to_string(swords.size());
-        text += japanese ? "他" + std::string("（合計") + count + "本）"
-                         : " and more." + std::string(" (Total: ") + count + ")";
+        text += FormatText("mainscene.godBox.more", japanese, count);
     }
     return text;
 }
@@ -81,15 +80,17 @@ void GodDataBoxController::Initialize(GodData* gd) {
     dp::SetText(heartText, std::to_string(gd->heart) + " / " + std::to_string(gd->maxHeart));
 
     const bool japanese = dp::InJapanese(gdc);
-    const char* jp[] = {"領土戦闘力", "年代戦闘力", "知力", "スピード"};
-    const char* en[] = {"Territorial Battle", "Chronical Battle", "Intellect", "Speed"};
+    const BilingualText* labels[] = {&FixedText("mainscene.godBox.territorialOffense"),
+                                     &FixedText("mainscene.godBox.chronicalOffense"),
+                                     &FixedText("mainscene.godBox.intellect"),
+                                     &FixedText("mainscene.godBox.speed")};
     const int32_t bonus[] = {gd->bonusTerritorialBattleOffense, gd->bonusChronicalBattleOffense,
                              gd->bonusIntellect, gd->bonusSpeed};
     const int32_t value[] = {gd->GetTerritorialBattleOffense(false),
                              gd->GetChronicalBattleOffense(false), gd->GetIntellect(false),
                              gd->GetSpeed(false)};
     for (int i = 0; i < 4; ++i) {
-        dp::SetText(parameterLabelTexts[i], WithBonus(japanese ? jp[i] : en[i], bonus[i]));
+        dp::SetText(parameterLabelTexts[i], WithBonus(labels[i]->In(japanese), bonus[i]));
         dp::SetText(parameterValueTexts[i], std::to_string(value[i]));
     }
 
@@ -214,11 +215,16 @@ GodDataBoxController* BuildGodDataBox(engine::Scene& s, Node* parent) {
         Node** value;
     };
     const Row rows[] = {
-        {"Gold", "金", "Gold", "icon/gold", &box->goldText},
-        {"Stones", "強化石", "Stones", "icon/enh_stone", &box->stoneText},
-        {"Economy", "経済力", "Economy", "", &box->economyText},
-        {"Region", "支配領域", "Region", "", &box->regionText},
-        {"Heart", "ハート", "Heart", "", &box->heartText},
+        {"Gold", FixedText("mainscene.godBox.gold").ja.c_str(),
+         FixedText("mainscene.godBox.gold").en.c_str(), "icon/gold", &box->goldText},
+        {"Stones", FixedText("mainscene.godBox.stones").ja.c_str(),
+         FixedText("mainscene.godBox.stones").en.c_str(), "icon/enh_stone", &box->stoneText},
+        {"Economy", FixedText("mainscene.godBox.economy").ja.c_str(),
+         FixedText("mainscene.godBox.economy").en.c_str(), "", &box->economyText},
+        {"Region", FixedText("mainscene.godBox.region").ja.c_str(),
+         FixedText("mainscene.godBox.region").en.c_str(), "", &box->regionText},
+        {"Heart", FixedText("mainscene.godBox.heart").ja.c_str(),
+         FixedText("mainscene.godBox.heart").en.c_str(), "", &box->heartText},
     };
     for (int i = 0; i < 5; ++i) {
         const float y = 318.0f - 38.0f * static_cast<float>(i);

@@ -38,16 +38,15 @@ void GodRankMsgBoxController::Open(GodData* gd) {
                               gd->swordAmount};
     const int32_t ranks[] = {gd->GetRegionRank(), gd->GetTotalParameterRank(), gd->GetEconomyRank(),
                              gd->GetSwordAmountRank()};
-    const char* labelsJp[] = {"支配領域（", "合計能力（", "経済力（", "霊剣数（"};
-    const char* labelsEn[] = {"Occupied Region (", "Total Parameter (", "Economy (",
-                              "Sword Amount ("};
+    const char* lines[] = {"mainscene.rank.region", "mainscene.rank.total",
+                           "mainscene.rank.economy", "mainscene.rank.swords"};
     for (int i = 0; i < 4; ++i) {
         const std::string v = std::to_string(values[i]);
-        dp::SetText(lineTexts[i], jp ? labelsJp[i] + v + "）" : labelsEn[i] + v + ")");
+        dp::SetText(lineTexts[i], FormatText(lines[i], jp, v));
         // A god that has vanished is in no ranking.
         const std::string r = std::to_string(ranks[i]);
         const bool ranked = gd->regionAmount > 0 && ranks[i] > 0;
-        dp::SetText(rankTexts[i], !ranked ? "-" : jp ? "第" + r + "位" : "#" + r);
+        dp::SetText(rankTexts[i], !ranked ? "-" : FormatText("mainscene.rank.place", jp, r));
     }
     mbc->Open();
     gdc->PlayOKSound();

@@ -231,8 +231,8 @@ void MainSceneController::OnButtonDevelopProceed() {
     chooseBoxDevelop->Close();
     if (mbDevelopOK)
         mbDevelopOK->Open(FixedText("mainscene.develop").ja, FixedText("mainscene.develop").en,
-                          fmt::format("金{}を使って経済力を{}強化します。\n宜しいですか？", g, a),
-                          fmt::format("Use {} gold to develop economy by {}.\nProceed?", g, a));
+                          FormatText("mainscene.develop.ask", true, g, a),
+                          FormatText("mainscene.develop.ask", false, g, a));
 }
 
 void MainSceneController::OnDevelopOK() {
@@ -277,10 +277,10 @@ void MainSceneController::OnButtonIncreaseHeartProceed() {
     gdc->PlayOKSound();
     chooseBoxIncreaseHeart->Close();
     if (mbHeartIncreaseOK)
-        mbHeartIncreaseOK->Open(
-            FixedText("mainscene.increaseHeart").ja, FixedText("mainscene.increaseHeart").en,
-            fmt::format("金{}を使ってハートを{}増やします。\n宜しいですか？", g, a),
-            fmt::format("Use {} gold to increase Heart by {}. Proceed?", g, a));
+        mbHeartIncreaseOK->Open(FixedText("mainscene.increaseHeart").ja,
+                                FixedText("mainscene.increaseHeart").en,
+                                FormatText("mainscene.increaseHeart.ask", true, g, a),
+                                FormatText("mainscene.increaseHeart.ask", false, g, a));
 }
 
 void MainSceneController::OnIncreaseHeartOK() {
@@ -334,24 +334,23 @@ void MainSceneController::ShowSearchResult(ItemData* result_item) {
     std::string jp, en;
     switch (result_item->itemType) {
         case ITEM_TYPE::GOLD:
-            jp = fmt::format("アイテムは見つかりませんでしたが、\n金{}を見つけました！",
-                             result_item->durability);
-            en = fmt::format("No item found, but found {} gold!", result_item->durability);
+            jp = FormatText("mainscene.search.gold", true, result_item->durability);
+            en = FormatText("mainscene.search.gold", false, result_item->durability);
             if (searchResultCtr) searchResultCtr->ShowGold();
             break;
         case ITEM_TYPE::ENH_STONE:
-            jp = "強化石を見つけました！";
-            en = "Found an enhancement stone!";
+            jp = FixedText("mainscene.search.stone").ja;
+            en = FixedText("mainscene.search.stone").en;
             if (searchResultCtr) searchResultCtr->ShowStone();
             break;
         case ITEM_TYPE::WEAPON:
-            jp = "霊剣「" + result_item->GetName() + "」を見つけました！";
-            en = "Found a historical sword, \"" + result_item->GetName() + "\"!";
+            jp = FormatText("mainscene.search.sword", true, result_item->GetName());
+            en = FormatText("mainscene.search.sword", false, result_item->GetName());
             if (searchResultCtr) searchResultCtr->ShowSword();
             break;
         case ITEM_TYPE::BOOK:
-            jp = "歴史的な書物、「" + result_item->GetName() + "」を見つけました！";
-            en = "Found a historical book, \"" + result_item->GetName() + "\"!";
+            jp = FormatText("mainscene.search.book", true, result_item->GetName());
+            en = FormatText("mainscene.search.book", false, result_item->GetName());
             if (searchResultCtr) searchResultCtr->ShowSword();
             break;
         default:
@@ -420,14 +419,13 @@ void MainSceneController::OpenColonizeBox() {
     colonizeCost = q.gold;
     const int32_t g = colonizeCost;
     const std::string region = rd->GetRegionNameString();
-    std::string jp = gdc->GetYearString(from) + "〜" + gdc->GetYearString(to) + "の" + region +
-                     fmt::format("に入植しますか？\n入植には金{}を使います。", g);
-    std::string en = "Colonize " + gdc->GetYearString(from) + " to " + gdc->GetYearString(to) +
-                     " in " + region + fmt::format("?\nConsume {} gold and proceed?", g);
+    const std::string fromYear = gdc->GetYearString(from), toYear = gdc->GetYearString(to);
+    std::string jp = FormatText("mainscene.colonize.ask", true, fromYear, toYear, region, g);
+    std::string en = FormatText("mainscene.colonize.ask", false, fromYear, toYear, region, g);
     if (!q.ok()) {
         mbColonize->HideOKButton();
-        jp += "\n\n金が足りません！";
-        en += "\n\nNot enough gold!";
+        jp += FixedText("mainscene.colonize.short").ja;
+        en += FixedText("mainscene.colonize.short").en;
     } else {
         mbColonize->ShowOKButton();
     }
@@ -551,7 +549,8 @@ void MainSceneController::OnEnhanceOK() {
     GodData* p = P();
     if (!p) return;
     const std::string what = gdc->GetEnhanceCommandString(COMMAND::ENH_PARAMETER);
-    SetProgressText(what + "を強化中...", "Enhancing " + what + "...");
+    SetProgressText(FormatText("mainscene.enhance.progress", true, what),
+                    FormatText("mainscene.enhance.progress", false, what));
     commands::EnhanceParameters(*p);
     if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
     HideCommandButtons();
@@ -561,7 +560,8 @@ void MainSceneController::OnEnhanceWeaponOK(COMMAND command, ItemData* id, int32
     GodData* p = P();
     if (!p) return;
     const std::string what = gdc->GetEnhanceCommandString(command);
-    SetProgressText("霊剣の" + what + "を強化中...", "Enhancing Sword " + what + "...");
+    SetProgressText(FormatText("mainscene.enhance.swordProgress", true, what),
+                    FormatText("mainscene.enhance.swordProgress", false, what));
     if (id) commands::EnhanceSword(*p, *id, command);
     if (mBoxesCtr) mBoxesCtr->CloseAllMessageBoxes();
     HideCommandButtons();

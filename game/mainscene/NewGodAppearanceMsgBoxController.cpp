@@ -25,12 +25,8 @@ void NewGodAppearanceMsgBoxController::Initialize(GodData* gd) {
     const int32_t year = gd->GetFromYear();
     // The name and the region follow the language; each text keeps its own year format.
     const std::string n = gd->GetNameText();
-    msgJPN = "新たな歴史的発見により、" + GetYearString(year, true) + "に、" + o +
-             "で建国された「" + n + "」という国があったことが明らかになりました。";
-    msgENG =
-        "There has been a new historical finding, and it became clear that there was a nation "
-        "called " +
-        n + ", found in " + o + " at " + GetYearString(year, false);
+    msgJPN = FormatText("mainscene.newGod.message", true, GetYearString(year, true), o, n);
+    msgENG = FormatText("mainscene.newGod.message", false, GetYearString(year, false), o, n);
     if (frameObj) frameObj->color = {gd->color.r, gd->color.g, gd->color.b, 1};
     gd->UpdateRegionAmount();
 }

@@ -561,13 +561,18 @@ ChooseAndProceedBoxController* BuildAmountBox(Builder& B, const std::string& nam
 
 void BuildAmountBoxes(Builder& B) {
     MainSceneController* msc = B.msc;
-    msc->chooseBoxDevelop = BuildAmountBox(B, "chooseBoxDevelop", "開発", "DEVELOP", false,
-                                           [msc] { msc->OnButtonDevelopProceed(); });
+    msc->chooseBoxDevelop =
+        BuildAmountBox(B, "chooseBoxDevelop", FixedText("mainscene.amountBox.develop").ja,
+                       FixedText("mainscene.amountBox.develop").en, false,
+                       [msc] { msc->OnButtonDevelopProceed(); });
     msc->chooseBoxIncreaseHeart =
-        BuildAmountBox(B, "chooseBoxHeart", "ハートを増やす", "INCREASE HEART", false,
+        BuildAmountBox(B, "chooseBoxHeart", FixedText("mainscene.amountBox.heart").ja,
+                       FixedText("mainscene.amountBox.heart").en, false,
                        [msc] { msc->OnButtonIncreaseHeartProceed(); });
-    msc->chooseBoxColonize = BuildAmountBox(B, "chooseBoxColonize", "入植", "COLONIZE", true,
-                                            [msc] { msc->ColonizeProceedChooseRegion(); });
+    msc->chooseBoxColonize =
+        BuildAmountBox(B, "chooseBoxColonize", FixedText("mainscene.amountBox.colonize").ja,
+                       FixedText("mainscene.amountBox.colonize").en, true,
+                       [msc] { msc->ColonizeProceedChooseRegion(); });
     B.out.chooseBoxDevelop = msc->chooseBoxDevelop;
     B.out.chooseBoxIncreaseHeart = msc->chooseBoxIncreaseHeart;
     B.out.chooseBoxColonize = msc->chooseBoxColonize;
@@ -827,10 +832,10 @@ void WireTableTaps(Builder& B) {
     msc->openGodDataBox = [msc, gdc](GodData* gd) {
         if (!gd) return;
         gdc->PlayOKSound();
-        const std::string j =
-            fmt::format("領土 {}　ハート {}　金 {}", gd->GetRegionAmount(), gd->heart, gd->gold);
-        const std::string e = fmt::format("Region {}   Heart {}   Gold {}", gd->GetRegionAmount(),
-                                          gd->heart, gd->gold);
+        const BilingualText numbers =
+            FormatTexts("mainscene.standIn.numbers", gd->GetRegionAmount(), gd->heart, gd->gold);
+        const std::string& j = numbers.ja;
+        const std::string& e = numbers.en;
         msc->OpenMessageBox(gd->nameJapanese, gd->nameEnglish,
                             j + "\n" + gd->GetCommandInProgressText(),
                             e + "\n" + gd->GetCommandInProgressText());

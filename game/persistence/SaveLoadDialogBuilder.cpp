@@ -88,9 +88,15 @@ SaveBoxSmallController* SlotCard(Scene& s, Node* panel, int32_t number, float y,
         Node** value;
     };
     const Row rows[] = {
-        {"DateTime", "セーブ日時", "Saved", &box->dateTimeTitle, &box->dateTimeText},
-        {"PlayedTime", "プレイ時間", "Played", &box->playedTimeTitle, &box->playedTimeText},
-        {"Difficulty", "難易度", "Level", &box->difficultyTitle, &box->difficultyText},
+        {"DateTime", FixedText("persistence.slotCard.saved").ja.c_str(),
+         FixedText("persistence.slotCard.saved").en.c_str(), &box->dateTimeTitle,
+         &box->dateTimeText},
+        {"PlayedTime", FixedText("persistence.slotCard.played").ja.c_str(),
+         FixedText("persistence.slotCard.played").en.c_str(), &box->playedTimeTitle,
+         &box->playedTimeText},
+        {"Difficulty", FixedText("persistence.slotCard.level").ja.c_str(),
+         FixedText("persistence.slotCard.level").en.c_str(), &box->difficultyTitle,
+         &box->difficultyText},
     };
     for (int i = 0; i < 3; ++i) {
         const float rowY = 2 - 32.f * static_cast<float>(i);

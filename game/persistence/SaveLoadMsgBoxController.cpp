@@ -72,12 +72,8 @@ void OpenNotice(MessageBoxController* notice, const std::string& titleJPN,
 void OpenDamagedNotice(MessageBoxController* notice, int32_t n) {
     OpenNotice(notice, FixedText("persistence.cannotLoad").ja,
                FixedText("persistence.cannotLoad").en,
-               fmt::format("スロット{}のデータが壊れているため、ロードできません。\n"
-                           "今のゲームはそのまま続けられます。",
-                           n),
-               fmt::format("The game data in data slot {} is damaged and cannot be loaded.\n"
-                           "The current game goes on unchanged.",
-                           n));
+               FormatText("persistence.slot.damaged", true, n),
+               FormatText("persistence.slot.damaged", false, n));
 }
 
 }  // namespace
@@ -148,7 +144,7 @@ void SaveBoxSmallController::ShowEmpty() {
     ShowTitles(false);
     if (emptyMark) {
         emptyMark->SetActive(true);
-        SetText(emptyMark->FindChild("Label"), Japanese(gdc) ? "データなし" : "NO DATA");
+        SetText(emptyMark->FindChild("Label"), FixedText("persistence.noData").In(Japanese(gdc)));
     }
 }
 
@@ -156,11 +152,12 @@ void SaveBoxSmallController::ShowDamaged() {
     state_ = SlotState::DAMAGED;
     Log::Error(fmt::format("<Save/Load> Slot {} holds data that cannot be read", indexNumber));
     Tint(kEmptyTint);
-    SetText(nameText, Japanese(gdc) ? "破損データ" : "DAMAGED DATA");
+    SetText(nameText, FixedText("persistence.damagedData").In(Japanese(gdc)));
     ShowTitles(false);
     if (emptyMark) {
         emptyMark->SetActive(true);
-        SetText(emptyMark->FindChild("Label"), Japanese(gdc) ? "読めません" : "UNREADABLE");
+        SetText(emptyMark->FindChild("Label"),
+                FixedText("persistence.unreadable").In(Japanese(gdc)));
     }
 }
 
@@ -230,17 +227,15 @@ ProceedTexts ProceedSaveLoadTexts(DATA_MODE data_mode, int32_t n, bool slot_has_
     if (data_mode == DATA_MODE::SAVE) {
         t.titleJPN = FixedText("persistence.save2").ja;
         t.titleENG = FixedText("persistence.save2").en;
-        t.msgJPN = fmt::format("スロット{}にセーブします。\n", n);
-        if (slot_has_data) t.msgJPN += "前のデータは上書きされて消えてしまいますが、";
-        t.msgJPN += "宜しいですか？";
-        t.msgENG = fmt::format("Save game data to data slot {}.\n", n);
-        if (slot_has_data) t.msgENG += "Current game data in the slot will be overwritten. ";
-        t.msgENG += "Are you sure to proceed?";
+        const BilingualText ask = FormatTexts(
+            slot_has_data ? "persistence.slot.overwriteAsk" : "persistence.slot.saveAsk", n);
+        t.msgJPN = ask.ja;
+        t.msgENG = ask.en;
     } else {
         t.titleJPN = FixedText("persistence.load2").ja;
         t.titleENG = FixedText("persistence.load2").en;
-        t.msgJPN = fmt::format("スロット{}のデータをロードします。\n宜しいですか？", n);
-        t.msgENG = fmt::format("Load game data from data slot {}.\nAre you sure to proceed?", n);
+        t.msgJPN = FormatText("persistence.slot.loadAsk", true, n);
+        t.msgENG = FormatText("persistence.slot.loadAsk", false, n);
     }
     return t;
 }
@@ -271,18 +266,14 @@ void ProceedSaveLoadMsgBoxController::OnButtonOK() {
         if (saved)
             OpenNotice(noticeBox, FixedText("persistence.saved").ja,
                        FixedText("persistence.saved").en,
-                       fmt::format("スロット{}にセーブしました。", n),
-                       fmt::format("Saved to slot {}.", n));
+                       FormatText("persistence.slot.saved", true, n),
+                       FormatText("persistence.slot.saved", false, n));
         if (!saved) {
             // The save is one transaction: whatever the slot held before is still there.
             OpenNotice(noticeBox, FixedText("persistence.saveFailed").ja,
                        FixedText("persistence.saveFailed").en,
-                       fmt::format("スロット{}にセーブできませんでした。\n"
-                                   "スロットのデータは元のままです。",
-                                   n),
-                       fmt::format("The game could not be saved to data slot {}.\n"
-                                   "The data in the slot is unchanged.",
-                                   n));
+                       FormatText("persistence.slot.saveFailed", true, n),
+                       FormatText("persistence.slot.saveFailed", false, n));
         }
     } else if (dataMode == DATA_MODE::LOAD) {
         const std::string filename = GameDataController::GetSlotFileName(n);

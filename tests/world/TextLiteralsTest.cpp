@@ -76,25 +76,37 @@ std::vector<Literal> ShownJapaneseLiterals(const std::string& src) {
     return found;
 }
 
-// Files that still hold player-facing Japanese in code, each until its texts move.
-const std::set<std::string> kNotYetMoved = {
-    "game/battle/BattleBottomMsgWindowController.cpp",
-    "game/battle/BattleController.cpp",
-    "game/battle/BattleControllerEnd.cpp",
-    "game/battle/BattleStartedMsgBoxController.cpp",
-    "game/items/EnhanceAmountFrameController.cpp",
-    "game/items/EnhanceMsgBoxController.cpp",
-    "game/items/EnhanceWeaponMsgBoxController.cpp",
-    "game/items/ItemScrollController.cpp",
-    "game/items/ProceedEnhanceMsgBoxController.cpp",
-    "game/mainscene/GodDataBoxController.cpp",
-    "game/mainscene/GodRankMsgBoxController.cpp",
-    "game/mainscene/MainSceneController.cpp",
-    "game/mainscene/NewGodAppearanceMsgBoxController.cpp",
-    "game/mainscene/PlayableSceneBuilder.cpp",
-    "game/persistence/SaveLoadDialogBuilder.cpp",
-    "game/persistence/SaveLoadMsgBoxController.cpp",
+// The few Japanese literals that stay in code, each with the reason. A sentence whose two
+// languages name different things (the Japanese names a god the English leaves out, or the
+// other way round) cannot be one catalogue entry, since both languages of an entry fill in the
+// same placeholders; the battle log's markers are markup, not words.
+struct Kept {
+    const char* file;
+    const char* literal;  // as written in the source, escapes included
 };
+const Kept kKeptInCode[] = {
+    // Invaded, the Japanese line names only the invader; the English names both gods.
+    {"game/battle/BattleController.cpp", "が攻め込んできた！\\n"},
+    // The Japanese result names only the enemy; the English names the player's god too.
+    {"game/battle/BattleControllerEnd.cpp", "を倒しました！\\n"},
+    {"game/battle/BattleControllerEnd.cpp", "に倒されました・・・\\n"},
+    // The English field notice does not name the enemy.
+    {"game/mainscene/PlayableSceneBuilder.cpp", "の点滅領域に領土戦を挑みます"},
+    {"game/mainscene/PlayableSceneBuilder.cpp", "の点滅領域に年代戦を挑みます"},
+    // The battle log's markup: the marks that stand for the effects of a line as it prints.
+    {"game/battle/BattleBottomMsgWindowController.cpp", "｜"},
+    {"game/battle/BattleBottomMsgWindowController.cpp", "＊"},
+    {"game/battle/BattleBottomMsgWindowController.cpp", "＾"},
+    {"game/battle/BattleBottomMsgWindowController.cpp", "＠"},
+    {"game/battle/BattleBottomMsgWindowController.cpp", "＃"},
+    {"game/battle/BattleBottomMsgWindowController.cpp", "￥"},
+};
+
+bool IsKept(const std::string& file, const std::string& literal) {
+    for (const Kept& k : kKeptInCode)
+        if (file == k.file && literal == k.literal) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -120,9 +132,9 @@ TEST(TextLiterals, TheScanSeesShownTextsOnly) {
     }
 }
 
-TEST(TextLiterals, GameCodeHoldsNoShownJapaneseOutsideTheListedFiles) {
+TEST(TextLiterals, GameCodeHoldsNoShownJapaneseButTheKeptLiterals) {
     const fs::path root(TALVENOR_SOURCE_DIR);
-    std::set<std::string> stillHolding;
+    std::set<std::string> seenKept;
     for (const auto& e : fs::recursive_directory_iterator(root / "game")) {
         if (!e.is_regular_file()) continue;
         const std::string ext = e.path().extension().string();
@@ -130,15 +142,17 @@ TEST(TextLiterals, GameCodeHoldsNoShownJapaneseOutsideTheListedFiles) {
         std::ifstream in(e.path(), std::ios::binary);
         const std::string src{std::istreambuf_iterator<char>(in), {}};
         const std::string rel = fs::relative(e.path(), root).generic_string();
-        const std::vector<Literal> shown = ShownJapaneseLiterals(src);
-        if (shown.empty()) continue;
-        stillHolding.insert(rel);
-        if (kNotYetMoved.count(rel)) continue;
-        for (const Literal& l : shown)
+        for (const Literal& l : ShownJapaneseLiterals(src)) {
+            if (IsKept(rel, l.text)) {
+                seenKept.insert(rel + "|" + l.text);
+                continue;
+            }
             ADD_FAILURE() << rel << ":" << l.line << ": \"" << l.text
                           << "\" belongs in content/texts (FixedText / FormatText)";
+        }
     }
-    // A file whose texts have all moved leaves the list, so the list only shrinks.
-    for (const std::string& f : kNotYetMoved)
-        EXPECT_TRUE(stillHolding.count(f)) << f << " holds no shown Japanese: take it off the list";
+    // A kept literal that is gone leaves the list, so the list only shrinks.
+    for (const Kept& k : kKeptInCode)
+        EXPECT_TRUE(seenKept.count(std::string(k.file) + "|" + k.literal))
+            << k.file << " no longer holds \"" << k.literal << "\": take it off the list";
 }
