@@ -112,6 +112,8 @@ void GodData::ApplyContent(const GodContent& c) {
     god = c.god;
     nameJapanese = c.nameJapanese;
     nameEnglish = c.nameEnglish;
+    shortNameJapanese = c.shortNameJapanese;
+    shortNameEnglish = c.shortNameEnglish;
     color = c.color;
     blinkColor = c.color;
     imageGod = c.imageGod;
@@ -780,6 +782,11 @@ ItemData* GodData::GetAndProcessSearchResult() {
 
 std::string GodData::GetNameText() const {
     return InJapanese() ? nameJapanese : nameEnglish;
+}
+
+std::string GodData::GetShortNameText() const {
+    const std::string& s = InJapanese() ? shortNameJapanese : shortNameEnglish;
+    return s.empty() ? GetNameText() : s;
 }
 
 std::string GodData::GetHistoryTitleText(bool with_name) {

@@ -276,7 +276,12 @@ class GodData : public engine::Behaviour {
     void ProcessAITurn();
 
     // ---- texts ----
+    // Content's shorter names for a narrow place (the table's labels); empty when the name is
+    // short already. Not saved: they follow the content, as the god's own names do.
+    std::string shortNameJapanese, shortNameEnglish;
     std::string GetNameText() const;
+    // The short name in the current language, or the name itself when there is none.
+    std::string GetShortNameText() const;
     std::string GetHistoryTitleText(bool with_name);
     std::string GetHistoryContentText();
     std::string GetMaxTerritoryString() const;

@@ -183,6 +183,8 @@ TableViewParts BuildTableView(engine::Scene& scene, const WorldParts& world, boo
     v.regionNames = scene.AddBehaviour<RegionNamesLController>(row);
     v.regionNames->tablePartsPObj = content;
     v.regionNames->tableObj = v.tableObj;
+    v.regionNames->leftBoundary = v.boundaries->leftBoundary;
+    v.regionNames->topRightCorner = v.boundaries->topRightCorner;
     float groupStart = 0, cursor = 0;
     for (size_t i = 0; i < world.columns.size(); ++i) {
         RegionData* rd = world.columns[i];
@@ -202,7 +204,10 @@ TableViewParts BuildTableView(engine::Scene& scene, const WorldParts& world, boo
         text->shape = t;
         text->color = kInk;
         text->layer = kYearColumn;
-        v.regionNames->names.push_back({band, text, groupStart + w / 2, t.fontSize});
+        RegionHeader header =
+            RegionHeaderForms(std::string(ToName(rd->regionL)), inJapanese, t.text);
+        v.regionNames->names.push_back({band, text, groupStart + w / 2, t.fontSize,
+                                        std::move(header.forms), std::move(header.shortForm)});
         groupStart = cursor;
     }
 

@@ -472,6 +472,8 @@ std::vector<GodContent> LoadGods(const std::filesystem::path& path) {
         }
         g.nameJapanese = r.Name("nameJapanese");
         g.nameEnglish = r.Name("nameEnglish");
+        if (r.Has("shortNameJapanese")) g.shortNameJapanese = r.Name("shortNameJapanese");
+        if (r.Has("shortNameEnglish")) g.shortNameEnglish = r.Name("shortNameEnglish");
         g.color = ParseColor(r, "color");
         g.imageGod = r.Enum<GOD>("imageGod");
         if (g.imageGod == GOD::NONE) r.Fail("field \"imageGod\" must name a portrait");

@@ -42,6 +42,7 @@ struct GodContent {
     GOD god = GOD::NONE;
     std::string nameJapanese;
     std::string nameEnglish;
+    std::string shortNameJapanese, shortNameEnglish;  // optional; empty when none
     engine::Color color;
     GOD imageGod = GOD::NONE;
     REGION_ID originRegionID = REGION_ID::NONE;

@@ -173,8 +173,11 @@ TEST_F(MainSceneFixture, RegionNamesFitTheirBandsAtEveryZoom) {
             const float height =
                 h.textLayout.Measure(t->text, t->fontSize, t->box.x, t->bold).height;
             const Node* band = nullptr;
+            // A name stands over the part of its band on screen, so anywhere along the band.
             for (const auto& b : h.scene().Find("RegionNamesL")->children())
-                if (std::fabs(b->WorldPosition().x - n->WorldPosition().x) < 0.02f) band = b.get();
+                if (std::fabs(b->WorldPosition().x - n->WorldPosition().x) <
+                    b->WorldBounds().size.x / 2)
+                    band = b.get();
             ASSERT_NE(band, nullptr) << t->text;
             EXPECT_LE(height, band->ShapeSize().y + 1e-4f) << t->text << " at " << t->fontSize;
         }
