@@ -44,7 +44,8 @@ std::string Join(const std::vector<std::string>& words, const char* sep) {
 // vertical text.
 std::string StandJapanese(const std::string& s) {
     std::string out = engine::StackCharacters(s);
-    const std::string bar = "ー", upright = "｜";
+    // U+30FC the long-vowel bar, U+FF5C the full-width vertical line.
+    const std::string bar = "\u30FC", upright = "\uFF5C";
     for (size_t at = out.find(bar); at != std::string::npos; at = out.find(bar, at))
         out.replace(at, bar.size(), upright);
     return out;

@@ -164,5 +164,27 @@ TEST(RegionHeaders, NoHeaderBreaksInsideAWordOrIsCut) {
     }
 }
 
+// The header's forms are the region's own name, only broken: joined up they read as the name.
+TEST(RegionHeaders, EveryHeaderFormJoinsToTheRegionsName) {
+    for (game::REGION region :
+         {game::REGION::NORTH_AFRICA, game::REGION::EUROPE, game::REGION::BALKAN,
+          game::REGION::EGYPT, game::REGION::WEST_ASIA, game::REGION::SOUTH_ASIA,
+          game::REGION::CHINA, game::REGION::KOREA, game::REGION::JAPAN})
+        for (bool ja : {false, true}) {
+            const std::string name = game::GetRegionNameString(region, ja);
+            const game::RegionHeader h =
+                game::RegionHeaderForms(std::string(game::ToName(region)), ja, "missing");
+            ASSERT_FALSE(h.forms.empty());
+            EXPECT_EQ(h.forms[0], name);
+            for (const std::string& form : h.forms) {
+                std::string joined = form;
+                for (size_t at = joined.find('\n'); at != std::string::npos;
+                     at = joined.find('\n', at))
+                    joined.replace(at, 1, ja ? "" : " ");
+                EXPECT_EQ(joined, name) << form;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace talvenor::testing
