@@ -215,6 +215,14 @@ TEST_F(MainSceneFixture, TerritoryNamesKeepClearOfTheRegionRowAndTheYears) {
     EXPECT_GT(checked, 10);
 }
 
+// A name as read, whatever its lines and case.
+std::string Letters(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\n' && c != ' ') out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return out;
+}
+
 // Every name on the table reads at the WCAG AA contrast for text (4.5:1): a god's name on its
 // own colour, whether light or dark, and a column's name on any colour of its column, through
 // its halo.
@@ -231,13 +239,16 @@ TEST_F(MainSceneFixture, TableNamesReadOnEveryTerritoryColour) {
                 table->localScale = {zoom, zoom};
                 table->localPosition = {home.x - i * zoom, home.y + j * zoom, home.z};
                 labels->Refresh();
-                for (const auto& n : labels->node()->children()) {
+                for (const Node* n : labels->Labels()) {
                     const talvenor::engine::Vec3 at = n->WorldPosition();
+                    const auto* t = n->ShapeAs<talvenor::engine::TextShape>();
+                    const std::string read = Letters(t->text);
                     for (tg::OccupiedRegionController* orc : gdc->ctc->GetAllNormalORCList()) {
-                        // Rectangles of one column touch; the name says whose it is.
-                        const auto* t = n->ShapeAs<talvenor::engine::TextShape>();
-                        if (!orc->godData || t->text != orc->godData->GetNameText() ||
-                            !orc->node()->WorldBounds().Contains({at.x, at.y}))
+                        // Rectangles of one column touch; the name says whose it is, in any
+                        // of its forms (a word or a letter a line, the short name).
+                        if (!orc->godData || !orc->node()->WorldBounds().Contains({at.x, at.y}) ||
+                            (read != Letters(orc->godData->GetNameText()) &&
+                             read != Letters(orc->godData->GetShortNameText())))
                             continue;
                         const auto back = orc->godData->color;
                         const auto opaque = talvenor::engine::Color{back.r, back.g, back.b, 1};
