@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/services/ServicePages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PressTarget.h"
 #include "game/battle/BattleBottomMsgWindowController.h"
@@ -274,6 +275,9 @@ void BackOut(Tour& t) {
                              "enhMenuCancel",
                              "godsListOK",
                              "godBoxOK",
+                             "mbChangeBGMOK",
+                             "othersCreditOK",
+                             "mbDeleteDataCancel",
                              "othersBoxOK",
                              "chooseBoxDevelopCancel",
                              "chooseBoxColonizeCancel",
@@ -368,6 +372,15 @@ void MainTour(Tour& t) {
 
     t.Press("cmdOthers");
     t.Shot("others");
+    t.Press("othersMusic");
+    t.Shot("others_music");
+    t.PressIfPossible("mbChangeBGMOK");
+    t.Press("othersCredits");
+    t.Shot("others_credits");
+    t.PressIfPossible("othersCreditOK");
+    t.Press("othersDelete");
+    t.Shot("others_delete");
+    t.PressIfPossible("mbDeleteDataCancel");
     t.Press("othersMyGod");
     t.Shot("godbox");
     if (t.Press("godBoxSwords")) t.Shot("swords");
@@ -820,6 +833,16 @@ int main(int argc, char** argv) {
     engine::Runtime runtime;
     engine::SeededRandom random(o.seed);
     runtime.Provide<engine::IRandom>(&random);
+    // The others menu shows a button only for a page its settings name; the pictures show them
+    // all, with addresses of the reserved example domain that the tour never opens.
+    engine::ServicePages pages;
+    pages.review = {"https://store.example/ja/talvenor", "https://store.example/en/talvenor"};
+    pages.officialSite = {"https://talvenor.example/ja/", "https://talvenor.example/en/"};
+    pages.privacyPolicy = {"https://talvenor.example/ja/privacy",
+                           "https://talvenor.example/privacy"};
+    pages.social = {"https://social.example/@talvenor", "https://social.example/@talvenor"};
+    pages.supportMail = "support@talvenor.example";
+    runtime.Provide<engine::ServicePages>(&pages);
     app.Attach(runtime);
     if (o.tour == "front" || o.tour == "ending" || o.tour == "newgod") {
         // A store of its own in a fresh folder: the tour never touches the player's saves.

@@ -637,11 +637,23 @@ void BuildOthersMenu(Builder& B) {
         {E::DeleteData, "othersDelete", "mainscene.others.deleteData",
          &OthersBoxController::OnButtonDeleteData},
     };
+    // A long label gets smaller rather than run over its button's edge.
+    auto labelSize = [](const std::string& label) {
+        float ems = 0;
+        for (size_t i = 0; i < label.size();) {
+            const auto c = static_cast<unsigned char>(label[i]);
+            const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            ems += len >= 3 ? 1.0f : 0.56f;
+            i += len;
+        }
+        return std::min(22.0f, 196.0f / std::max(ems, 1.0f));
+    };
     for (const Item& item : items) {
         const auto handler = item.onClick;
+        const std::string& label = FixedText(item.text).In(B.ja);
         box->buttons[static_cast<size_t>(item.entry)] = B.TextButton(
-            others->msgBoxObj, item.name, FixedText(item.text).In(B.ja), {0, 0, 0}, {228, 64},
-            [box, handler] { (box->*handler)(); }, 22);
+            others->msgBoxObj, item.name, label, {0, 0, 0}, {228, 64},
+            [box, handler] { (box->*handler)(); }, labelSize(label));
     }
     struct MenuItem {
         E entry;
