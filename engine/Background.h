@@ -31,7 +31,13 @@ template <typename F>
 auto RunInBackground(F work) {
     using T = decltype(work());
     auto result = std::make_shared<BackgroundResult<T>>();
+#if TALVENOR_NO_THREADS
+    // Without threads (a browser page) the work is done at once; the caller's first poll finds
+    // it done.
+    result->Set(work());
+#else
     std::thread([result, work = std::move(work)]() mutable { result->Set(work()); }).detach();
+#endif
     return result;
 }
 

@@ -586,7 +586,15 @@ StoreStatus Create(const fs::path& path) {
     if (!fs::exists(fs::symlink_status(path, exists))) MoveStrayCompanionsAside(path);
     // A link, unlike a rename, never replaces a file that appeared meanwhile (a second copy of
     // the game starting at the same moment): that one is kept and opened instead.
-    if (::link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    int linked = ::link(tmp.c_str(), path.c_str());
+    // A file system without hard links (FAT, a browser page's) gets a rename, after the same
+    // check that nothing is there yet.
+    if (linked != 0 &&
+        (errno == EMLINK || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ||
+         errno == ENOTSUP) &&
+        !fs::exists(fs::symlink_status(path, exists)))
+        linked = ::rename(tmp.c_str(), path.c_str());
+    if (linked != 0 && errno != EEXIST) {
         const int err = errno;
         fs::remove(tmp, ec);
         return Fail(StoreStatusCode::Io, path,
@@ -815,7 +823,14 @@ std::unique_ptr<SqliteDeviceStore> SqliteDeviceStore::Open(const fs::path& path,
             Log::Infof("Save data {}: copied {} pages of the log left by the last run",
                        path.string(), copied);
     }
+#if TALVENOR_NO_THREADS
+    // No second thread here (a browser page): SQLite's own check after each commit copies the log
+    // in once it is as long as the worker's threshold. The page's files live in memory, so that
+    // copy costs the frame little.
+    sqlite3_wal_autocheckpoint(db, WalCheckpointer::kPagesBeforeCheckpoint);
+#else
     store->checkpointer_ = WalCheckpointer::Start(path);
+#endif
     if (store->checkpointer_) {
         sqlite3_wal_autocheckpoint(db, 0);
         sqlite3_wal_hook(
