@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     namespace platform = talvenor::platform;
     CLI::App cli{"Talvenor: conquer the chronology table from 500 BC to AD 500.", "talvenor"};
 
-    std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile;
+    std::string lang, dataDir, screenshot, windowSize = "540x960", assetDir, fontFile, boldFontFile;
     int screenshotFrames = 5, maxFrames = 0,
         frameCap = talvenor::game::SettingsFile::kDefaultFrameCap;
     bool software = false, frameStats = false, uncapped = false, noAudio = false, verbose = false;
@@ -185,6 +185,9 @@ int main(int argc, char** argv) {
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--font", fontFile, "Font file to use instead of asking fontconfig")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--bold-font", boldFontFile, "Bold face to use with --font")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     cli.add_flag("--no-audio", noAudio, "Do not open an audio device");
@@ -237,6 +240,7 @@ int main(int argc, char** argv) {
             return UsageError(fmt::format("{} and {} cannot be used together", a, b));
     const std::pair<const char*, const char*> needs[] = {{"--level", "--new-game"},
                                                          {"--speed", "--spectate"},
+                                                         {"--bold-font", "--font"},
                                                          {"--screenshot-frames", "--screenshot"}};
     for (const auto& [option, needed] : needs)
         if (cli.count(option) && !cli.count(needed))
@@ -284,6 +288,7 @@ int main(int argc, char** argv) {
     config.window.fitToDisplay = screenshot.empty();
     config.assetDir = assetDir.empty() ? DefaultAssetDir(argv[0]) : fs::path(assetDir);
     config.fontFile = fontFile;
+    config.boldFontFile = boldFontFile;
     config.audio = !noAudio;
     config.screenshot = screenshot;
     config.screenshotFrames = screenshotFrames;

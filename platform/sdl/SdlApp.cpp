@@ -32,7 +32,7 @@ bool SdlApp::Init() {
     }
     // Off until a text field is focused: an input method left on would take the keys.
     SDL_StopTextInput();
-    if (!fonts_.Open(config_.fontFile)) {
+    if (!fonts_.Open(config_.fontFile, config_.boldFontFile)) {
         error_ = fonts_.error();
         return false;
     }

@@ -24,7 +24,8 @@ namespace talvenor::platform {
 struct AppConfig {
     WindowConfig window;
     std::filesystem::path assetDir;
-    std::filesystem::path fontFile;  // empty: ask fontconfig
+    std::filesystem::path fontFile;      // empty: ask fontconfig
+    std::filesystem::path boldFontFile;  // with fontFile: its bold face (else it is emboldened)
     bool audio = true;
     // Screenshot mode: run screenshotFrames frames (or until screenshotSeconds of frame time,
     // whichever comes first when both are set) at a fixed 1/60 s step, write the last frame as

@@ -1,7 +1,9 @@
 #include "platform/sdl/SdlFonts.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 
@@ -26,6 +28,7 @@ SdlFonts::~SdlFonts() {
     if (ttfInitialized_) TTF_Quit();
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // fontconfig keeps its configuration for the whole process; it is released when the process
 // ends, so that a leak check sees only what the game itself forgot.
@@ -73,8 +76,15 @@ FontFace SdlFonts::FindJapaneseFace(const std::string& family, bool bold) {
     FcPatternDestroy(pattern);
     return face;
 }
+#else
+// A page has no font folders to search: it ships its font and names the file.
+FontFace SdlFonts::FindJapaneseFace(const std::string&, bool) {
+    return {};
+}
+#endif
 
-bool SdlFonts::Open(const std::filesystem::path& overrideFile) {
+bool SdlFonts::Open(const std::filesystem::path& overrideFile,
+                    const std::filesystem::path& boldFile) {
     error_.clear();
     if (!ttfInitialized_) {
         if (TTF_Init() != 0) {
@@ -90,6 +100,13 @@ bool SdlFonts::Open(const std::filesystem::path& overrideFile) {
             return false;
         }
         regular_ = bold_ = FontFace{overrideFile, 0};
+        if (!boldFile.empty()) {
+            if (!std::filesystem::is_regular_file(boldFile, ec)) {
+                error_ = "Font file not found: " + boldFile.string();
+                return false;
+            }
+            bold_ = FontFace{boldFile, 0};
+        }
     } else {
         regular_ = FindJapaneseFace(kPreferredFamily, false);
         if (regular_.file.empty()) {

@@ -27,9 +27,11 @@ class SdlFonts {
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
-    // Finds a Japanese-capable face (or uses `overrideFile` when given) and opens it once to
-    // prove it loads. On failure error() names the reason and what to install.
-    bool Open(const std::filesystem::path& overrideFile = {});
+    // Finds a Japanese-capable face (or uses `overrideFile` when given, with `boldFile` as its
+    // bold face if given too) and opens it once to prove it loads. On failure error() names the
+    // reason and what to install.
+    bool Open(const std::filesystem::path& overrideFile = {},
+              const std::filesystem::path& boldFile = {});
     const std::string& error() const { return error_; }
     const FontFace& face(bool bold) const { return bold ? bold_ : regular_; }
 
