@@ -11,6 +11,7 @@
 #include "engine/services/IDeviceStore.h"
 #include "game/network/NetworkID.h"
 #include "game/world/GameDataController.h"
+#include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
 
@@ -118,7 +119,13 @@ void NetworkDataController::Refuse(Outcome outcome, const TextPair& title, const
 
 void NetworkDataController::OpenConnectionErrorMsgBox() {
     lastOutcome = Outcome::ConnectionError;
-    Notice(T::ConnectionErrorTitle(), T::ConnectionErrorMsg());
+    // A platform with no network back end at all (the browser version) has nothing to connect
+    // to: the player hears that, not that a connection failed.
+    if (!cloud && !udp)
+        Notice(T::Pair(FixedText("network.noNetworkHereTitle")),
+               T::Pair(FixedText("network.noNetworkHereMsg")));
+    else
+        Notice(T::ConnectionErrorTitle(), T::ConnectionErrorMsg());
     syncing_data_online = false;
 }
 

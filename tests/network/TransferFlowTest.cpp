@@ -124,5 +124,31 @@ TEST_F(TransferFlowTest, AnUploadWithoutAnIdOrWithoutASavedGameIsRefused) {
     EXPECT_TRUE(std::filesystem::is_empty(cloudDir.path()));
 }
 
+// The browser version has neither a cloud service nor a network clock: what would be a connection
+// error says that this version has no network features, in both languages.
+TEST_F(TransferFlowTest, WithoutAnyNetworkBackEndTheFeaturesSayTheyAreNotInThisVersion) {
+    SetUpRunningGame();
+    ASSERT_TRUE(gdc->SaveGameData());
+    gdc->playerNetworkID = "jc5e8a1234";
+    std::vector<std::pair<std::string, std::string>> shown;
+    ndc->openNotice = [&](const tg::TextPair& title, const tg::TextPair& msg) {
+        shown.push_back({title.eng, msg.jpn});
+    };
+    ndc->cloud = nullptr;
+    ndc->udp = nullptr;
+    ndc->ObtainNetworkID();
+    RunToEnd();
+    EXPECT_EQ(ndc->lastOutcome, Outcome::ConnectionError);
+    ndc->UploadGameData();
+    RunToEnd();
+    EXPECT_EQ(ndc->lastOutcome, Outcome::ConnectionError);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& [title, message] : shown) {
+        EXPECT_EQ(title, "NOT IN THIS VERSION");
+        EXPECT_NE(message.find("ブラウザ版"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(cloudDir.path()));
+}
+
 }  // namespace
 }  // namespace network_tests
