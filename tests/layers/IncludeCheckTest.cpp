@@ -81,6 +81,15 @@ TEST(IncludeCheck, PlantedIncludesCrossOnlyAllowedEdges) {
         {"platform/sdl/Window.cpp", "#include \"platform/store/Store.h\"", false,
          "platform/sdl/ may include only"},
         {"platform/store/Store.cpp", "#include \"game/world/Region.h\"", false, "platform/store/"},
+        {"game/gods/God.cpp", "#include <emscripten.h>", false, "platform library"},
+        {"engine/Node.cpp", "#include <emscripten/html5.h>", false, "platform library"},
+        {"platform/sdl/Window.cpp", "#include \"platform/web/Page.h\"", false,
+         "platform/sdl/ may include only"},
+        {"platform/web/Page.cpp", "#include \"platform/cloud/Dav.h\"", false,
+         "platform/web/ may include only"},
+        {"platform/web/Page.cpp", "#include \"platform/sdl/Window.h\"", true, ""},
+        {"platform/web/Page.cpp", "#include \"platform/store/Store.h\"", true, ""},
+        {"platform/web/Page.cpp", "#include <emscripten.h>", true, ""},
         {"game/items/Item.cpp", "#include \"game/gods/God.h\"", true, ""},
         {"game/items/Item.cpp", "#include \"game/world/Region.h\"", true, ""},
         {"game/gods/God.cpp", "#include \"Local.h\"", true, ""},
@@ -99,6 +108,8 @@ TEST(IncludeCheck, PlantedIncludesCrossOnlyAllowedEdges) {
         tree.Write("game/items/Item.h", "#pragma once\n#include \"game/gods/God.h\"\n");
         tree.Write("platform/sdl/Window.h", "#pragma once\n");
         tree.Write("platform/store/Store.h", "#pragma once\n");
+        tree.Write("platform/web/Page.h", "#pragma once\n");
+        tree.Write("platform/cloud/Dav.h", "#pragma once\n");
         ASSERT_TRUE(CheckIncludes(tree.root(), SmallOrder()).empty());
 
         tree.Write(c.file, std::string("// planted\n") + c.line + "\n");

@@ -22,9 +22,14 @@ std::vector<std::string> Words(const std::string& text) {
 
 // The libraries only platform/ may use; matched against the start of an included name.
 constexpr const char* kPlatformOnlyHeaders[] = {
-    "SDL",        "SDL2/",    "sqlite3",   "curl/",   "sodium",   "fontconfig/",
-    "sys/socket", "netinet/", "arpa/inet", "netdb.h", "sys/un.h", "ifaddrs.h",
+    "SDL",      "SDL2/",     "sqlite3", "curl/",    "sodium",    "fontconfig/", "sys/socket",
+    "netinet/", "arpa/inet", "netdb.h", "sys/un.h", "ifaddrs.h", "emscripten",
 };
+
+// A back end built on others: the browser's is SDL and the SQLite store inside a page.
+bool BuildsOn(const std::string& backEnd, const std::string& other) {
+    return backEnd == "web" && (other == "sdl" || other == "store");
+}
 
 bool IsPlatformOnly(const std::string& name) {
     for (const char* prefix : kPlatformOnlyHeaders)
@@ -98,8 +103,9 @@ std::vector<IncludeViolation> CheckIncludes(const fs::path& root, const IncludeR
         if (toLayer == "engine") return "";
         if (fromLayer == "engine") return fmt::format("engine/ may not include {}/", toLayer);
         if (fromLayer == "platform") {
-            if (toLayer == "platform" && toSub == fromSub) return "";
-            return fmt::format("platform/{}/ may include only engine/ and itself", fromSub);
+            if (toLayer == "platform" && (toSub == fromSub || BuildsOn(fromSub, toSub))) return "";
+            return fmt::format("platform/{}/ may include only engine/ and itself{}", fromSub,
+                               fromSub == "web" ? " (and platform/sdl/, platform/store/)" : "");
         }
         // fromLayer == "game"
         if (toLayer != "game") return fmt::format("game/ may not include {}/", toLayer);

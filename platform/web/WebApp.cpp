@@ -1,0 +1,141 @@
+#include "platform/web/WebApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "platform/web/WebPage.h"
+
+namespace talvenor::platform {
+
+using engine::Log;
+
+namespace {
+constexpr double kMaxFrameSeconds = 0.25;  // a tab that was slow must not jump the game ahead
+}
+
+WebApp::WebApp(WebAppConfig config) : config_(std::move(config)) {}
+
+WebApp::~WebApp() {
+    renderer_.reset();
+    audio_.reset();
+    sdlAudio_.reset();
+}
+
+bool WebApp::Init() {
+    const PageSize page = WebPage::ViewportSize();
+    cssWidth_ = page.width;
+    cssHeight_ = page.height;
+    WindowConfig wc;
+    wc.width = std::max(1, page.width);
+    wc.height = std::max(1, page.height);
+    wc.fitToDisplay = false;
+    // The software renderer draws the same pixels as the native game's (and only what changed);
+    // the page shows its frame through a 2D canvas.
+    wc.software = true;
+    wc.vsync = false;
+    if (!window_.Open(wc)) {
+        error_ = window_.error();
+        return false;
+    }
+    if (!fonts_.Open(config_.fontFile, config_.boldFontFile)) {
+        error_ = fonts_.error();
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(window_.renderer(), layout_, config_.assetDir);
+    sdlAudio_ = std::make_unique<SdlAudio>(config_.assetDir);
+    sdlAudio_->Open();
+    audio_ = std::make_unique<WebAudio>(*sdlAudio_, config_.musicUrl, config_.assetDir.string());
+    input_.SetTouchDevice(WebPage::HasTouch());
+    return true;
+}
+
+void WebApp::Attach(engine::Runtime& runtime) {
+    runtime.Provide<engine::ITextLayout>(&layout_);
+    runtime.Provide<engine::IDeviceInfo>(&deviceInfo_);
+    runtime.Provide<engine::IAudio>(audio_.get());
+    SyncSizes(runtime);
+}
+
+void WebApp::SyncSizes(engine::Runtime& runtime) {
+    // The page's size in CSS pixels; SDL makes the canvas devicePixelRatio times as many drawable
+    // pixels, so the game is drawn at the screen's own density.
+    const PageSize page = WebPage::ViewportSize();
+    if (page.width > 0 && page.height > 0 &&
+        (page.width != cssWidth_ || page.height != cssHeight_)) {
+        cssWidth_ = page.width;
+        cssHeight_ = page.height;
+        SDL_SetWindowSize(window_.window(), page.width, page.height);
+    }
+    const WindowSize px = window_.DrawableSize();
+    const WindowSize win = window_.Size();
+    if (px.width <= 0 || px.height <= 0) return;
+    const ContentArea area = SdlWindow::ContentRect(px.width, px.height);
+    runtime.SetScreenSize(float(area.width), float(area.height));
+    deviceInfo_.SetScreenSize(float(area.width), float(area.height));
+    input_.SetDrawableSize(float(px.width), float(px.height));
+    input_.SetContentOrigin(float(area.x), float(area.y));
+    if (win.width > 0 && win.height > 0)
+        input_.SetPixelScale(float(px.width) / win.width, float(px.height) / win.height);
+}
+
+void WebApp::QueueTouch(int phase, int64_t id, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == 0 ? SDL_FINGERDOWN : phase == 1 ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = std::clamp(x, 0.0f, 1.0f);
+    e.tfinger.y = std::clamp(y, 0.0f, 1.0f);
+    e.tfinger.pressure = 1;
+    touches_.push_back(e);
+}
+
+void WebApp::SetHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (onBackground) onBackground(hidden);
+}
+
+void WebApp::Frame(engine::Runtime& runtime) {
+    const double now = SDL_GetPerformanceCounter() / double(SDL_GetPerformanceFrequency());
+    if (lastTicks_ < 0) {
+        lastTicks_ = now;
+        startTicks_ = now;
+    }
+    input_.BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // Fingers come from the page's own touch handlers (QueueTouch): with this Emscripten
+        // version SDL's own put a finger below the point that was touched.
+        if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION)
+            continue;
+        input_.Handle(e);
+    }
+    for (const SDL_Event& t : touches_) input_.Handle(t);
+    touches_.clear();
+    if (hidden_) {
+        // A hidden page runs no game time, as a phone app in the background does not.
+        lastTicks_ = now;
+        return;
+    }
+    SyncSizes(runtime);
+    double dt = std::min(now - lastTicks_, kMaxFrameSeconds);
+    double realtime = now - startTicks_;
+    lastTicks_ = now;
+    if (fixedStep_) {
+        dt = 1.0 / 60.0;
+        simulated_ += dt;
+        realtime = simulated_;
+    }
+    runtime.SetInput(input_.snapshot());
+    runtime.Frame(float(dt), realtime);
+    renderer_->Render(runtime);
+    renderer_->Present();
+    const double end = SDL_GetPerformanceCounter() / double(SDL_GetPerformanceFrequency());
+    lastFrameMs_ = (end - now) * 1000.0;
+    ++frames_;
+}
+
+}  // namespace talvenor::platform

@@ -1,0 +1,163 @@
+// The page's side of platform/web/WebPage.h (an Emscripten JavaScript library).
+mergeInto(LibraryManager.library, {
+  $TW: {
+    fs: { state: 0, flushing: false, again: false, failures: 0, done: 0, lastError: '' },
+  },
+
+  // SDL's audio calls dynCall, which this Emscripten version leaves out unless asked for.
+  tw_viewport_width__deps: ['$TW', '$dynCall'],
+  tw_viewport_width: function () {
+    return Math.max(1, Math.floor(window.innerWidth));
+  },
+  tw_viewport_height: function () {
+    return Math.max(1, Math.floor(window.innerHeight));
+  },
+  tw_has_touch: function () {
+    return ('ontouchstart' in window || navigator.maxTouchPoints > 0) ? 1 : 0;
+  },
+
+  // IndexedDB behind a folder. The first sync fills the folder from the browser's database;
+  // until it ends the game does not open its store.
+  tw_mount_persistent__deps: ['$TW'],
+  tw_mount_persistent: function (folderPtr) {
+    var folder = UTF8ToString(folderPtr);
+    try {
+      FS.mkdir(folder);
+    } catch (e) {}
+    try {
+      FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+      TW.fs.state = -1;
+      TW.fs.lastError = String(e);
+      return;
+    }
+    FS.syncfs(true, function (err) {
+      TW.fs.state = err ? -1 : 1;
+      if (err) TW.fs.lastError = String(err);
+    });
+  },
+  tw_persistent_state__deps: ['$TW'],
+  tw_persistent_state: function () {
+    return TW.fs.state;
+  },
+
+  // One copy to IndexedDB at a time; a request during a copy makes one more afterwards, so the
+  // last committed save always reaches the database.
+  tw_flush__deps: ['$TW'],
+  tw_flush: function () {
+    if (TW.fs.state !== 1) return;
+    if (TW.fs.flushing) {
+      TW.fs.again = true;
+      return;
+    }
+    TW.fs.flushing = true;
+    FS.syncfs(false, function done(err) {
+      if (err) {
+        TW.fs.failures++;
+        TW.fs.lastError = String(err);
+        console.error('Saving to the browser\'s storage failed: ' + err);
+      } else {
+        TW.fs.done++;
+      }
+      if (TW.fs.again) {
+        TW.fs.again = false;
+        FS.syncfs(false, done);
+        return;
+      }
+      TW.fs.flushing = false;
+    });
+  },
+  tw_flush_pending__deps: ['$TW'],
+  tw_flush_pending: function () {
+    return (TW.fs.flushing || TW.fs.again) ? 1 : 0;
+  },
+  tw_flush_failures__deps: ['$TW'],
+  tw_flush_failures: function () {
+    return TW.fs.failures;
+  },
+  tw_flushes_done__deps: ['$TW'],
+  tw_flushes_done: function () {
+    return TW.fs.done;
+  },
+
+  tw_request_persistent_storage: function () {
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (granted) {
+        Module.talvenorPersistentStorage = granted;
+      }, function () {
+        Module.talvenorPersistentStorage = false;
+      });
+    }
+  },
+
+  tw_watch_visibility: function () {
+    var tell = function (hidden) {
+      if (Module._tw_page_hidden) Module._tw_page_hidden(hidden ? 1 : 0);
+    };
+    document.addEventListener('visibilitychange', function () {
+      tell(document.visibilityState === 'hidden');
+    });
+    // A page put away for good (tab closed, navigated away, bfcache) may get no other event.
+    window.addEventListener('pagehide', function () {
+      tell(true);
+    });
+    window.addEventListener('pageshow', function () {
+      if (document.visibilityState !== 'hidden') tell(false);
+    });
+  },
+
+  // Browsers start sound suspended until the player's first gesture. SDL's audio calls this
+  // (newer Emscripten versions have it built in) with the context it made.
+  $autoResumeAudioContext: function (ctx) {
+    var events = ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'];
+    var resume = function () {
+      if (ctx.state === 'suspended') ctx.resume();
+      if (ctx.state === 'running' || ctx.state === 'closed') {
+        events.forEach(function (t) {
+          document.removeEventListener(t, resume, true);
+        });
+      }
+    };
+    events.forEach(function (t) {
+      document.addEventListener(t, resume, true);
+    });
+  },
+
+  // The same for a context SDL made before the page watched for gestures.
+  // Fingers on the canvas, measured against the canvas as it is now, handed to the game
+  // (tw_touch). The page neither scrolls nor zooms under them.
+  tw_watch_touch: function () {
+    var canvas = Module['canvas'];
+    var phases = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 2 };
+    var handle = function (e) {
+      e.preventDefault();
+      var r = canvas.getBoundingClientRect();
+      if (r.width <= 0 || r.height <= 0) return;
+      for (var i = 0; i < e.changedTouches.length; ++i) {
+        var t = e.changedTouches[i];
+        Module._tw_touch(phases[e.type], t.identifier, (t.clientX - r.left) / r.width,
+                         (t.clientY - r.top) / r.height);
+      }
+    };
+    Object.keys(phases).forEach(function (type) {
+      canvas.addEventListener(type, handle, { passive: false });
+    });
+  },
+
+  tw_unlock_audio__deps: ['$autoResumeAudioContext'],
+  tw_unlock_audio: function () {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext) autoResumeAudioContext(sdl.audioContext);
+  },
+
+  tw_show_notice: function (textPtr) {
+    var notice = document.getElementById('loading');
+    if (notice) notice.textContent = UTF8ToString(textPtr);
+  },
+
+  tw_first_frame: function () {
+    var notice = document.getElementById('loading');
+    if (notice) notice.remove();
+    if (!Module.talvenorFirstFrameAt) Module.talvenorFirstFrameAt = performance.now();
+  },
+});
