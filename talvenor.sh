@@ -4,6 +4,7 @@
 #   ./talvenor.sh test                  install what is missing, build, run every test
 #   ./talvenor.sh build [release|debug|asan]
 #   ./talvenor.sh bench                 build Release, print one report of every performance figure
+#   ./talvenor.sh web [PORT]            build the browser version into build/web/ and serve it
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -16,6 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth apache2 apache2-utils chrony
   librsvg2-bin clang libclang-rt-14-dev clang-format vorbis-tools
+  emscripten node-acorn tcl fonttools chromium
 )
 
 install_packages() {
@@ -72,8 +74,19 @@ case "$cmd" in
     # instead of a plain one and a sanitized one keeps a 2-core CI run well inside its time.
     configure_and_build asan
     check_makefile_build
-    cd build/asan
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+    (cd build/asan && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+    # The browser version, built and played in headless Chromium as a phone.
+    tools/web/test.sh build/asan
+    ;;
+  web)
+    install_packages
+    # The pictures and sounds come from the native generators.
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/release --target talvenor_assets --parallel "$(nproc)"
+    tools/web/build.sh build/release/assets
+    port=${1:-8080}
+    echo "Talvenor in a browser: http://127.0.0.1:$port/ (on a phone: serve build/web/ from any static host)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
     ;;
   build)
     install_packages
@@ -85,7 +98,7 @@ case "$cmd" in
     exec "$ROOT/bench/scripts/report.sh" build/release "$@"
     ;;
   *)
-    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan] | bench" >&2
+    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan] | bench | web [PORT]" >&2
     exit 2
     ;;
 esac

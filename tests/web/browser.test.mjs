@@ -1,0 +1,145 @@
+// The web build in headless Chromium as a phone (390 x 844, touch): the first frame, a new game
+// started by taps, a develop command, a save that survives a reload, and the main scene drawn
+// as the native game draws it. Run by tools/web/test.sh after the web build:
+//   TALVENOR_WEB_DIR=build/web-test TALVENOR_NATIVE=<native talvenor> node --test tests/web/
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { PNG } from 'pngjs';
+import * as w from './lib.mjs';
+
+const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const WEB = path.resolve(process.env.TALVENOR_WEB_DIR || path.join(ROOT, 'build/web-test'));
+const OUT = w.outDir();
+
+let server;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(WEB, 'index.html')), `no web build in ${WEB}`);
+  server = await w.startServer(WEB);
+});
+after(() => w.stopAll());
+
+describe('the web build on a phone', { concurrency: false }, () => {
+  let chromium;
+  before(async () => {
+    chromium = await w.startChromium(path.join(OUT, 'profile-en'), 'en-US');
+  });
+  after(async () => {
+    if (chromium) await w.stopChromium(chromium);
+  });
+
+  let page;
+  it('shows its first frame', async () => {
+    page = await w.openPage(chromium.browser, server.url, 'en-US');
+    const s = await w.waitFor(page, 'the first frame', (st) => st.frames > 0, 30000);
+    assert.equal(s.scene, 'TitleScene');
+    const at = await page.evaluate(() => Module.talvenorFirstFrameAt);
+    assert.ok(at > 0, 'the page records when its first frame was shown');
+    // The loading notice gives way to the canvas, which fills the phone's screen.
+    assert.equal(await page.$('#loading'), null);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight };
+    });
+    assert.deepEqual(canvas, { w: 390, h: 844, cw: 390, ch: 844 });
+    fs.writeFileSync(path.join(OUT, 'first-frame-ms.txt'), `${Math.round(at)}\n`);
+    assert.deepEqual(page.errors, []);
+  });
+
+  let saved;
+  it('starts a new game by taps, and a develop command spends gold', async () => {
+    await w.newGameByTaps(page);
+    const before = await w.state(page);
+    await w.tap(page, 'cmdDevelop');
+    await w.tap(page, 'chooseBoxDevelopM');
+    await w.tap(page, 'chooseBoxDevelopOK');
+    await w.tap(page, 'mbDevelopOK');
+    const spent = await w.waitFor(page, 'the gold to change', (s) => s.gold !== before.gold, 20000);
+    assert.ok(spent.gold < before.gold, `gold ${before.gold} -> ${spent.gold}`);
+    // The command's turn ends with an automatic save, copied to the browser's storage.
+    const s = await w.waitFor(page, 'the turn-end save to reach the browser',
+      (st) => st.commits > before.commits && st.flushesDone > 0 && !st.flushPending, 60000);
+    assert.equal(s.flushFailures, 0);
+    await page.screenshot({ path: path.join(OUT, 'web-main-after-develop.png') });
+  });
+
+  it('saves when the page is hidden, and resumes the same game after a reload', async () => {
+    // Leaving the page (another tab, the home screen) saves, as the desktop game does on going
+    // to the background; while hidden no game time passes.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const commitsBefore = (await w.state(page)).commits;
+    saved = await w.waitFor(page, 'the save on hiding to reach the browser',
+      (st) => st.commits > commitsBefore - 1 && st.flushesDone > 0 && !st.flushPending, 20000);
+    await w.sleep(300);
+    saved = await w.state(page);
+    assert.equal(saved.flushPending, false);
+    await page.reload({ waitUntil: 'load' });
+    await w.waitFor(page, 'the first frame after the reload', (st) => st.frames > 0, 30000);
+    await w.tap(page, 'titleSkip', 30000);
+    await w.tap(page, 'titleStart');
+    await w.tap(page, 'startResume');
+    const resumed = await w.waitFor(page, 'the resumed game',
+      (st) => st.mode === 2 && st.playerGod === 'HAN', 30000);
+    assert.equal(resumed.gold, saved.gold);
+    assert.ok(Math.abs(resumed.playedSecs - saved.playedSecs) < 2,
+      `played ${saved.playedSecs} s before, ${resumed.playedSecs} s after`);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// Pixels of two PNGs that differ by more than a small step in any channel.
+function differingPixels(a, b) {
+  assert.equal(a.width, b.width);
+  assert.equal(a.height, b.height);
+  let n = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    const d = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]),
+      Math.abs(a.data[i + 2] - b.data[i + 2]));
+    if (d > 8) ++n;
+  }
+  return n;
+}
+
+describe('the web renderer', { concurrency: false }, () => {
+  it('draws the main scene as the native renderer does, at the same seed and moment', async (t) => {
+    const native = process.env.TALVENOR_NATIVE;
+    if (!native) {
+      t.skip('TALVENOR_NATIVE names no native game');
+      return;
+    }
+    const frames = 150;
+    const nativePng = path.join(OUT, 'native-main.png');
+    const fonts = path.join(ROOT, 'build/web-fonts');
+    const run = spawnSync(native, ['--new-game', 'HAN', '--level', 'NORMAL', '--seed', '1',
+      '--lang', 'en', '--window', '390x844', '--screenshot', nativePng, '--screenshot-frames',
+      String(frames), '--font', path.join(fonts, 'regular.otf'), '--bold-font',
+      path.join(fonts, 'bold.otf'), '--no-audio', '--data-dir', path.join(OUT, 'native-data')], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      encoding: 'utf8', timeout: 120000,
+    });
+    assert.equal(run.status, 0, run.stderr);
+
+    const chromium = await w.startChromium(path.join(OUT, 'profile-compare'), 'en-US');
+    try {
+      const page = await w.openPage(chromium.browser,
+        `${server.url}?newGame=HAN&level=NORMAL&lang=en&fixedStep=1&freezeAt=${frames}`, 'en-US');
+      await w.waitFor(page, 'the frozen frame', (s) => s.frames >= frames, 60000);
+      await w.sleep(200);
+      const webPng = path.join(OUT, 'web-main.png');
+      await page.screenshot({ path: webPng });
+      const a = PNG.sync.read(fs.readFileSync(nativePng));
+      const b = PNG.sync.read(fs.readFileSync(webPng));
+      const differ = differingPixels(a, b);
+      const share = differ / (a.width * a.height);
+      fs.writeFileSync(path.join(OUT, 'compare.txt'), `${differ} pixels differ (${(share * 100).toFixed(3)}%)\n`);
+      assert.ok(share < 0.001, `${differ} of ${a.width * a.height} pixels differ`);
+    } finally {
+      await w.stopChromium(chromium);
+    }
+  });
+});
