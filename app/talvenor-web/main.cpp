@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/ui/PressTarget.h"
+#include "engine/ui/TextInput.h"
 #include "game/gods/GodData.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/scenes/GameScenes.h"
@@ -196,6 +197,14 @@ EMSCRIPTEN_KEEPALIVE void tw_touch(int phase, double id, double x, double y) {
         game->app.QueueTouch(phase, static_cast<int64_t>(id), float(x), float(y));
 }
 
+EMSCRIPTEN_KEEPALIVE void tw_text(const char* utf8) {
+    if (game && game->started && !game->failed && utf8) game->app.QueueText(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_key(int key) {
+    if (game && game->started && !game->failed) game->app.QueueKey(key);
+}
+
 EMSCRIPTEN_KEEPALIVE void tw_page_hidden(int hidden) {
     if (game && game->started && !game->failed) game->app.SetHidden(hidden != 0);
 }
@@ -221,6 +230,20 @@ EMSCRIPTEN_KEEPALIVE const char* tw_test_state() {
     j["flushPending"] = tp::WebPage::FlushPending();
     j["flushFailures"] = tp::WebPage::FlushFailures();
     j["lastFrameMs"] = game ? game->app.lastFrameMs() : 0.0;
+    out = j.dump();
+    return out.c_str();
+}
+
+// The text of the named text field, and whether it is being edited.
+EMSCRIPTEN_KEEPALIVE const char* tw_test_text(const char* name) {
+    static std::string out;
+    auto* scene = game ? game->runtime.activeScene() : nullptr;
+    talvenor::engine::Node* node = scene ? scene->Find(name) : nullptr;
+    auto* field = node ? node->GetBehaviour<talvenor::engine::TextInput>() : nullptr;
+    nlohmann::json j;
+    j["found"] = field != nullptr;
+    j["text"] = field ? field->text() : "";
+    j["focused"] = field && field->focused();
     out = j.dump();
     return out.c_str();
 }

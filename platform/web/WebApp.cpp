@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/TextInput.h"
 #include "platform/web/WebPage.h"
 
 namespace talvenor::platform {
@@ -92,6 +95,26 @@ void WebApp::QueueTouch(int phase, int64_t id, float x, float y) {
     touches_.push_back(e);
 }
 
+void WebApp::QueueText(const std::string& utf8) {
+    typed_ += utf8;
+}
+
+void WebApp::QueueKey(int key) {
+    keys_.push_back(key);
+}
+
+// The keyboard is up exactly while one of the game's text fields is being edited.
+void WebApp::SyncTextEntry(engine::Runtime& runtime) {
+    bool editing = false;
+    if (engine::Scene* scene = runtime.activeScene())
+        for (engine::TextInput* field : scene->FindBehaviours<engine::TextInput>())
+            if (field->focused()) editing = true;
+    if (editing != textEntry_) {
+        textEntry_ = editing;
+        WebPage::TextEntry(editing);
+    }
+}
+
 void WebApp::SetHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
@@ -115,6 +138,29 @@ void WebApp::Frame(engine::Runtime& runtime) {
     }
     for (const SDL_Event& t : touches_) input_.Handle(t);
     touches_.clear();
+    for (int key : keys_) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key == 0 ? SDLK_BACKSPACE : key == 1 ? SDLK_RETURN : SDLK_ESCAPE;
+        input_.Handle(k);
+        k.type = SDL_KEYUP;
+        input_.Handle(k);
+    }
+    keys_.clear();
+    // SDL_TEXTINPUT holds at most 31 bytes; the snapshot takes the whole text at once.
+    if (!typed_.empty()) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        for (size_t at = 0; at < typed_.size();) {
+            size_t n = std::min<size_t>(typed_.size() - at, sizeof t.text.text - 1);
+            while (n > 0 && at + n < typed_.size() && (typed_[at + n] & 0xC0) == 0x80) --n;
+            std::memcpy(t.text.text, typed_.data() + at, n);
+            t.text.text[n] = 0;
+            input_.Handle(t);
+            at += n;
+        }
+        typed_.clear();
+    }
     if (hidden_) {
         // A hidden page runs no game time, as a phone app in the background does not.
         lastTicks_ = now;
@@ -131,6 +177,7 @@ void WebApp::Frame(engine::Runtime& runtime) {
     }
     runtime.SetInput(input_.snapshot());
     runtime.Frame(float(dt), realtime);
+    SyncTextEntry(runtime);
     renderer_->Render(runtime);
     renderer_->Present();
     const double end = SDL_GetPerformanceCounter() / double(SDL_GetPerformanceFrequency());

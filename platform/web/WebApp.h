@@ -66,11 +66,17 @@ class WebApp {
     // normalized to the canvas (0..1); handled with the next frame's events.
     void QueueTouch(int phase, int64_t id, float x, float y);
 
+    // Text the player committed in the page's text field, and its Backspace (0), Enter (1) and
+    // Escape (2); handled with the next frame's events.
+    void QueueText(const std::string& utf8);
+    void QueueKey(int key);
+
     // Called by the page (visibilitychange) through the exported entry point.
     void SetHidden(bool hidden);
 
   private:
     void SyncSizes(engine::Runtime& runtime);
+    void SyncTextEntry(engine::Runtime& runtime);
 
     WebAppConfig config_;
     std::string error_;
@@ -89,6 +95,9 @@ class WebApp {
     bool hidden_ = false;
     bool fixedStep_ = false;
     std::vector<SDL_Event> touches_;
+    std::string typed_;
+    std::vector<int> keys_;
+    bool textEntry_ = false;
     double simulated_ = 0;
     int cssWidth_ = 0, cssHeight_ = 0;
 };

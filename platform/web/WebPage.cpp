@@ -13,6 +13,7 @@ int tw_flushes_done();
 void tw_request_persistent_storage();
 void tw_watch_visibility();
 void tw_watch_touch();
+void tw_text_entry(int active);
 void tw_unlock_audio();
 void tw_first_frame();
 void tw_show_notice(const char* text);
@@ -55,6 +56,9 @@ void WebPage::WatchVisibility() {
 }
 void WebPage::WatchTouch() {
     tw_watch_touch();
+}
+void WebPage::TextEntry(bool active) {
+    tw_text_entry(active ? 1 : 0);
 }
 void WebPage::UnlockAudioOnFirstGesture() {
     tw_unlock_audio();

@@ -32,6 +32,8 @@ class WebPage {
     static void WatchVisibility();
     // Touches on the canvas go to the game's tw_touch(phase, id, x, y).
     static void WatchTouch();
+    // Shows the phone's keyboard (focuses the page's text field) or hides it.
+    static void TextEntry(bool active);
     // The first tap resumes the page's audio (browsers start it suspended).
     static void UnlockAudioOnFirstGesture();
     // Puts a line in place of the game (why it cannot start).

@@ -144,6 +144,74 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Text entry: a phone shows its keyboard only for a focused text field, so a field the page
+  // keeps out of sight is focused while one of the game's text fields is. What the player
+  // commits (after the IME's composition, for Japanese) goes to the game as typed text
+  // (tw_text); Backspace, Enter and Escape as keys (tw_key: 0, 1, 2). The composing text shows
+  // in the field itself, just above the keyboard.
+  tw_text_entry: function (active) {
+    var field = document.getElementById('tw-text');
+    if (!field) {
+      field = document.createElement('input');
+      field.id = 'tw-text';
+      field.type = 'text';
+      field.setAttribute('autocomplete', 'off');
+      field.setAttribute('autocorrect', 'off');
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('spellcheck', 'false');
+      field.setAttribute('enterkeyhint', 'done');
+      field.style.cssText = 'position:fixed;left:0;right:0;bottom:0;width:100%;box-sizing:border-box;' +
+        'font:16px sans-serif;padding:6px;border:0;outline:0;background:rgba(242,232,213,0.95);' +
+        'color:#3a2a18;opacity:0;pointer-events:none;z-index:2';
+      var composing = false;
+      var send = function (text) {
+        if (!text) return;
+        var n = lengthBytesUTF8(text) + 1;
+        var p = _malloc(n);
+        stringToUTF8(text, p, n);
+        Module._tw_text(p);
+        _free(p);
+      };
+      field.addEventListener('compositionstart', function () {
+        composing = true;
+        field.style.opacity = '1';
+      });
+      field.addEventListener('compositionend', function (e) {
+        composing = false;
+        field.style.opacity = '0';
+        send(e.data);
+        field.value = '';
+      });
+      field.addEventListener('input', function (e) {
+        if (composing || e.isComposing) return;
+        send(field.value);
+        field.value = '';
+      });
+      // SDL listens for keys on the window: what is typed here must not reach it twice.
+      ['keypress', 'keyup'].forEach(function (t) {
+        field.addEventListener(t, function (e) {
+          e.stopPropagation();
+        });
+      });
+      field.addEventListener('keydown', function (e) {
+        e.stopPropagation();
+        if (e.isComposing || composing) return;
+        var key = { Backspace: 0, Enter: 1, Escape: 2 }[e.key];
+        if (key !== undefined) {
+          e.preventDefault();
+          Module._tw_key(key);
+        }
+      });
+      document.body.appendChild(field);
+    }
+    if (active && document.activeElement !== field) {
+      field.value = '';
+      field.focus({ preventScroll: true });
+    } else if (!active && document.activeElement === field) {
+      field.blur();
+    }
+  },
+
   tw_unlock_audio__deps: ['$autoResumeAudioContext'],
   tw_unlock_audio: function () {
     var sdl = Module['SDL2'];

@@ -65,6 +65,40 @@ describe('the web build on a phone', { concurrency: false }, () => {
     await page.screenshot({ path: path.join(OUT, 'web-main-after-develop.png') });
   });
 
+  it('brings up the keyboard for a text field and passes typed and composed text to it', async () => {
+    // The command bar is wider than the phone: its arrow pages to Others.
+    await w.tap(page, 'cmdArrowRight');
+    await w.sleep(800);
+    await w.tap(page, 'cmdOthers');
+    await w.tap(page, 'othersData');
+    await w.tap(page, 'dataDownload');
+    await w.tap(page, 'inputNetworkID1');
+    const focusedField = async () => page.evaluate(() => document.activeElement && document.activeElement.id);
+    for (let i = 0; i < 40 && (await focusedField()) !== 'tw-text'; ++i) await w.sleep(50);
+    assert.equal(await focusedField(), 'tw-text', 'the page focuses its text field: the phone keyboard');
+    await page.keyboard.type('ab1');
+    // A composition (an IME's), committed once: its text arrives once, not once per keystroke.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: 'c2', selectionStart: 2, selectionEnd: 2 });
+    await page.screenshot({ path: path.join(OUT, 'web-text-entry.png') });
+    await cdp.send('Input.insertText', { text: 'c2' });
+    await page.keyboard.press('Backspace');
+    let field;
+    for (let i = 0; i < 40; ++i) {
+      field = await w.fieldText(page, 'inputNetworkID1');
+      if (field.text === 'ab1c') break;
+      await w.sleep(50);
+    }
+    assert.deepEqual(field, { found: true, text: 'ab1c', focused: true });
+    // Enter ends the edit, and the keyboard goes down.
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 40 && (await focusedField()) === 'tw-text'; ++i) await w.sleep(50);
+    assert.notEqual(await focusedField(), 'tw-text');
+    assert.equal((await w.fieldText(page, 'inputNetworkID1')).focused, false);
+    await page.keyboard.press('Escape');
+  });
+
   it('saves when the page is hidden, and resumes the same game after a reload', async () => {
     // Leaving the page (another tab, the home screen) saves, as the desktop game does on going
     // to the background; while hidden no game time passes.

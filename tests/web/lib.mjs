@@ -163,6 +163,8 @@ export async function tap(page, name, ms = 20000) {
     t = await target(page, name);
     if (t.ok) {
       await tapAt(page, t.x, t.y);
+      // Dialogs open and close with a short animation; a player waits for it too.
+      await sleep(500);
       return t;
     }
     await sleep(50);
@@ -203,4 +205,26 @@ export function outDir() {
   const dir = process.env.TALVENOR_WEB_OUT || path.resolve('build/web-test-out');
   fs.mkdirSync(dir, { recursive: true });
   return dir;
+}
+
+export async function fieldText(page, name) {
+  return page.evaluate((n) => {
+    const len = Module.lengthBytesUTF8(n) + 1;
+    const p = Module._malloc(len);
+    Module.stringToUTF8(n, p, len);
+    const out = JSON.parse(Module.UTF8ToString(Module._tw_test_text(p)));
+    Module._free(p);
+    return out;
+  }, name);
+}
+
+// A finger dragged across the screen in small steps, as a swipe.
+export async function swipe(page, x0, y0, x1, y1, steps = 12) {
+  await page.touchscreen.touchStart(x0, y0);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
+    await sleep(16);
+  }
+  await sleep(50);
+  await page.touchscreen.touchEnd();
 }
