@@ -40,6 +40,14 @@ add_compile_definitions(TALVENOR_NO_THREADS=1)
 add_subdirectory(engine)
 add_subdirectory(game)
 
+# The headers nearly every file of the engine and the game includes are compiled once (fmt is
+# header-only here, so each file would compile its implementation): the web build runs in the
+# test command on small machines.
+foreach(t talvenor_engine talvenor_game)
+  target_precompile_headers(${t} PRIVATE <string> <vector> <memory> <functional> <optional>
+    <fmt/format.h> <nlohmann/json.hpp>)
+endforeach()
+
 talvenor_library(talvenor_platform_sdl ${CMAKE_SOURCE_DIR}/platform/sdl)
 talvenor_expose(talvenor_platform_sdl PUBLIC platform/sdl)
 target_link_libraries(talvenor_platform_sdl PUBLIC talvenor_engine web::sdl)

@@ -3,7 +3,7 @@
 #   tools/web/build.sh ASSET_DIR
 # ASSET_DIR is a native build's generated pictures and sounds (the generators run natively).
 # Writes build/web/ (the page players get) and build/web-test/ (the same page with the state
-# hooks of the browser tests). The libraries are built once into build/web-deps/, the font
+# hooks of the browser tests; with TALVENOR_WEB_TEST_ONLY=1 only that one). The libraries are built once into build/web-deps/, the font
 # subset once per change of the game's texts into build/web-fonts/.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -47,13 +47,17 @@ mkdir -p "$BUILD"
   --preload "$DATA@/" --js-output="$BUILD/talvenor-data.js" >/dev/null
 
 # ---- the program ----
+TARGETS=(talvenor-web talvenor-web-test)
+[ "${TALVENOR_WEB_TEST_ONLY:-}" = 1 ] && TARGETS=(talvenor-web-test)
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTALVENOR_WEB_DEPS="$ROOT/build/web-deps/prefix" >/dev/null
-cmake --build "$BUILD" --parallel "$JOBS" --target talvenor-web talvenor-web-test
+cmake --build "$BUILD" --parallel "$JOBS" --target "${TARGETS[@]}"
 
 # ---- the pages ----
-VERSION=$(cat "$BUILD"/talvenor-web.wasm "$BUILD"/talvenor.data | sha256sum | cut -c1-16)
-for page in web web-test; do
+PAGES=(web web-test)
+[ "${TALVENOR_WEB_TEST_ONLY:-}" = 1 ] && PAGES=(web-test)
+VERSION=$(cat "$BUILD/talvenor-${PAGES[0]}.wasm" "$BUILD"/talvenor.data | sha256sum | cut -c1-16)
+for page in "${PAGES[@]}"; do
   out=build/$page
   program=talvenor-$page
   rm -rf "$out"
@@ -68,8 +72,8 @@ for page in web web-test; do
     awk 'BEGIN { printf "[\"./\"" } { printf ", \"%s\"", $0 } END { printf "]" }')
   sed -e "s/@VERSION@/$VERSION/" -e "s|@FILES@|$files|" platform/web/page/sw.js >"$out/sw.js"
 done
-first=$(cd build/web && du -cb index.html talvenor-web.js talvenor-web.wasm talvenor.data \
+first=$(cd "build/${PAGES[0]}" && du -cb index.html talvenor-${PAGES[0]}.js talvenor-${PAGES[0]}.wasm talvenor.data \
   talvenor-data.js | tail -n1 | cut -f1)
-gz=$(cd build/web && cat index.html talvenor-web.js talvenor-web.wasm talvenor.data talvenor-data.js |
+gz=$(cd "build/${PAGES[0]}" && cat index.html talvenor-${PAGES[0]}.js talvenor-${PAGES[0]}.wasm talvenor.data talvenor-data.js |
   gzip -6 | wc -c)
-echo "build/web: first download $((first / 1024)) KiB, $((gz / 1024)) KiB compressed"
+echo "build/${PAGES[0]}: first download $((first / 1024)) KiB, $((gz / 1024)) KiB compressed"

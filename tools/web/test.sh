@@ -8,7 +8,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 NATIVE=$(cd "$1" && pwd)
 cd "$ROOT"
-tools/web/build.sh "$NATIVE/assets"
+TALVENOR_WEB_TEST_ONLY=1 tools/web/build.sh "$NATIVE/assets"
 # npm comes with the machine's Node.js where that is NodeSource's; Debian's Node.js has it apart.
 if ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm >/dev/null
