@@ -47,6 +47,7 @@ async function battle(page) {
   await w.sleep(1000);
   const opened = await page.evaluate(() => Module._tw_test_open_battle_box());
   if (!opened) throw new Error(`nobody to fight (${JSON.stringify(p)})`);
+  await w.sleep(1200);
   await w.tap(page, 'godBoxBattle');
   if (!(await w.tapIfThere(page, 'battleTypeTerritorial', 3000))) await w.tap(page, 'battleTypeChronical');
   await w.tap(page, 'initiateBattleButton');
@@ -69,7 +70,12 @@ for (const lang of ['ja', 'en']) {
     await w.sleep(3000);
     await page.screenshot({ path: path.join(OUT, `web_main_${lang}.png`) });
     const main = await sampleFrames(page, 8);
-    await battle(page);
+    try {
+      await battle(page);
+    } catch (e) {
+      await page.screenshot({ path: path.join(OUT, `failed_${lang}.png`) });
+      throw e;
+    }
     const fight = await sampleFrames(page, 15, async () => {
       for (const name of ['battleStartedOK', 'swordListEquip', 'noSwordOK', 'battleAttack'])
         await w.tapIfThere(page, name, 50);
