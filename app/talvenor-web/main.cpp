@@ -229,6 +229,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_test_state() {
     j["flushesDone"] = tp::WebPage::FlushesDone();
     j["flushPending"] = tp::WebPage::FlushPending();
     j["flushFailures"] = tp::WebPage::FlushFailures();
+    j["flushFailuresShown"] = game ? game->flushFailuresShown : 0;
     j["lastFrameMs"] = game ? game->app.lastFrameMs() : 0.0;
     out = j.dump();
     return out.c_str();

@@ -124,6 +124,32 @@ describe('the web build on a phone', { concurrency: false }, () => {
       `played ${saved.playedSecs} s before, ${resumed.playedSecs} s after`);
     assert.deepEqual(page.errors, []);
   });
+
+  it('tells the player when the browser refuses to store a save', async () => {
+    // The browser's storage refuses every copy from now on, as a full disk or a site whose
+    // storage was turned off would.
+    await page.evaluate(() => {
+      FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0);
+    });
+    const before = await w.state(page);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const s = await w.waitFor(page, 'the refused copy to be told',
+      (st) => st.flushFailures > before.flushFailures && st.flushFailuresShown === st.flushFailures, 20000);
+    assert.ok(s.commits > before.commits, 'leaving the page saved');
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    let ok;
+    for (let i = 0; i < 100 && !(ok = await w.target(page, 'mbNormalOK')).ok; ++i) await w.sleep(50);
+    assert.ok(ok.ok, `the notice opens: ${ok.error}`);
+    await w.sleep(500);
+    await page.screenshot({ path: path.join(OUT, 'web-save-refused.png') });
+    await w.tap(page, 'mbNormalOK');
+  });
 });
 
 // Pixels of two PNGs that differ by more than a small step in any channel.

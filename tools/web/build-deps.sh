@@ -46,8 +46,11 @@ CFLAGS_LIB=(-O2)
 
 # ---- SDL2 ----
 (cd "$(one 'SDL2-2.*')" &&
+  # Its few hundred configure checks only compile (a link runs Emscripten's JavaScript
+  # compiler, half a second each); the configuration they find is the same.
   emcmake cmake -S . -B out -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-    -DSDL_TEST=OFF -DCMAKE_INSTALL_PREFIX="$PREFIX" >/dev/null &&
+    -DSDL_TEST=OFF -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" >/dev/null &&
   cmake --build out -j"$JOBS" >/dev/null && cmake --install out >/dev/null)
 
 # ---- FreeType (no compressed fonts, no hinting by HarfBuzz: the game ships a plain OpenType font)
