@@ -56,6 +56,7 @@ describe('the web build on a phone', { concurrency: false }, () => {
     await w.tap(page, 'chooseBoxDevelopM');
     await w.tap(page, 'chooseBoxDevelopOK');
     await w.tap(page, 'mbDevelopOK');
+    await w.closeHints(page);
     const spent = await w.waitFor(page, 'the gold to change', (s) => s.gold !== before.gold, 20000);
     assert.ok(spent.gold < before.gold, `gold ${before.gold} -> ${spent.gold}`);
     // The command's turn ends with an automatic save, copied to the browser's storage.
@@ -67,7 +68,8 @@ describe('the web build on a phone', { concurrency: false }, () => {
 
   it('brings up the keyboard for a text field and passes typed and composed text to it', async () => {
     // The command bar is wider than the phone: its arrow pages to Others.
-    await w.tap(page, 'cmdArrowRight');
+    await w.closeHints(page);
+    await w.tapIfThere(page, 'cmdArrowRight', 5000);
     await w.sleep(800);
     await w.tap(page, 'cmdOthers');
     await w.tap(page, 'othersData');

@@ -197,8 +197,22 @@ export async function newGameByTaps(page) {
   await tap(page, 'paramFix');
   await tap(page, 'levelNormal');
   await tap(page, 'levelStart');
-  return waitFor(page, 'the main scene as the Han', (s) => s.mode === 2 && s.playerGod === 'HAN'
-    && s.gold >= 0, 30000);
+  const s = await waitFor(page, 'the main scene as the Han', (st) => st.mode === 2
+    && st.playerGod === 'HAN' && st.gold >= 0, 30000);
+  await sleep(1000);
+  await closeHints(page);
+  return s;
+}
+
+// The first-time hints a new game shows, closed as a player closes them.
+export async function closeHints(page, rounds = 6) {
+  const names = ['WELCOME', 'CHRN_TABLE', 'DEVELOP_DONE', 'HEART_ICR_DONE', 'ENH_STONE', 'SWORD'];
+  for (let r = 0; r < rounds; ++r) {
+    let closed = false;
+    for (const n of names) if (await tapIfThere(page, `hint${n}OK`, 60)) closed = true;
+    if (!closed && r > 0) return;
+    await sleep(300);
+  }
 }
 
 export function outDir() {
