@@ -74,8 +74,9 @@ case "$cmd" in
     # instead of a plain one and a sanitized one keeps a 2-core CI run well inside its time.
     configure_and_build asan
     check_makefile_build
-    cd build/asan
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+    (cd build/asan && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+    # The browser version, built and played in headless Chromium as a phone.
+    tools/web/test.sh build/asan
     ;;
   web)
     install_packages

@@ -155,12 +155,31 @@ export async function tapAt(page, x, y, holdMs = 60) {
   await page.touchscreen.touchEnd();
 }
 
+const HINTS = ['WELCOME', 'CHRN_TABLE', 'DEVELOP_DONE', 'HEART_ICR_DONE', 'ENH_STONE', 'SWORD',
+  'BATTLE_ATTACK', 'BATTLE_EQUIP', 'BATTLE_INVADING', 'BATTLE_INVADED', 'BATTLE_OCCUPY', 'BATTLE_RETREAT',
+  'BATTLE_DID_OCCUPY', 'BATTLE_OCCUPIED'];
+
+// A first-time hint opens on its own timer, so one may stand over whatever comes next; a player
+// reads it, closes it and goes on. Closes the hint that is up, if any.
+async function closeHintInTheWay(page) {
+  for (const n of HINTS) {
+    const t = await target(page, `hint${n}OK`);
+    if (t.ok) {
+      await tapAt(page, t.x, t.y);
+      await sleep(500);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Waits until the named element can be tapped, then taps it like a player.
 export async function tap(page, name, ms = 20000) {
   const end = Date.now() + ms;
   let t;
   while (Date.now() < end) {
     t = await target(page, name);
+    if (!t.ok && !name.startsWith('hint') && (await closeHintInTheWay(page))) continue;
     if (t.ok) {
       await tapAt(page, t.x, t.y);
       // Dialogs open and close with a short animation; a player waits for it too.
@@ -206,10 +225,9 @@ export async function newGameByTaps(page) {
 
 // The first-time hints a new game shows, closed as a player closes them.
 export async function closeHints(page, rounds = 6) {
-  const names = ['WELCOME', 'CHRN_TABLE', 'DEVELOP_DONE', 'HEART_ICR_DONE', 'ENH_STONE', 'SWORD'];
   for (let r = 0; r < rounds; ++r) {
     let closed = false;
-    for (const n of names) if (await tapIfThere(page, `hint${n}OK`, 60)) closed = true;
+    for (const n of HINTS) if (await tapIfThere(page, `hint${n}OK`, 60)) closed = true;
     if (!closed && r > 0) return;
     await sleep(300);
   }
