@@ -7,9 +7,9 @@
 #include <array>
 
 #include "game/gods/GodData.h"
-#include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 #include "game/world/WorldBuilder.h"

@@ -12,11 +12,11 @@
 #include "engine/services/ITextLayout.h"
 #include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/ui/TutorialsController.h"
 #include "game/world/DialogRegistry.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game {
 

@@ -9,9 +9,9 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleDamage.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
-#include "game/items/ItemList.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
+#include "game/world/ItemList.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {

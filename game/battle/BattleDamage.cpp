@@ -4,7 +4,7 @@
 
 #include "engine/Random.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game {
 

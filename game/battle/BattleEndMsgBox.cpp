@@ -6,8 +6,8 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleController.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemList.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemList.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {

@@ -18,8 +18,8 @@
 #include "game/battlescreen/BattleGround.h"
 #include "game/battlescreen/CharacterSpritesController.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {

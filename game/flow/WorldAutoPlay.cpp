@@ -12,10 +12,10 @@
 #include "game/gods/AutomaticPlayer.h"
 #include "game/gods/GodData.h"
 #include "game/gods/NewGodFounding.h"
-#include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemList.h"
 
 namespace talvenor::game {
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Random.h"
+#include "engine/Runtime.h"
 #include "game/gods/GodData.h"
 #include "game/world/ChronologyTableController.h"
+#include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 
@@ -63,6 +66,29 @@ void IncreaseHeart(GodData& god, int32_t gold, bool speedUp) {
 void Search(GodData& god, bool speedUp) {
     SetSpeedUp(god, speedUp);
     god.Search();
+}
+
+ItemData* DrawFoundItem(const GodData& god, const ItemList& items) {
+    std::vector<ItemData*> candidates;
+    for (OccupiedRegionController* orc : god.GetNormalORCList()) {
+        for (const auto& item : items.itemDataList) {
+            if (!orc->ContainsItem(*item)) continue;
+            if (std::find(candidates.begin(), candidates.end(), item.get()) != candidates.end())
+                continue;
+            candidates.push_back(item.get());
+        }
+    }
+    if (candidates.empty()) return nullptr;
+    const int32_t index =
+        god.runtime().Get<engine::IRandom>()->Range(0, static_cast<int32_t>(candidates.size()) - 1);
+    return candidates[static_cast<size_t>(index)];
+}
+
+ItemData* DrawFoundGold(const GodData& god, ItemList& items) {
+    const float i = static_cast<float>(god.GetIntellect(false));
+    const float amount = god.runtime().Get<engine::IRandom>()->Range(i * 0.3f, i * 0.8f);
+    items.goldItemData.durability = static_cast<int32_t>(amount);
+    return &items.goldItemData;
 }
 
 // ---------------------------------------------------------------------------------------------

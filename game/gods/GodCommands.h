@@ -12,6 +12,8 @@
 namespace talvenor::game {
 
 class GodData;
+class ItemData;
+class ItemList;
 class OccupiedRegionController;
 class RegionData;
 
@@ -52,6 +54,13 @@ Quote QuoteIncreaseHeart(const GodData& god, int32_t gold = 0);
 void Develop(GodData& god, int32_t gold, bool speedUp);
 void IncreaseHeart(GodData& god, int32_t gold, bool speedUp);
 void Search(GodData& god, bool speedUp);
+// What a finished search turns up, drawn from the game's random numbers. An item is an unowned
+// sword or book of the catalogue lying in one of the god's rectangles, each counted once; null
+// when none lies there (and then nothing is drawn).
+ItemData* DrawFoundItem(const GodData& god, const ItemList& items);
+// A heap of 30 to 80 per cent of the god's intellect in gold: the catalogue's gold finding,
+// holding the amount as its durability.
+ItemData* DrawFoundGold(const GodData& god, ItemList& items);
 
 // ---- colonize ----
 // The amount stage: the table has a blank, the god holds the gold and a heart of a tenth of it.

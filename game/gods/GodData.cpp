@@ -12,11 +12,11 @@
 #include "game/gods/GodChronicle.h"
 #include "game/gods/GodCommands.h"
 #include "game/gods/GodSceneEvents.h"
-#include "game/items/ItemData.h"
-#include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
+#include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 
@@ -759,7 +759,7 @@ ItemData* GodData::GetAndProcessSearchResult() {
     const bool tryItem = (owned <= 3 && r <= 60) || (owned >= 4 && owned <= 10 && r <= 30) ||
                          (owned > 10 && r <= 10);
     if (tryItem && itemList != nullptr) {
-        if (ItemData* item = itemList->GetSearchResultItem(*this)) {
+        if (ItemData* item = commands::DrawFoundItem(*this, *itemList)) {
             item->ownerGod = god;
             return item;
         }
@@ -769,7 +769,7 @@ ItemData* GodData::GetAndProcessSearchResult() {
     if (r2 >= t || itemList == nullptr) return nullptr;
     const int32_t r3 = random->Range(0, 99);
     if (r3 < 75) {
-        ItemData* goldFound = itemList->GetGoldItemData(*this);
+        ItemData* goldFound = commands::DrawFoundGold(*this, *itemList);
         AddGold(goldFound->durability);
         return goldFound;
     }

@@ -5,12 +5,12 @@
 #include "engine/ui/Button.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
-#include "game/items/ItemData.h"
 #include "game/items/ProceedEnhanceMsgBoxController.h"
 #include "game/items/SwordCommands.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {

@@ -8,9 +8,9 @@
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceWeaponMsgBoxController.h"
-#include "game/items/ItemData.h"
 #include "game/items/ItemScrollController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game {
 

@@ -11,7 +11,6 @@
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
 #include "game/items/EnhanceWeaponMsgBoxController.h"
-#include "game/items/ItemData.h"
 #include "game/items/ItemNodeController.h"
 #include "game/items/SwordListBattle.h"
 #include "game/ui/DialogLooks.h"
@@ -19,6 +18,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/TutorialsController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {

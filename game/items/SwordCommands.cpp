@@ -1,7 +1,7 @@
 #include "game/items/SwordCommands.h"
 
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game::commands {
 

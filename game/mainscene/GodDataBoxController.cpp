@@ -5,13 +5,13 @@
 #include "engine/ui/Button.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
-#include "game/items/ItemData.h"
 #include "game/items/ItemScrollController.h"
 #include "game/mainscene/ChooseBattleTypeMBController.h"
 #include "game/mainscene/GodRankMsgBoxController.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {

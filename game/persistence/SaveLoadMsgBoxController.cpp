@@ -9,7 +9,6 @@
 #include "engine/services/IDeviceStore.h"
 #include "game/gods/GodData.h"
 #include "game/items/DialogParts.h"
-#include "game/items/ItemList.h"
 #include "game/persistence/EnumEntry.h"
 #include "game/persistence/GameFileAccess.h"
 #include "game/persistence/SaveTexts.h"
@@ -17,6 +16,7 @@
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxesController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemList.h"
 #include "game/world/TextCatalog.h"
 #include "game/world/WorldTexts.h"
 

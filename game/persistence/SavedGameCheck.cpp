@@ -4,13 +4,13 @@
 
 #include "engine/services/IDeviceStore.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
-#include "game/items/ItemList.h"
 #include "game/persistence/EnumEntry.h"
 #include "game/persistence/GameFileAccess.h"
 #include "game/persistence/GodRecord.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
+#include "game/world/ItemList.h"
 
 namespace talvenor::game {
 

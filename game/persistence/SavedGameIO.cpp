@@ -5,11 +5,11 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemList.h"
 #include "game/persistence/EnumEntry.h"
 #include "game/persistence/RectangleRecords.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 
 namespace talvenor::game {

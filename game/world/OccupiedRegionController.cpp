@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 #include "game/world/MainSceneFlow.h"
 #include "game/world/RegionData.h"
 

@@ -1,10 +1,10 @@
 #include "game/world/WorldBuilder.h"
 
 #include "game/gods/GodData.h"
-#include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 

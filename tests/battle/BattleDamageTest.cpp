@@ -4,7 +4,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleDamage.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game {
 namespace {

@@ -14,9 +14,9 @@
 #include "game/battlescreen/CharacterSpritesController.h"
 #include "game/battlescreen/NumberEffectController.h"
 #include "game/battlescreen/ParalyzeEffectController.h"
-#include "game/items/ItemList.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/SpriteFader.h"
+#include "game/world/ItemList.h"
 #include "tests/battlescreen/BattleScreenFixture.h"
 #include "tests/harness/Harness.h"
 

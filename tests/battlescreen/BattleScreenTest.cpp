@@ -18,8 +18,8 @@
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
 #include "game/battlescreen/BattleGround.h"
 #include "game/battlescreen/BattleScreenDialogs.h"
-#include "game/items/ItemList.h"
 #include "game/ui/MessageBoxController.h"
+#include "game/world/ItemList.h"
 #include "tests/battlescreen/BattleScreenFixture.h"
 
 using namespace mainscene;

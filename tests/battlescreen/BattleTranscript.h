@@ -16,7 +16,7 @@
 #include "engine/Random.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
 #include "game/battle/TimeGaugeController.h"
-#include "game/items/ItemList.h"
+#include "game/world/ItemList.h"
 #include "tests/battlescreen/BattleScreenFixture.h"
 
 namespace mainscene {

@@ -17,7 +17,7 @@
 #include "game/battle/CeaseBattleYesNoMsgBox.h"
 #include "game/battle/ChooseRetreatAmountMsgBoxController.h"
 #include "game/battle/TimeGaugeController.h"
-#include "game/items/ItemList.h"
+#include "game/world/ItemList.h"
 #include "tests/battlescreen/BattleTranscript.h"
 
 using namespace mainscene;

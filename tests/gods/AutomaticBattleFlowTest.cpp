@@ -11,7 +11,7 @@
 #include "game/battle/BattleStartedMsgBoxController.h"
 #include "game/battle/TimeGaugeController.h"
 #include "game/gods/AutomaticPlayer.h"
-#include "game/items/ItemList.h"
+#include "game/world/ItemList.h"
 #include "tests/gods/ColonizeWorld.h"
 
 namespace talvenor::game::colonize_test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
+#include "game/gods/GodCommands.h"
 #include "tests/gods/GodWorld.h"
 
 namespace talvenor::game {
@@ -95,6 +97,52 @@ TEST(GodSearch, StonesStopAtTheirMaximum) {
     w.h.random.PushInt(80);
     EXPECT_EQ(gd->GetAndProcessSearchResult()->itemType, ITEM_TYPE::ENH_STONE);
     EXPECT_EQ(gd->enhancementStoneAmount, 99);
+}
+
+TEST(GodSearchFindings, ItemsLieInTheGodsRectanglesUnownedAndOnce) {
+    GodWorld w;
+    w.AddGod(GOD::ROMAN_EMP);
+    w.AddRect(GOD::ROMAN_EMP, R::ITALY_NORTH, -100, 0);
+    w.AddRect(GOD::ROMAN_EMP, R::ITALY_NORTH, 1, 100);
+    w.AddRect(GOD::HAN, R::GREECE, -100, 100);
+    w.AddItem("Touching", ITEM_TYPE::WEAPON, R::ITALY_NORTH, -200, -100);  // shares year -100
+    w.AddItem("Owned", ITEM_TYPE::WEAPON, R::ITALY_NORTH, -50, -40, GOD::ROMAN_EMP);
+    w.AddItem("InBoth", ITEM_TYPE::BOOK, R::ITALY_NORTH, -10, 10);
+    w.AddItem("OtherColumn", ITEM_TYPE::WEAPON, R::GREECE, -50, 50);
+    w.AddItem("TooLate", ITEM_TYPE::WEAPON, R::ITALY_NORTH, 101, 200);
+    GodData* rome = w.gdc->GetGodData(GOD::ROMAN_EMP);
+    // Two candidates; the draw picks among them by index in the order found.
+    for (int32_t index : {0, 1}) {
+        engine::LogCapture log;
+        w.h.random.PushInt(index);
+        const ItemData* found = commands::DrawFoundItem(*rome, *w.items);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->name, index == 0 ? "Touching" : "InBoth");
+        EXPECT_FALSE(log.Contains("outside"));  // the draw's range was 0..1
+    }
+    // Nothing left to find: no draw is made and nothing is returned.
+    w.items->GetItemData("Touching")->ownerGod = GOD::HAN;
+    w.items->GetItemData("InBoth")->ownerGod = GOD::HAN;
+    EXPECT_EQ(commands::DrawFoundItem(*rome, *w.items), nullptr);
+}
+
+TEST(GodSearchFindings, GoldFoundScalesWithIntellect) {
+    GodWorld w;
+    GodData* gd = w.AddGod(GOD::ROMAN_EMP);
+    gd->intellect = 7;
+    gd->bonusIntellect = 3;  // 10 with the bonus: 3 to 8 gold
+    for (float draw : {3.0f, 5.99f, 8.0f}) {
+        engine::LogCapture log;
+        w.h.random.PushFloat(draw);
+        EXPECT_EQ(commands::DrawFoundGold(*gd, *w.items)->durability, static_cast<int32_t>(draw));
+        EXPECT_FALSE(log.Contains("outside"));
+    }
+    engine::LogCapture log;
+    w.h.random.PushFloat(8.5f);
+    EXPECT_EQ(commands::DrawFoundGold(*gd, *w.items)->durability, 8);
+    EXPECT_TRUE(log.Contains("outside"));
+    EXPECT_EQ(commands::DrawFoundGold(*gd, *w.items)->itemType, ITEM_TYPE::GOLD);
+    EXPECT_EQ(w.items->GetEnhancementStoneItemData()->itemType, ITEM_TYPE::ENH_STONE);
 }
 
 }  // namespace

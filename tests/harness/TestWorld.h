@@ -8,10 +8,10 @@
 
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
-#include "game/items/ItemList.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
+#include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 #include "tests/harness/Harness.h"

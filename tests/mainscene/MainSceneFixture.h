@@ -9,7 +9,6 @@
 #include "engine/Runtime.h"
 #include "game/flow/NewGameSetup.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
 #include "game/mainscene/ChooseAndProceedBoxController.h"
 #include "game/mainscene/CommandButtonBackController.h"
 #include "game/mainscene/CommandButtonsController.h"
@@ -25,6 +24,7 @@
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/ItemData.h"
 #include "tests/harness/Harness.h"
 
 namespace mainscene {

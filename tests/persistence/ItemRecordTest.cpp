@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/items/ItemData.h"
 #include "game/persistence/ItemRecord.h"
 #include "game/persistence/SavedGameIO.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game {
 namespace {

@@ -8,8 +8,6 @@
 #include "engine/Node.h"
 #include "game/flow/NewGameSetup.h"
 #include "game/gods/GodData.h"
-#include "game/items/ItemData.h"
-#include "game/items/ItemList.h"
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
 #include "game/mainscene/TopParameterBoxController.h"
@@ -17,6 +15,8 @@
 #include "game/persistence/SavedGameIO.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxesController.h"
+#include "game/world/ItemData.h"
+#include "game/world/ItemList.h"
 #include "tests/persistence/PersistenceWorld.h"
 
 namespace persistence {

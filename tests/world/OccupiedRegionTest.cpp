@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "game/items/ItemData.h"
+#include "game/world/ItemData.h"
 #include "game/world/MainSceneFlow.h"
 #include "tests/world/WorldFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <numeric>
 
-#include "game/items/ItemList.h"
 #include "game/world/ContentLoader.h"
+#include "game/world/ItemList.h"
 #include "game/world/WorldBuilder.h"
 #include "tests/world/WorldFixture.h"
 

@@ -1,14 +1,12 @@
-#include "game/items/ItemList.h"
+#include "game/world/ItemList.h"
 
 #include <algorithm>
 
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "game/gods/GodData.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/OccupiedRegionController.h"
 #include "game/world/TextCatalog.h"
 
 namespace talvenor::game {
@@ -121,29 +119,6 @@ ItemData* ItemList::GetNextEquipItem(GOD god) const {
         gradeThreshold = item->GetTotalGradeInt();
     }
     return chosen;
-}
-
-ItemData* ItemList::GetSearchResultItem(const GodData& god_data) const {
-    std::vector<ItemData*> candidates;
-    for (OccupiedRegionController* orc : god_data.GetNormalORCList()) {
-        for (const auto& item : itemDataList) {
-            if (!orc->ContainsItem(*item)) continue;
-            if (std::find(candidates.begin(), candidates.end(), item.get()) != candidates.end())
-                continue;
-            candidates.push_back(item.get());
-        }
-    }
-    if (candidates.empty()) return nullptr;
-    const int32_t index =
-        runtime().Get<engine::IRandom>()->Range(0, static_cast<int32_t>(candidates.size()) - 1);
-    return candidates[static_cast<size_t>(index)];
-}
-
-ItemData* ItemList::GetGoldItemData(const GodData& god_data) {
-    const float i = static_cast<float>(god_data.GetIntellect(false));
-    const float amount = runtime().Get<engine::IRandom>()->Range(i * 0.3f, i * 0.8f);
-    goldItemData.durability = static_cast<int32_t>(amount);
-    return &goldItemData;
 }
 
 std::vector<ItemData*> ItemList::GetOwnedWeaponsList(GOD god) const {

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "game/items/ItemData.h"
+#include "game/world/ItemData.h"
 
 namespace talvenor::game {
 
 class GameDataController;
-class GodData;
 struct ItemContent;
 
 // The registry of every item of the main scene. It owns the catalogue records and the two
-// search findings and drives the catalogue's durability recovery each frame.
+// search findings and drives the catalogue's durability recovery each frame. What a search
+// finds is the searching god's rule (game/gods/GodCommands.h); this only keeps the records.
 class ItemList : public engine::Behaviour {
   public:
     ItemList();
@@ -44,8 +44,6 @@ class ItemList : public engine::Behaviour {
     int32_t GetOwnedItemAmount(GOD god) const;
     int32_t GetEquippableItemAmount(GOD god) const;
     ItemData* GetNextEquipItem(GOD god) const;
-    ItemData* GetSearchResultItem(const GodData& god_data) const;
-    ItemData* GetGoldItemData(const GodData& god_data);
     ItemData* GetEnhancementStoneItemData() { return &enhancementStoneItemData; }
     std::vector<ItemData*> GetOwnedWeaponsList(GOD god) const;
     std::vector<ItemData*> GetOwnedBooksList(GOD god) const;

@@ -1,4 +1,4 @@
-#include "game/items/ItemData.h"
+#include "game/world/ItemData.h"
 
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
