@@ -184,22 +184,7 @@ class EndGames : public FrontDoor {
     }
     bool FindOnTable(const std::function<bool(tg::OccupiedRegionController&)>& wanted,
                      te::Vec2& at) {
-        for (float y = 20; y < 960; y += 12)
-            for (float x = 10; x < 540; x += 12) {
-                const te::Vec2 screen{x, y};
-                if (h.scene().RaycastCanvas(screen)) continue;
-                const te::Vec2 world = h.runtime.camera().ScreenToWorld(screen);
-                for (te::Node* n : h.scene().HitTestAll(world)) {
-                    auto* orc = n->GetBehaviour<tg::OccupiedRegionController>();
-                    if (!orc) continue;
-                    if (wanted(*orc)) {
-                        at = screen;
-                        return true;
-                    }
-                    break;
-                }
-            }
-        return false;
+        return h.FindOnScreen<tg::OccupiedRegionController>(wanted, at, 12);
     }
 
     // ---- the two saved games -----------------------------------------------------------------

@@ -11,7 +11,8 @@ namespace talvenor::testing {
 using engine::InputSnapshot;
 using engine::Vec2;
 
-Harness::Harness(float fps, float screenW, float screenH) : frameSeconds_(1.0f / fps) {
+Harness::Harness(float fps, float screenW, float screenH)
+    : frameSeconds_(1.0f / fps), screenSize_{screenW, screenH} {
     runtime.SetScreenSize(screenW, screenH);
     runtime.Provide<engine::IAudio>(&audio);
     runtime.Provide<engine::ITextLayout>(&textLayout);

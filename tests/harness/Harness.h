@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 
+#include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "tests/harness/Fakes.h"
 
 namespace talvenor::testing {
@@ -48,13 +51,39 @@ class Harness {
     // A key down for `frames` frames (Escape, Enter: one frame is one press).
     void HoldKey(bool engine::InputSnapshot::*key, int frames = 1);
     engine::Vec2 ScreenPointOf(const engine::Node& node) const;
+    // A screen point, on a grid `step` points apart, where a tap would reach a world object
+    // with a B that `wanted` accepts: no panel over the point, and that object the nearest B
+    // under it (the one the game's hit test hands a tap).
+    template <class B>
+    bool FindOnScreen(const std::function<bool(B&)>& wanted, engine::Vec2& at, float step = 12);
     const std::string& lastError() const { return lastError_; }
 
   private:
     void Step(const engine::InputSnapshot& in, float dt);
     float frameSeconds_;
+    engine::Vec2 screenSize_;
     double realSeconds_ = 0;
     std::string lastError_;
 };
+
+template <class B>
+bool Harness::FindOnScreen(const std::function<bool(B&)>& wanted, engine::Vec2& at, float step) {
+    for (float y = 20; y < screenSize_.y; y += step)
+        for (float x = 10; x < screenSize_.x; x += step) {
+            const engine::Vec2 screen{x, y};
+            if (scene().RaycastCanvas(screen)) continue;
+            const engine::Vec2 world = runtime.camera().ScreenToWorld(screen);
+            for (engine::Node* n : scene().HitTestAll(world)) {
+                auto* b = n->GetBehaviour<B>();
+                if (!b) continue;
+                if (wanted(*b)) {
+                    at = screen;
+                    return true;
+                }
+                break;
+            }
+        }
+    return false;
+}
 
 }  // namespace talvenor::testing

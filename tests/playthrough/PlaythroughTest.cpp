@@ -232,24 +232,7 @@ class Game {
     // A screen point that shows `wanted` on the table, with no panel over it.
     bool FindOnTable(const std::function<bool(tg::OccupiedRegionController&)>& wanted,
                      te::Vec2& at) {
-        const te::Vec2 size{540, 960};  // the harness's screen
-        for (float y = 20; y < size.y; y += 16)
-            for (float x = 10; x < size.x; x += 16) {
-                const te::Vec2 screen{x, y};
-                if (h.scene().RaycastCanvas(screen)) continue;
-                const te::Vec2 world = h.runtime.camera().ScreenToWorld(screen);
-                for (te::Node* n : h.scene().HitTestAll(world)) {
-                    auto* orc = n->GetBehaviour<tg::OccupiedRegionController>();
-                    if (!orc) continue;
-                    // The nearest rectangle is the one a tap finds.
-                    if (wanted(*orc)) {
-                        at = screen;
-                        return true;
-                    }
-                    break;
-                }
-            }
-        return false;
+        return h.FindOnScreen<tg::OccupiedRegionController>(wanted, at, 16);
     }
 
     // ---- the commands ------------------------------------------------------------------------
