@@ -16,27 +16,9 @@ using engine::Color;
 using engine::Node;
 namespace np = node_parts;
 
-const Color kNight = Color::FromRGBA8(26, 19, 14);
-const Color kGold = Color::FromRGBA8(201, 161, 59);
-const Color kCream = Color::FromRGBA8(241, 230, 204);
-
-engine::Button* PaperButton(engine::Scene& s, Node* parent, const std::string& name,
-                            const std::string& label, engine::Vec3 pos, engine::Vec2 size,
-                            float font) {
-    Node* b = np::Image(s, parent, name, "ui/button_normal", pos, size, 20);
-    auto* button = s.AddBehaviour<engine::Button>(b);
-    button->normalImage = "ui/button_normal";
-    button->highlightImage = "ui/button_highlight";
-    button->disabledImage = "ui/button_disabled";
-    button->normalColor = button->highlightColor = {1, 1, 1, 1};
-    Node* text =
-        np::Text(s, b, "Label", label, {0, 0, 0},
-                 {font, palette::kInk, engine::TextAlign::Center, true, {size.x - 16, 0}, 21});
-    auto* ink = s.AddBehaviour<ButtonLabelInk>(b);
-    ink->button = button;
-    ink->label = text;
-    return button;
-}
+using palette::kCream;
+using palette::kGold;
+using palette::kNight;
 
 }  // namespace
 
@@ -116,15 +98,15 @@ TitleSceneController* BuildTitleScene(engine::Scene& s, const GameContent& conte
     tsc->versionText = np::Text(s, canvas, "Version", "", {150, -448, 0},
                                 {18, kCream, engine::TextAlign::Right, false, {200, 0}, 9});
 
-    engine::Button* start =
-        PaperButton(s, canvas, "titleStart", T("title.start"), {0, 40, 0}, {300, 84}, 30);
+    engine::Button* start = np::LabelledPaperButton(s, canvas, "titleStart", T("title.start"),
+                                                    {0, 40, 0}, {300, 84}, 30);
     start->onClick = [tsc] { tsc->OnButtonStart(); };
     tsc->startButton = start->node();
     tsc->startText = np::Text(s, canvas, "StartText", T("title.startHint"), {0, -20, 0},
                               {20, kCream, engine::TextAlign::Center, false, {460, 0}, 8});
 
-    engine::Button* skip =
-        PaperButton(s, canvas, "titleSkip", T("title.skip"), {190, -400, 0}, {140, 60}, 22);
+    engine::Button* skip = np::LabelledPaperButton(s, canvas, "titleSkip", T("title.skip"),
+                                                   {190, -400, 0}, {140, 60}, 22);
     skip->onClick = [tsc] { tsc->OnButtonSkip(); };
     tsc->skipButton = skip->node();
 

@@ -46,7 +46,7 @@ using engine::Vec2;
 using engine::Vec3;
 namespace np = node_parts;
 
-const Color kNight = Color::FromRGBA8(26, 19, 14);
+using palette::kNight;
 const Color kCream = Color::FromRGBA8(246, 236, 214);
 const Color kRed = Color::FromRGBA8(158, 52, 40);
 const Color kGrey = Color::FromRGBA8(120, 112, 100);
@@ -64,23 +64,6 @@ struct Texts {
     bool ja;
     const std::string& operator()(const char* key) const { return content.Text(key, ja); }
 };
-
-Button* PaperButton(Scene& s, Node* parent, const std::string& name, const std::string& label,
-                    Vec3 pos, Vec2 size, float font = 24) {
-    Node* b = np::Image(s, parent, name, "ui/button_normal", pos, size, 20);
-    auto* button = s.AddBehaviour<Button>(b);
-    button->normalImage = "ui/button_normal";
-    button->highlightImage = "ui/button_highlight";
-    button->disabledImage = "ui/button_disabled";
-    button->normalColor = button->highlightColor = {1, 1, 1, 1};
-    button->disabledColor = {0.75f, 0.75f, 0.75f, 1};
-    Node* text = np::Text(s, b, "Label", label, {0, 0, 0},
-                          {font, palette::kInk, TextAlign::Center, true, {size.x - 16, 0}, 21});
-    auto* ink = s.AddBehaviour<ButtonLabelInk>(b);
-    ink->button = button;
-    ink->label = text;
-    return button;
-}
 
 // A dialog without the factory's OK button: these dialogs name their own buttons.
 MessageBoxController* Dialog(Scene& s, Node* parent, const std::string& name, Vec2 size) {
@@ -202,20 +185,20 @@ Node* BuildChooser(Scene& s, Node* parent, const ChooserWiring& w) {
         np::Text(s, chooser->savedGameTexts, "DetailRight", "", {170, -50, 0},
                  {16, palette::kInk, TextAlign::Left, false, {150, 0}, 8});
 
-    Button* back = PaperButton(s, panel, "chooserBack", T("select.chooser.back"), {-190, -442, 0},
-                               {130, 60}, 22);
+    Button* back = np::LabelledPaperButton(s, panel, "chooserBack", T("select.chooser.back"),
+                                           {-190, -442, 0}, {130, 60}, 22);
     back->onClick = [chooser] { chooser->OnButtonBack(); };
     chooser->backButton = back->node();
-    Button* choose = PaperButton(s, panel, "chooserChoose", T("select.chooser.choose"),
-                                 {90, -442, 0}, {300, 60}, 22);
+    Button* choose = np::LabelledPaperButton(s, panel, "chooserChoose", T("select.chooser.choose"),
+                                             {90, -442, 0}, {300, 60}, 22);
     choose->onClick = [chooser] { chooser->OnButtonChoose(); };
     chooser->chooseButton = choose->node();
-    Button* load = PaperButton(s, panel, "chooserLoad", T("select.chooser.load"), {170, -442, 0},
-                               {180, 60}, 20);
+    Button* load = np::LabelledPaperButton(s, panel, "chooserLoad", T("select.chooser.load"),
+                                           {170, -442, 0}, {180, 60}, 20);
     load->onClick = [chooser] { chooser->OnButtonChoose(); };
     chooser->loadButton = load->node();
-    Button* anew = PaperButton(s, panel, "chooserAnew", T("select.chooser.anew"), {-10, -442, 0},
-                               {170, 60}, 20);
+    Button* anew = np::LabelledPaperButton(s, panel, "chooserAnew", T("select.chooser.anew"),
+                                           {-10, -442, 0}, {170, 60}, 20);
     anew->onClick = [chooser] { chooser->OnButtonStartAnew(); };
     chooser->anewButton = anew->node();
 
@@ -321,9 +304,9 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
                                  {-100, 180, 0}, {44, 44}, 8);
     s.AddBehaviour<Button>(arrowLeft)->onClick = [box] { box->OnButtonArrowLeft(); };
     s.AddBehaviour<Button>(arrowRight)->onClick = [box] { box->OnButtonArrowRight(); };
-    Button* changeName =
-        PaperButton(s, panel, "paramChangeName", FixedText("newgod.param.changeName").In(ja),
-                    {20, 130, 0}, {130, 56}, 18);
+    Button* changeName = np::LabelledPaperButton(s, panel, "paramChangeName",
+                                                 FixedText("newgod.param.changeName").In(ja),
+                                                 {20, 130, 0}, {130, 56}, 18);
     changeName->onClick = [box] { box->OnButtonChangeName(); };
     box->changeNameButton = changeName->node();
     box->onChangeName = [smc] { smc->OpenNameInput(); };
@@ -351,16 +334,16 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
         box->valueTexts[i] = np::Text(s, frame, fmt::format("Value{}", i), "---", {150, y, 0},
                                       {34, palette::kInk, TextAlign::Center, true, {120, 0}, 8});
     }
-    Button* fix = PaperButton(s, box->normalLayer, "paramFix", T("select.param.fix"),
-                              {110, -330, 0}, {200, 66});
+    Button* fix = np::LabelledPaperButton(s, box->normalLayer, "paramFix", T("select.param.fix"),
+                                          {110, -330, 0}, {200, 66});
     fix->onClick = [box] { box->OnButtonFix(); };
     box->fixButton = fix->node();
-    Button* redo = PaperButton(s, box->normalLayer, "paramRedo", T("select.param.redo"),
-                               {-110, -330, 0}, {200, 66});
+    Button* redo = np::LabelledPaperButton(s, box->normalLayer, "paramRedo", T("select.param.redo"),
+                                           {-110, -330, 0}, {200, 66});
     redo->onClick = [box] { box->OnButtonRedo(); };
     box->redoButton = redo->node();
-    Button* back =
-        PaperButton(s, panel, "paramBack", T("select.param.back"), {160, 130, 0}, {130, 56}, 20);
+    Button* back = np::LabelledPaperButton(s, panel, "paramBack", T("select.param.back"),
+                                           {160, 130, 0}, {130, 56}, 20);
     back->onClick = [box] { box->OnButtonBack(); };
     box->backButton = back->node();
 
@@ -374,11 +357,11 @@ Node* BuildParameterDialog(Scene& s, Node* parent, GameDataController* gdc,
             np::Text(s, box->ngpLayer, fmt::format("NgpValue{}", i), "", {130, y, 0},
                      {26, palette::kInk, TextAlign::Center, true, {170, 0}, 8});
     }
-    Button* ngpOK =
-        PaperButton(s, box->ngpLayer, "paramNewGamePlusOK", "OK", {110, -330, 0}, {200, 66});
+    Button* ngpOK = np::LabelledPaperButton(s, box->ngpLayer, "paramNewGamePlusOK", "OK",
+                                            {110, -330, 0}, {200, 66});
     ngpOK->onClick = [box] { box->OnButtonNewGamePlusOK(); };
-    Button* ngpBack = PaperButton(s, box->ngpLayer, "paramNewGamePlusBack", T("select.param.back"),
-                                  {-110, -330, 0}, {200, 66});
+    Button* ngpBack = np::LabelledPaperButton(s, box->ngpLayer, "paramNewGamePlusBack",
+                                              T("select.param.back"), {-110, -330, 0}, {200, 66});
     ngpBack->onClick = [box] { box->OnButtonBack(); };
     box->ngpBackButton = ngpBack->node();
 
@@ -410,7 +393,7 @@ NewGodNameInputMBController* BuildNameDialog(Scene& s, Node* parent, GameDataCon
     ctr->problemText = np::Text(s, panel, "newGodNameProblem", "", {0, -62, 0},
                                 {18, kRed, TextAlign::Center, true, {440, 0}, 8});
     ctr->problemText->SetActive(false);
-    Button* ok = PaperButton(s, panel, "newGodNameOK", "OK", {0, -150, 0}, {200, 66});
+    Button* ok = np::LabelledPaperButton(s, panel, "newGodNameOK", "OK", {0, -150, 0}, {200, 66});
     ok->onClick = [ctr] { ctr->OnButtonOK(); };
     ctr->okButton = ok->node();
     ok->node()->SetActive(false);
@@ -446,8 +429,8 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     // The table layer: the table itself is the world behind; this holds its back button.
     Node* table = s.CreateNode("SelectModeTable", canvas);
     smc->selectModeTableUI = table;
-    Button* tableBack = PaperButton(s, table, "selectTableBack", T("select.table.back"),
-                                    {-190, -440, 0}, {130, 60}, 22);
+    Button* tableBack = np::LabelledPaperButton(s, table, "selectTableBack", T("select.table.back"),
+                                                {-190, -440, 0}, {130, 60}, 22);
     smc->tableBackButton = tableBack->node();
     // Choosing the created god's territory: the message at the top, the create button below.
     // Over the top panel, which has nothing to show before anybody plays.
@@ -458,9 +441,9 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     smc->tapAndChooseMessage = message;
     Node* bottom = s.CreateNode("selectTableBottom", table);
     smc->bottomButtons = bottom;
-    Button* create =
-        PaperButton(s, bottom, "selectCreateNewGod", FixedText("newgod.table.create").In(ja),
-                    {110, -440, 0}, {260, 60}, 22);
+    Button* create = np::LabelledPaperButton(s, bottom, "selectCreateNewGod",
+                                             FixedText("newgod.table.create").In(ja),
+                                             {110, -440, 0}, {260, 60}, 22);
     create->onClick = [smc] { smc->OnButtonCreateNewGod(); };
     smc->createNewGodButton = create->node();
     Layer(table, kSelectLayer);
@@ -485,19 +468,20 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     start->gdc = gdc;
     start->smc = smc;
     start->mbc = startMb;
-    Button* resume =
-        PaperButton(s, startMb->msgBoxObj, "startResume", "", {0, 62, 0}, {400, 100}, 22);
+    Button* resume = np::LabelledPaperButton(s, startMb->msgBoxObj, "startResume", "", {0, 62, 0},
+                                             {400, 100}, 22);
     start->buttonHoverRecoverGame = resume;
     start->recoverLabel = resume->node()->FindChild("Label");
     resume->onClick = [start] { start->OnButtonRecoverGame(); };
-    Button* newGame = PaperButton(s, startMb->msgBoxObj, "startNewGame", T("select.start.newGame"),
-                                  {0, -52, 0}, {400, 80});
+    Button* newGame = np::LabelledPaperButton(s, startMb->msgBoxObj, "startNewGame",
+                                              T("select.start.newGame"), {0, -52, 0}, {400, 80});
     newGame->onClick = [start] { start->OnButtonNewGame(); };
-    Button* chooseGod = PaperButton(s, startMb->msgBoxObj, "startChooseGod",
-                                    T("select.start.chooseGod"), {0, -148, 0}, {400, 80});
+    Button* chooseGod =
+        np::LabelledPaperButton(s, startMb->msgBoxObj, "startChooseGod",
+                                T("select.start.chooseGod"), {0, -148, 0}, {400, 80});
     chooseGod->onClick = [start] { start->OnButtonChooseGod(); };
-    Button* load = PaperButton(s, startMb->msgBoxObj, "startLoad", T("select.start.load"),
-                               {0, -226, 0}, {200, 56});
+    Button* load = np::LabelledPaperButton(s, startMb->msgBoxObj, "startLoad",
+                                           T("select.start.load"), {0, -226, 0}, {200, 56});
     load->onClick = [start] { start->OnButtonLoadGame(); };
     start->buttonLoad = load;
     smc->gameStartMsgBoxCtr = start;
@@ -531,12 +515,12 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     level->gdc = gdc;
     level->mbc = levelMb;
     Node* lp = levelMb->msgBoxObj;
-    level->buttonEasy =
-        PaperButton(s, lp, "levelEasy", T("select.level.easy"), {-150, 60, 0}, {140, 76});
-    level->buttonNormal =
-        PaperButton(s, lp, "levelNormal", T("select.level.normal"), {0, 60, 0}, {140, 76});
-    level->buttonHard =
-        PaperButton(s, lp, "levelHard", T("select.level.hard"), {150, 60, 0}, {140, 76});
+    level->buttonEasy = np::LabelledPaperButton(s, lp, "levelEasy", T("select.level.easy"),
+                                                {-150, 60, 0}, {140, 76});
+    level->buttonNormal = np::LabelledPaperButton(s, lp, "levelNormal", T("select.level.normal"),
+                                                  {0, 60, 0}, {140, 76});
+    level->buttonHard = np::LabelledPaperButton(s, lp, "levelHard", T("select.level.hard"),
+                                                {150, 60, 0}, {140, 76});
     level->buttonEasy->onClick = [level] { level->OnButtonEasy(); };
     level->buttonNormal->onClick = [level] { level->OnButtonNormal(); };
     level->buttonHard->onClick = [level] { level->OnButtonHard(); };
@@ -547,11 +531,11 @@ SelectModeController* BuildSelectMode(Scene& s, PlayableSceneParts& parts,
     np::Text(s, lp, "levelTutorialLabel", T("select.level.tutorial"), {40, -40, 0},
              {22, palette::kInk, TextAlign::Left, false, {330, 0}, 21});
     level->toggleTutorial = toggle;
-    level->buttonStart =
-        PaperButton(s, lp, "levelStart", T("select.level.start"), {90, -160, 0}, {240, 76});
+    level->buttonStart = np::LabelledPaperButton(s, lp, "levelStart", T("select.level.start"),
+                                                 {90, -160, 0}, {240, 76});
     level->buttonStart->onClick = [level] { level->OnButtonStart(); };
-    level->buttonBack =
-        PaperButton(s, lp, "levelBack", T("select.level.back"), {-150, -160, 0}, {140, 76});
+    level->buttonBack = np::LabelledPaperButton(s, lp, "levelBack", T("select.level.back"),
+                                                {-150, -160, 0}, {140, 76});
     level->buttonBack->onClick = [level] { level->OnButtonBack(); };
     smc->chooseLevelCtr = level;
 

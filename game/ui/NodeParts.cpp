@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/ui/DialogLooks.h"
 
 namespace talvenor::game::node_parts {
 
@@ -52,6 +53,19 @@ engine::Button* PaperButton(engine::Scene& s, Node* parent, const std::string& n
     button->normalColor = {1, 1, 1, 1};
     button->highlightColor = {1, 1, 1, 1};
     button->disabledColor = {0.7f, 0.7f, 0.7f, 1};
+    return button;
+}
+
+engine::Button* LabelledPaperButton(engine::Scene& s, Node* parent, const std::string& name,
+                                    const std::string& label, engine::Vec3 pos, engine::Vec2 size,
+                                    float font, int order) {
+    engine::Button* button = PaperButton(s, parent, name, pos, size, order);
+    Node* text =
+        Text(s, button->node(), "Label", label, {0, 0, 0},
+             {font, palette::kInk, engine::TextAlign::Center, true, {size.x - 16, 0}, order + 1});
+    auto* ink = s.AddBehaviour<ButtonLabelInk>(button->node());
+    ink->button = button;
+    ink->label = text;
     return button;
 }
 

@@ -21,6 +21,10 @@ inline constexpr engine::Color kMuted = engine::Color::FromRGBA8(214, 194, 160);
 inline constexpr engine::Color kInk = engine::Color::FromRGBA8(52, 38, 28);
 // Ink for what matters less on paper: a slot's date, an amount's size letter.
 inline constexpr engine::Color kInkMuted = engine::Color::FromRGBA8(122, 96, 70);
+// The night behind the title, the ending and select mode, and the gold and cream drawn on it.
+inline constexpr engine::Color kNight = engine::Color::FromRGBA8(26, 19, 14);
+inline constexpr engine::Color kGold = engine::Color::FromRGBA8(201, 161, 59);
+inline constexpr engine::Color kCream = engine::Color::FromRGBA8(241, 230, 204);
 }  // namespace palette
 
 // The few node shapes every screen of the game is built from, so that each builder states only
@@ -47,6 +51,10 @@ engine::Node* Text(engine::Scene& s, engine::Node* parent, const std::string& na
 // disabled, a little dimmed. The caller puts its label and icon on it.
 engine::Button* PaperButton(engine::Scene& s, engine::Node* parent, const std::string& name,
                             engine::Vec3 pos, engine::Vec2 size, int order = 4);
+// The same with a bold centred label one order above it, whose ink follows the button's state.
+engine::Button* LabelledPaperButton(engine::Scene& s, engine::Node* parent, const std::string& name,
+                                    const std::string& label, engine::Vec3 pos, engine::Vec2 size,
+                                    float font = 24, int order = 20);
 
 // What every screen builder starts from: the scene, the language, and the parts above bound to
 // that scene.
