@@ -23,9 +23,9 @@ using engine::Color;
 using engine::Node;
 namespace np = node_parts;
 
-const Color kNight = Color::FromRGBA8(26, 19, 14);
-const Color kGold = Color::FromRGBA8(201, 161, 59);
-const Color kCream = Color::FromRGBA8(241, 230, 204);
+using palette::kCream;
+using palette::kGold;
+using palette::kNight;
 
 constexpr int kDialogLayer = 20;
 constexpr int kQuestionLayer = 21;

@@ -9,6 +9,7 @@
 #include "engine/services/IAudio.h"
 #include "engine/services/IDeviceInfo.h"
 #include "game/flow/ConfirmNewGamePlusMsgBoxController.h"
+#include "game/flow/StoryLines.h"
 #include "game/ui/Fader.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/world/InterSceneParameters.h"
@@ -50,16 +51,6 @@ std::string EndingSceneController::CreateEndingText(const std::string& master,
     return out;
 }
 
-std::vector<std::string> EndingSceneController::SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        lines.push_back(text.substr(from, at + 1 - from));
-        from = at + 1;
-    }
-    return lines;
-}
-
 void EndingSceneController::Awake() {
     if (!isp) isp = &GetOrCreateInterSceneParameters(runtime());
     const auto* device = runtime().Get<engine::IDeviceInfo>();
@@ -85,7 +76,7 @@ void EndingSceneController::Start() {
 void EndingSceneController::CreateEndingText() {
     const std::string text = CreateEndingText(inJapanese ? masterEndingTextJP : masterEndingTextEN,
                                               godName, originRegionName);
-    endingTextStringList = SplitLines(text);
+    endingTextStringList = SplitStoryLines(text);
     SetText(shownText, "");
     SetText(showingText, "");
 }

@@ -56,8 +56,6 @@ class EndingSceneController : public engine::Behaviour {
     // The master text with every "$" replaced by the god's name and every "@" by its origin.
     static std::string CreateEndingText(const std::string& master, const std::string& god_name,
                                         const std::string& origin_name);
-    // Each line up to and including its "\n"; text after the last "\n" is not shown.
-    static std::vector<std::string> SplitLines(const std::string& text);
 
     void Awake() override;
     void Start() override;

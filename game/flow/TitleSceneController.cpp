@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/services/IAudio.h"
 #include "engine/services/IDeviceInfo.h"
+#include "game/flow/StoryLines.h"
 #include "game/ui/Fader.h"
 #include "game/world/InterSceneParameters.h"
 
@@ -35,16 +36,6 @@ std::string TitleSceneController::VersionText(int32_t v) {
     return fmt::format("ver. {}.{}.{}", v / 100, (v % 100) / 10, v % 10);
 }
 
-std::vector<std::string> TitleSceneController::SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        lines.push_back(text.substr(from, at + 1 - from));
-        from = at + 1;
-    }
-    return lines;
-}
-
 // The creation steps run here rather than when the behaviour is added: the builder wires the
 // parts after adding it.
 void TitleSceneController::Start() {
@@ -66,7 +57,7 @@ void TitleSceneController::Start() {
     inJapanese = device && device->SystemLanguage() == "ja";
 
     Show(loadingText, false);
-    IntroTextStringList = SplitLines(inJapanese ? introTextJPN : introTextENG);
+    IntroTextStringList = SplitStoryLines(inJapanese ? introTextJPN : introTextENG);
     StartRoutine(ProcessStart());
 }
 

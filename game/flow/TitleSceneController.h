@@ -59,9 +59,6 @@ class TitleSceneController : public engine::Behaviour {
 
     // "ver. " + v / 100 + "." + (v mod 100) / 10 + "." + v mod 10.
     static std::string VersionText(int32_t version);
-    // The lines of a text, each up to and including its "\n"; text after the last one is not a
-    // line (the content loader refuses such a text, so nothing is lost here).
-    static std::vector<std::string> SplitLines(const std::string& text);
 
     void Start() override;
     void Update(float dt) override;

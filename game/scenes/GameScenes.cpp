@@ -40,7 +40,7 @@ namespace {
 using engine::Log;
 namespace np = node_parts;
 
-const engine::Color kNight = engine::Color::FromRGBA8(26, 19, 14);
+using palette::kNight;
 
 // The start the next main scene opens with; it lives in the persistent scene so that it survives
 // the loads between the command line and the main scene.

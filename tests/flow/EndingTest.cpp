@@ -7,6 +7,7 @@
 #include "game/flow/ConfirmNewGamePlusMsgBoxController.h"
 #include "game/flow/EndingSceneController.h"
 #include "game/flow/NewGameSetup.h"
+#include "game/flow/StoryLines.h"
 #include "game/persistence/SavedGameCheck.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/ui/MessageBoxController.h"
@@ -49,7 +50,7 @@ TEST(EndingText, PlaceholdersAreFilledAndOnlyFinishedLinesAreShown) {
         SCOPED_TRACE(c.master);
         const std::string text =
             tg::EndingSceneController::CreateEndingText(c.master, c.god, c.origin);
-        EXPECT_EQ(tg::EndingSceneController::SplitLines(text), c.lines);
+        EXPECT_EQ(tg::SplitStoryLines(text), c.lines);
     }
     // The story we ship names the god and its origin and ends every line, in both languages.
     for (const bool ja : {true, false}) {
@@ -99,7 +100,7 @@ TEST_F(Ending, TheStoryUnfoldsLineByLineThenTheClearedDialogLeadsBackToTheTitle)
     ASSERT_NE(esc, nullptr);
     EXPECT_EQ(Text(esc->titleText), "New World History");
     const std::vector<std::string> lines =
-        tg::EndingSceneController::SplitLines(tg::EndingSceneController::CreateEndingText(
+        tg::SplitStoryLines(tg::EndingSceneController::CreateEndingText(
             tg::FixedText("ending.story").en, "Roman Republic",
             "Central Italian Peninsula, Europe"));
     ASSERT_GE(lines.size(), 3u);

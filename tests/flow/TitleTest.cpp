@@ -2,6 +2,7 @@
 // lighting at their delays and the start button.
 #include "tests/flow/FrontDoorFixture.h"
 
+#include "game/flow/StoryLines.h"
 #include "game/world/InterSceneParameters.h"
 
 namespace flow {
@@ -19,18 +20,18 @@ TEST(TitleTexts, VersionAndIntroductionLines) {
     EXPECT_EQ(TitleSceneController::VersionText(tg::kVersionNumber), "ver. 2.0.5");
 
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(TitleSceneController::SplitLines("a\nbc\n"), (Lines{"a\n", "bc\n"}));
-    EXPECT_EQ(TitleSceneController::SplitLines("a\n\nb\n"), (Lines{"a\n", "\n", "b\n"}));
-    EXPECT_EQ(TitleSceneController::SplitLines(""), Lines{});
+    EXPECT_EQ(tg::SplitStoryLines("a\nbc\n"), (Lines{"a\n", "bc\n"}));
+    EXPECT_EQ(tg::SplitStoryLines("a\n\nb\n"), (Lines{"a\n", "\n", "b\n"}));
+    EXPECT_EQ(tg::SplitStoryLines(""), Lines{});
     // The loader refuses such a text; were one to get here, only its whole lines are shown.
-    EXPECT_EQ(TitleSceneController::SplitLines("a\nb"), Lines{"a\n"});
+    EXPECT_EQ(tg::SplitStoryLines("a\nb"), Lines{"a\n"});
 
     // The introduction that ships loses nothing: its lines put together are the whole text.
     for (const std::string* text : {&Content().introduction.ja, &Content().introduction.en}) {
         std::string joined;
-        for (const std::string& line : TitleSceneController::SplitLines(*text)) joined += line;
+        for (const std::string& line : tg::SplitStoryLines(*text)) joined += line;
         EXPECT_EQ(joined, *text);
-        EXPECT_GE(TitleSceneController::SplitLines(*text).size(), 10u);
+        EXPECT_GE(tg::SplitStoryLines(*text).size(), 10u);
     }
 }
 
