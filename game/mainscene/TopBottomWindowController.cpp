@@ -37,7 +37,14 @@ void TopBottomWindowController::showMessageWindow() {
 }
 
 void TopBottomWindowController::Update(float) {
-    if (!gdc || gdc->currentGameMode != GAME_MODE::MAIN) return;
+    if (!gdc) return;
+    // Select mode plays in the main scene before anyone has a command: the line under the table
+    // would ask for one, and the scene's first frames still run in main mode.
+    if (gdc->currentGameMode == GAME_MODE::SELECT) {
+        HideAll();
+        return;
+    }
+    if (gdc->currentGameMode != GAME_MODE::MAIN) return;
     if (gdc->mBoxesCtr && gdc->mBoxesCtr->messageBoxOpen) {
         HideAll();
         return;

@@ -8,6 +8,7 @@
 
 #include "engine/ui/TextInput.h"
 #include "game/flow/NewGodNameInputMBController.h"
+#include "game/mainscene/TopBottomMessageWindowController.h"
 #include "game/ui/ForceMove.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/TableView.h"
@@ -125,6 +126,8 @@ TEST_F(NewGodCreation, TheRangeIsPlacedInTheTappedBlankRunAndOwnedByTheCreatedGo
     EXPECT_TRUE(h.Find("selectTapAndChoose")->ActiveInHierarchy());
     EXPECT_FALSE(h.Find("selectCreateNewGod")->ActiveInHierarchy());
     EXPECT_EQ(gdc()->playerGod, GOD::NONE);
+    // Nobody has a command to choose yet: the main scene's prompt line stays out of sight.
+    EXPECT_FALSE(Find<tg::TopBottomMessageWindowController>()->showing);
 
     OccupiedRegionController* shortRun =
         StripWhere([](int32_t years) { return years <= 75 && years >= 3; });
