@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <array>
 
+#include "game/flow/WorldBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
-#include "game/world/WorldBuilder.h"
 #include "tests/harness/Harness.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/Log.h"
 #include "engine/services/IDeviceStore.h"
+#include "game/flow/WorldBuilder.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/WorldBuilder.h"
 #include "platform/store/SqliteDeviceStore.h"
 #include "tests/harness/Harness.h"
 

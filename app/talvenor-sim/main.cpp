@@ -21,12 +21,12 @@
 #include "engine/Runtime.h"
 #include "game/battle/BattleObjects.h"
 #include "game/flow/WorldAutoPlay.h"
+#include "game/flow/WorldBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
 #include "game/world/ItemList.h"
 #include "game/world/OccupiedRegionController.h"
-#include "game/world/WorldBuilder.h"
 #include "platform/store/SqliteDeviceStore.h"
 
 using namespace talvenor;

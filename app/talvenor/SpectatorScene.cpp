@@ -10,6 +10,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStartedMsgBoxController.h"
 #include "game/flow/WorldAutoPlay.h"
+#include "game/flow/WorldBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/Fader.h"
@@ -24,7 +25,6 @@
 #include "game/ui/TouchDetector.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/WorldBuilder.h"
 
 namespace talvenor::app {
 

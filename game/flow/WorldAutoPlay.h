@@ -6,8 +6,8 @@
 
 #include "engine/Behaviour.h"
 #include "game/battle/BattleObjects.h"
+#include "game/flow/WorldBuilder.h"
 #include "game/world/Enums.h"
-#include "game/world/WorldBuilder.h"
 
 namespace talvenor::game {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "game/battle/BattleObjects.h"
+#include "game/flow/WorldBuilder.h"
 #include "game/network/NetworkDialogBuilder.h"
 #include "game/ui/TableView.h"
-#include "game/world/WorldBuilder.h"
 
 namespace talvenor::engine {
 class Scene;

@@ -17,7 +17,7 @@
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/RegionData.h"
-#include "game/world/WorldBuilder.h"
+#include "game/world/WorldParts.h"
 #include "game/world/WorldTexts.h"
 
 namespace talvenor::game {

@@ -20,10 +20,10 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "game/flow/WorldBuilder.h"
 #include "game/gods/GodData.h"
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
-#include "game/world/WorldBuilder.h"
 #include "platform/store/SqliteDeviceStore.h"
 
 using namespace talvenor;

@@ -1,4 +1,4 @@
-#include "game/world/WorldBuilder.h"
+#include "game/flow/WorldBuilder.h"
 
 #include "game/gods/GodData.h"
 #include "game/world/ChronologyTableController.h"

@@ -2,13 +2,21 @@
 
 #include <numeric>
 
+#include "game/flow/WorldBuilder.h"
+#include "game/gods/GodData.h"
+#include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
+#include "game/world/GameDataController.h"
 #include "game/world/ItemList.h"
-#include "game/world/WorldBuilder.h"
-#include "tests/world/WorldFixture.h"
+#include "game/world/OccupiedRegionController.h"
+#include "game/world/RegionData.h"
+#include "tests/harness/Harness.h"
 
-namespace worldstate {
+namespace worldbuilding {
 namespace {
+
+namespace tg = talvenor::game;
+namespace te = talvenor::engine;
 
 using tg::COMMAND;
 using tg::GOD;
@@ -87,4 +95,4 @@ TEST_F(WorldBuilderTest, StartingTerritoryLiesOnTheTableAndIsOccupied) {
 }
 
 }  // namespace
-}  // namespace worldstate
+}  // namespace worldbuilding

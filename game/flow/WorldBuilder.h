@@ -1,28 +1,11 @@
 #pragma once
-#include <vector>
-
 #include "engine/Scene.h"
 #include "engine/Types.h"
+#include "game/world/WorldParts.h"
 
 namespace talvenor::game {
 
 struct GameContent;
-class GameDataController;
-class ChronologyTableController;
-class GodData;
-class ItemList;
-class OccupiedRegionController;
-class RegionData;
-
-// The objects of a freshly built main scene, for tests and for the code that builds on it.
-struct WorldParts {
-    GameDataController* gdc = nullptr;
-    ChronologyTableController* ctc = nullptr;
-    ItemList* itemList = nullptr;
-    std::vector<RegionData*> columns;  // west to east
-    std::vector<GodData*> gods;        // one per god value, in content order
-    std::vector<OccupiedRegionController*> territory;
-};
 
 // Where the chosen colonization range waits while nobody is choosing: well off the table.
 inline constexpr engine::Vec3 kParkedExpandablePos{-100, 100, 0};
