@@ -14,6 +14,7 @@ using talvenor::checks::Describe;
 using talvenor::checks::IncludeRules;
 using talvenor::checks::IncludeViolation;
 using talvenor::checks::ReadIncludeRules;
+using talvenor::checks::StaleKnownPairs;
 
 namespace {
 
@@ -136,12 +137,29 @@ TEST(IncludeCheck, KnownWrongWayPairPassesOnlyItself) {
     EXPECT_EQ(found[0].include, "game/items/I.h");
 }
 
+// A known line outliving its last include would let the next one in unseen.
+TEST(IncludeCheck, KnownPairThatNoIncludeCrossesIsStale) {
+    TempTree tree;
+    tree.Write("game/world/Region.cpp", "#include \"game/gods/God.h\"\n");
+    tree.Write("game/gods/God.cpp", "#include \"game/world/Region.h\"\n");
+    IncludeRules rules = SmallOrder();
+    rules.knownWrongWay = {{"world", "gods"}, {"gods", "items"}, {"world", "items"}};
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(StaleKnownPairs(tree.root(), rules),
+              (std::set<Pair>{{"gods", "items"}, {"world", "items"}}));
+    tree.Write("game/gods/Later.cpp", "#include \"game/items/Item.h\"\n");
+    EXPECT_EQ(StaleKnownPairs(tree.root(), rules), (std::set<Pair>{{"world", "items"}}));
+}
+
 // The real tree, with the order the architecture document writes down.
 TEST(IncludeCheck, SourceTreeKeepsTheDocumentedLayers) {
     const fs::path root = TALVENOR_SOURCE_DIR;
     const IncludeRules rules = ReadIncludeRules(root / "docs/architecture.md");
     const auto found = CheckIncludes(root, rules);
     EXPECT_TRUE(found.empty()) << Joined(found);
+    for (const auto& [from, to] : StaleKnownPairs(root, rules))
+        ADD_FAILURE() << "docs/architecture.md: \"known: " << from << " -> " << to
+                      << "\" is crossed by no include any more: delete the line";
 }
 
 // The order names exactly the subsystem folders there are, so the document stays true.

@@ -90,7 +90,13 @@ IncludeRules ReadIncludeRules(const fs::path& document) {
     return rules;
 }
 
-std::vector<IncludeViolation> CheckIncludes(const fs::path& root, const IncludeRules& rules) {
+namespace {
+
+using Pair = std::pair<std::string, std::string>;
+
+// The walk behind both checks; `crossedKnown`, when given, collects the known pairs it let by.
+std::vector<IncludeViolation> Walk(const fs::path& root, const IncludeRules& rules,
+                                   std::set<Pair>* crossedKnown) {
     const auto rank = [&](const std::string& sub) -> int {
         const auto it = std::find(rules.gameOrder.begin(), rules.gameOrder.end(), sub);
         return it == rules.gameOrder.end() ? -1 : static_cast<int>(it - rules.gameOrder.begin());
@@ -115,7 +121,11 @@ std::vector<IncludeViolation> CheckIncludes(const fs::path& root, const IncludeR
         if (rank(toSub) < 0)
             return fmt::format("game/{}/ is not in the subsystem order of docs/architecture.md",
                                toSub);
-        if (rank(toSub) <= rank(fromSub) || rules.knownWrongWay.count({fromSub, toSub})) return "";
+        if (rank(toSub) <= rank(fromSub)) return "";
+        if (rules.knownWrongWay.count({fromSub, toSub})) {
+            if (crossedKnown) crossedKnown->insert({fromSub, toSub});
+            return "";
+        }
         return fmt::format("game/{}/ may not include game/{}/ (it comes later in the order)",
                            fromSub, toSub);
     };
@@ -162,6 +172,21 @@ std::vector<IncludeViolation> CheckIncludes(const fs::path& root, const IncludeR
         }
     }
     return found;
+}
+
+}  // namespace
+
+std::vector<IncludeViolation> CheckIncludes(const fs::path& root, const IncludeRules& rules) {
+    return Walk(root, rules, nullptr);
+}
+
+std::set<Pair> StaleKnownPairs(const fs::path& root, const IncludeRules& rules) {
+    std::set<Pair> crossed;
+    Walk(root, rules, &crossed);
+    std::set<Pair> stale;
+    for (const Pair& known : rules.knownWrongWay)
+        if (!crossed.count(known)) stale.insert(known);
+    return stale;
 }
 
 std::string Describe(const IncludeViolation& v) {

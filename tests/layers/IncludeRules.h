@@ -38,6 +38,11 @@ IncludeRules ReadIncludeRules(const std::filesystem::path& document);
 std::vector<IncludeViolation> CheckIncludes(const std::filesystem::path& root,
                                             const IncludeRules& rules);
 
+// The known wrong-way pairs that no include crosses any more: their lines would let a new
+// include of that pair in unseen, so they go once the last one is gone.
+std::set<std::pair<std::string, std::string>> StaleKnownPairs(const std::filesystem::path& root,
+                                                              const IncludeRules& rules);
+
 std::string Describe(const IncludeViolation& v);
 
 }  // namespace talvenor::checks
