@@ -30,6 +30,9 @@ class Behaviour {
     virtual void FixedUpdate(float /*dt*/) { lacks_ |= kLacksFixedUpdate; }
     virtual void LateUpdate(float /*dt*/) { lacks_ |= kLacksLateUpdate; }
     virtual void OnDestroy() {}
+    // Its node stopped being active in the hierarchy (it or a parent was hidden, or destroyed):
+    // it will not be ticked until shown again.
+    virtual void OnDeactivated() {}
 
     Node* node() const { return node_; }
     Scene* scene() const { return scene_; }

@@ -79,6 +79,9 @@ void Node::RefreshActivity() {
     activeInHierarchy_ = now;
     for (auto& b : behaviours_) b->nodeActive_ = now;
     for (auto& c : children_) c->RefreshActivity();
+    if (!now)
+        for (auto& b : behaviours_)
+            if (!b->destroyed_) b->OnDeactivated();
 }
 
 bool Node::InCanvas() const {

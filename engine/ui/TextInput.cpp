@@ -78,6 +78,19 @@ void TextInput::SetFocused(bool on) {
     Refresh();
 }
 
+// Neither is an end of the edit the player chose (the field's owner is going away), so
+// onEndEdit is not called.
+void TextInput::OnDeactivated() {
+    if (focused_) SetFocused(false);
+}
+
+void TextInput::OnDestroy() {
+    // The label may already be gone with the node's children: only the platform is told.
+    if (!focused_) return;
+    focused_ = false;
+    if (ITextEntry* entry = runtime().Get<ITextEntry>()) entry->StopTextInput();
+}
+
 void TextInput::EndEdit() {
     if (!focused_) return;
     SetFocused(false);

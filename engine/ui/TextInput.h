@@ -23,6 +23,10 @@ class TextInput : public Behaviour {
 
     void Awake() override;
     void Update(float dt) override;
+    // A field that goes away (its dialog hidden, its scene unloaded) while being edited must not
+    // leave the platform's text entry on: a phone would keep its keyboard up over the next screen.
+    void OnDeactivated() override;
+    void OnDestroy() override;
     const std::string& text() const { return text_; }
     // What the input method is composing; shown after the text, never part of it.
     const std::string& composition() const { return composition_; }

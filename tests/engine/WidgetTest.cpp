@@ -173,6 +173,49 @@ TEST_F(Widgets, TextInputShowsTheCompositionAndKeepsOnlyTheCommittedText) {
     EXPECT_EQ(shown(), "A大和");
 }
 
+// A field being edited that goes away (its dialog hidden, the field or its dialog destroyed, the
+// scene unloaded) turns the platform's text entry off: a phone drops its keyboard with it.
+TEST_F(Widgets, TextInputThatGoesAwayWhileFocusedTurnsTheTextEntryOff) {
+    struct Case {
+        const char* how;
+        void (*goAway)(Harness&, Node* dialog, Node* field);
+        bool fieldKept;  // hidden, to be shown again
+    };
+    const Case cases[] = {
+        {"dialog hidden", [](Harness&, Node* dialog, Node*) { dialog->SetActive(false); }, true},
+        {"field hidden", [](Harness&, Node*, Node* field) { field->SetActive(false); }, true},
+        {"dialog destroyed", [](Harness& h, Node* dialog, Node*) { h.scene().Destroy(dialog); },
+         false},
+        {"scene loaded", [](Harness& h, Node*, Node*) { h.runtime.LoadScene("UI"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        h.runtime.LoadScene("UI");
+        h.textEntry = {};
+        Node* dialog = Panel("dialog", {0, 0}, {400, 300});
+        Node* field = Panel("name", {0, 0}, {300, 50}, dialog);
+        auto* in = h.scene().AddBehaviour<TextInput>(field);
+        in->label = h.scene().CreateNode("label", field);
+        in->label->shape = TextShape{};
+        int ends = 0;
+        in->onEndEdit = [&](const std::string&) { ++ends; };
+        h.Frames(1);
+        ASSERT_TRUE(h.Press("name"));
+        h.Type("A");
+        ASSERT_TRUE(h.textEntry.active);
+        c.goAway(h, dialog, field);
+        h.Frames(1);
+        EXPECT_FALSE(h.textEntry.active);
+        EXPECT_EQ(h.textEntry.stops, 1);
+        // The player did not end the edit: nothing is submitted on their behalf.
+        EXPECT_EQ(ends, 0);
+        if (c.fieldKept) {
+            EXPECT_FALSE(in->focused());
+            EXPECT_EQ(in->label->ShapeAs<TextShape>()->text, "A");
+        }
+    }
+}
+
 TEST_F(Widgets, TextInputTakesTypedTextWhileFocused) {
     Node* field = Panel("passcode", {0, 0}, {200, 50});
     auto* in = h.scene().AddBehaviour<TextInput>(field);

@@ -17,12 +17,13 @@ class Harness {
   public:
     explicit Harness(float fps = 60, float screenW = 540, float screenH = 960);
 
-    engine::Runtime runtime;
     FakeAudio audio;
     FakeTextLayout textLayout;
     FakeTextEntry textEntry;
     FakeDeviceInfo device;
     engine::ScriptedRandom random{1};
+    // After the services it is given: its scene's behaviours may still use them when it ends.
+    engine::Runtime runtime;
 
     float frameSeconds() const { return frameSeconds_; }
     void SetFrameSeconds(float dt) { frameSeconds_ = dt; }
