@@ -7,14 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "engine/services/IDeviceStore.h"
-#include "engine/services/ITransferFile.h"
 #include "game/gods/GodData.h"
-#include "game/persistence/EnumEntry.h"
-#include "game/persistence/GameFileAccess.h"
-#include "game/persistence/SavedGameCheck.h"
-#include "game/persistence/SavedGameIO.h"
-#include "game/persistence/SettingsFile.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/DialogRegistry.h"
@@ -490,38 +483,29 @@ engine::Node* GameDataController::CreateAndOpenSetParameterMsgBox(GOD god) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Saving and loading. The file layouts live in game/persistence; these are the entry points the
-// rest of the game calls.
+// Saving and loading: the entry points the rest of the game calls. What touches the store or the
+// transfer file is the installed GameSaves'; a world built without one stores and reads nothing.
 
-engine::IDeviceStore* GameDataController::DeviceStore() const {
-    return runtime().Get<engine::IDeviceStore>();
-}
+GameDataController::~GameDataController() = default;
 
-engine::ITransferFile* GameDataController::TransferFile() const {
-    return runtime().Get<engine::ITransferFile>();
-}
-
-engine::LocalDateTime GameDataController::Now() const {
-    const auto* device = runtime().Get<engine::IDeviceInfo>();
-    return device ? device->Now() : engine::LocalDateTime{};
+void GameDataController::SetGameSaves(std::unique_ptr<GameSaves> saves) {
+    saves_ = std::move(saves);
 }
 
 void GameDataController::SaveSettings() {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) {
-        Log::Info("No device store: settings not saved");
+    if (!saves_) {
+        Log::Info("No saves in this world: settings not saved");
         return;
     }
-    SettingsFile::Save(*this, *store);
+    saves_->SaveSettings();
 }
 
 void GameDataController::LoadSettings() {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) {
-        Log::Info("No device store: settings not loaded");
+    if (!saves_) {
+        Log::Info("No saves in this world: settings not loaded");
         return;
     }
-    SettingsFile::Load(*this, *store);
+    saves_->LoadSettings();
 }
 
 std::string GameDataController::GetSavedDataFileName(GOD player_god) {
@@ -558,30 +542,22 @@ void GameDataController::HoldGameSaves(bool hold) {
     gameSavesHeld_ = hold;
 }
 
-bool GameDataController::SaveGameData(int32_t index) {
-    if (index == 0) return SaveGameData();
-    return SaveGameDataToFile(GetSlotFileName(index));
-}
-
 bool GameDataController::SaveGameDataToFile(const std::string& filename) {
     Log::Info("【SAVE】Saving game data to " + filename);
     if (gameSavesHeld_) {
         Log::Info("The game is being deleted: not saved");
         return false;
     }
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) {
-        Log::Info("No device store: game not saved");
+    if (!saves_) {
+        Log::Info("No saves in this world: game not saved");
         return false;
     }
-    // One transaction: a save cut short by a crash or a full disk leaves the previous save whole.
-    const bool saved = store->Transaction([&] {
-        if (!SettingsFile::Save(*this, *store)) return false;
-        DeviceStoreGameFile file(*store, filename);
-        return SavedGameIO::Write(*this, file, Now());
-    });
-    if (!saved) Log::Error("Game not saved: " + filename);
-    return saved;
+    return saves_->SaveGameDataToFile(filename);
+}
+
+bool GameDataController::SaveGameData(int32_t index) {
+    if (index == 0) return SaveGameData();
+    return SaveGameDataToFile(GetSlotFileName(index));
 }
 
 bool GameDataController::LoadGameData(int32_t index) {
@@ -593,62 +569,46 @@ bool GameDataController::LoadGameData(GOD god, bool start_main_mode) {
 }
 
 bool GameDataController::LoadGameDataFromFile(const std::string& filename, bool start_main_mode) {
-    Log::Info("【LOAD】Loading game data from " + filename);
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) {
-        Log::Error("No device store: game not loaded");
+    if (!saves_) {
+        Log::Error("No saves in this world: game not loaded: " + filename);
         return false;
     }
-    const bool exists = store->FileExists(filename);
-    DeviceStoreGameFile file(*store, filename);
-    SavedGameIO::Read(*this, file);
-    // The player's sword count is not saved: the top bar would show the game before the load.
-    if (playerGodData) playerGodData->UpdateSwordAmount();
-    if (start_main_mode) StartMainMode();
-    return exists;
+    return saves_->LoadGameDataFromFile(filename, start_main_mode);
 }
 
 bool GameDataController::SavedDataExists(GOD checking_god) {
-    const std::string filename = GetSavedDataFileName(checking_god);
-    Log::Info("Checking if saved data exits: " + filename);
-    engine::IDeviceStore* store = DeviceStore();
-    return store && store->FileExists(filename);
+    return saves_ && saves_->SavedDataExists(checking_god);
 }
 
 bool GameDataController::SaveGodData(const std::string& filename) {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) return false;
-    return store->Transaction([&] {
-        DeviceStoreGameFile file(*store, filename);
-        return SavedGameIO::WriteGods(*this, file);
-    });
+    return saves_ && saves_->SaveGodData(filename);
 }
 
 void GameDataController::LoadGodData(const std::string& filename) {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) return;
-    DeviceStoreGameFile file(*store, filename);
-    SavedGameIO::ReadGods(*this, file);
+    if (saves_) saves_->LoadGodData(filename);
 }
 
+namespace {
+
+// What a load or a check answers when the world has no saves installed.
+constexpr const char* kNoSaves = "no saves in this world";
+
+bool Refused(const std::string& what, std::string* problem) {
+    Log::Error(what + ": " + kNoSaves);
+    if (problem) *problem = kNoSaves;
+    return false;
+}
+
+}  // namespace
+
 bool GameDataController::LoadCheckedGameData(GOD god, bool start_main_mode, std::string* problem) {
-    engine::IDeviceStore* store = DeviceStore();
-    const std::string filename = GetSavedDataFileName(god);
-    const std::string why =
-        store ? SavedGameProblem(*store, filename, *this, god) : std::string("no device store");
-    if (!why.empty()) {
-        Log::Error("Game not loaded: " + why);
-        if (problem) *problem = why;
-        return false;
-    }
-    // A won or lost game would come back with nothing left to play.
-    if (const COMMAND end = SavedGameEnd(*store, filename, god); end != COMMAND::NONE) {
-        const std::string ended = filename + " is a game that has ended (" + ToName(end) + ")";
-        Log::Error("Game not loaded: " + ended);
-        if (problem) *problem = ended;
-        return false;
-    }
-    return LoadGameData(god, start_main_mode);
+    if (!saves_) return Refused("Game not loaded", problem);
+    return saves_->LoadCheckedGameData(god, start_main_mode, problem);
+}
+
+bool GameDataController::LoadNewGamePlusGodData(std::string* problem) {
+    if (!saves_) return Refused("New Game Plus not started", problem);
+    return saves_->LoadNewGamePlusGodData(problem);
 }
 
 std::vector<std::string> GameDataController::CatalogueItemNames() const {
@@ -657,29 +617,6 @@ std::vector<std::string> GameDataController::CatalogueItemNames() const {
         for (const auto& item : itemList->itemDataList)
             if (item) names.push_back(item->name);
     return names;
-}
-
-bool GameDataController::LoadNewGamePlusGodData(std::string* problem) {
-    const GOD god = isp ? isp->godForNewGamePlus : GOD::NONE;
-    engine::IDeviceStore* store = DeviceStore();
-    GodData* gd = GetGodData(god);
-    std::string why;
-    if (!store)
-        why = "no device store";
-    else if (!gd)
-        why = "no god " + ToName(god) + " in this game";
-    else if (const NewGamePlusCheck check =
-                 CheckNewGamePlusSource(*store, god, CatalogueItemNames());
-             !check.ok())
-        why = check.detail;
-    if (!why.empty()) {
-        Log::Error("New Game Plus not started: " + why);
-        if (problem) *problem = why;
-        return false;
-    }
-    playerGod = god;
-    playerGodData = gd;
-    return SavedGameIO::LoadForNewGamePlus(*this, *gd, *store);
 }
 
 bool GameDataController::RecoverLastGameData(std::string* problem) {
@@ -693,20 +630,7 @@ bool GameDataController::RecoverLastGameData(std::string* problem) {
 }
 
 bool GameDataController::DeleteSavedData(GOD deleting_god) {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) return false;
-    const std::string pattern = GetSavedDataFileName(deleting_god) + "*";
-    // All the files of the game or none: a game missing its god file would not load.
-    const bool committed = store->Transaction([&] {
-        for (const std::string& name : store->ListFiles(pattern)) {
-            if (!store->DeleteFile(name)) return false;
-            Log::Info("Data Deleted: " + name);
-        }
-        return true;
-    });
-    const bool gone = committed && store->ListFiles(pattern).empty();
-    if (!gone) Log::Error("Game data not deleted: " + pattern);
-    return gone;
+    return saves_ && saves_->DeleteSavedData(deleting_god);
 }
 
 void GameDataController::DeleteSavedNewGodData() {
@@ -714,19 +638,7 @@ void GameDataController::DeleteSavedNewGodData() {
 }
 
 void GameDataController::DeleteAllSavedData() {
-    Log::Info("Deleting all INDEX saved data");
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) return;
-    if (store->FileExists(SettingsFile::kFileName) && store->DeleteFile(SettingsFile::kFileName))
-        Log::Info(std::string("Deleted ") + SettingsFile::kFileName);
-    for (int32_t n = 0; n <= 4; ++n) {
-        const std::string name = GetSlotFileName(n);
-        if (store->FileExists(name)) {
-            if (store->DeleteFile(name)) Log::Info("Deleted " + name);
-        } else {
-            Log::Info(name + " does not exits");
-        }
-    }
+    if (saves_) saves_->DeleteAllSavedData();
 }
 
 void GameDataController::DeleteAllSavedDataGod() {
@@ -738,112 +650,46 @@ void GameDataController::DeleteAllSavedDataGod() {
 // ---------------------------------------------------------------------------------------------
 // The transfer file
 
-namespace {
-
-std::vector<GOD> GodsOf(const std::vector<GodData*>& list) {
-    std::vector<GOD> gods;
-    gods.reserve(list.size());
-    for (const GodData* gd : list) gods.push_back(gd->god);
-    return gods;
-}
-
-std::vector<std::string> ItemNamesOf(const ItemList* itemList) {
-    return itemList ? itemList->StoredNames() : std::vector<std::string>{};
-}
-
-constexpr const char* kPasscodeKey = "passcode";
-
-}  // namespace
-
 std::string GameDataController::GetSaveDataES3FileName(const std::string& nid) {
     if (!nid.empty()) playerNetworkID = nid;
     return "TQ_PlayerGameDataES3_" + playerNetworkID + ".es3";
 }
 
 bool GameDataController::SaveSettingsES3(engine::ITransferFile& file) {
-    return SettingsFile::Save(*this, file);
+    return saves_ && saves_->SaveSettingsES3(file);
 }
 
 void GameDataController::LoadSettingsES3(const engine::ITransferFile& file) {
-    SettingsFile::Load(*this, file);
+    if (saves_) saves_->LoadSettingsES3(file);
 }
 
 bool GameDataController::SaveGameDataToFileES3(engine::ITransferFile& file,
                                                const std::string& tagname) {
-    Log::Info("【SAVE ES3】Saving game data of " + ToName(playerGod) + " to " +
-              GetSaveDataES3FileName("") + " / tag name = " + tagname);
-    TransferGameFile access(file, tagname);
-    return SavedGameIO::Write(*this, access, Now());
+    return saves_ && saves_->SaveGameDataToFileES3(file, tagname);
 }
 
 void GameDataController::LoadGameDataFromFileES3(engine::ITransferFile& file,
                                                  const std::string& tagname) {
-    Log::Info("【LOAD】Loading game data from " + GetSaveDataES3FileName("") +
-              " / tag name = " + tagname);
-    TransferGameFile access(file, tagname);
-    SavedGameIO::Read(*this, access);
-    if (playerGodData) playerGodData->UpdateSwordAmount();
+    if (saves_) saves_->LoadGameDataFromFileES3(file, tagname);
 }
 
 bool GameDataController::SavedDataExistsES3(GOD checking_god,
                                             const engine::ITransferFile& file) const {
-    return file.KeyExists(ToName(checking_god) + SavedGameIO::kPlayerGod);
+    return saves_ && saves_->SavedDataExistsES3(checking_god, file);
 }
 
 bool GameDataController::SaveGameDataES3() {
-    engine::IDeviceStore* store = DeviceStore();
-    engine::ITransferFile* file = TransferFile();
-    if (!store || !file) {
-        Log::Error("No device store or transfer file: nothing to upload");
-        return false;
-    }
-    file->Clear();
-    bool ok = SaveSettingsES3(*file);
-    Log::Info("Saving game data ES3");
-    for (int32_t v = 0; v < kGodCount; ++v) ok &= CopyStoredGameES3(*file, static_cast<GOD>(v));
-    const engine::StoreStatus status =
-        file->SaveToPath(transferFolder / GetSaveDataES3FileName(""));
-    if (!status.ok()) {
-        Log::Error(status.message);
-        return false;
-    }
-    return ok;
+    if (!saves_) return Refused("Transfer file not saved", nullptr);
+    return saves_->SaveGameDataES3();
 }
 
 bool GameDataController::CopyStoredGameES3(engine::ITransferFile& file, GOD god) {
-    engine::IDeviceStore* store = DeviceStore();
-    const std::string filename = GetSavedDataFileName(god);
-    if (!store || !store->FileExists(filename)) return true;
-    // Each stored game is copied straight from the store: loading it into the scene to copy
-    // it would leave the player in the last game copied.
-    DeviceStoreGameFile from(*store, filename);
-    const auto stored = store->LoadInt(filename, SavedGameIO::kPlayerGod);
-    const auto owner =
-        stored ? EnumFromStored<GOD>(*stored, filename + "?tag=playerGod") : std::optional<GOD>{};
-    if (!owner || *owner == GOD::NONE) {
-        Log::Error("Saved game without its god, not uploaded: " + filename);
-        return true;
-    }
-    const std::string tagname = ToName(*owner);
-    Log::Info("【SAVE ES3】Saving game data of " + tagname + " to " + GetSaveDataES3FileName("") +
-              " / tag name = " + tagname);
-    TransferGameFile to(file, tagname);
-    return SavedGameIO::Copy(from, to, GodsOf(GetGodDataList()), ItemNamesOf(itemList), Now());
+    return saves_ && saves_->CopyStoredGameES3(file, god);
 }
 
 bool GameDataController::LoadGameDataES3() {
-    engine::ITransferFile* file = TransferFile();
-    if (!file) {
-        Log::Error("No transfer file: nothing to unpack");
-        return false;
-    }
-    const engine::StoreStatus status =
-        file->LoadFromPath(transferFolder / GetSaveDataES3FileName(""));
-    if (!status.ok()) {
-        Log::Error(status.message);
-        return false;
-    }
-    return LoadGameDataES3(*file);
+    if (!saves_) return Refused("Transfer file not unpacked", nullptr);
+    return saves_->LoadGameDataES3();
 }
 
 bool GameDataController::LoadGameDataES3(const engine::ITransferFile& downloaded) {
@@ -853,147 +699,28 @@ bool GameDataController::LoadGameDataES3(const engine::ITransferFile& downloaded
 
 bool GameDataController::CheckGameDataES3(const engine::ITransferFile& downloaded,
                                           std::string& error) {
-    // The reader keys off a non-const file, though it only reads.
-    auto& file = const_cast<engine::ITransferFile&>(downloaded);
-    const std::vector<GOD> gods = GodsOf(GetGodDataList());
-    const std::vector<std::string> items = ItemNamesOf(itemList);
-
-    if (!SettingsFile::Validate(file, error)) return false;
-    if (const auto version = file.LoadInt(SettingsFile::kVersionNumber);
-        version && *version > kVersionNumber) {
-        error = fmt::format("written by a newer version of the game ({})", *version);
+    if (!saves_) {
+        error = kNoSaves;
         return false;
     }
-    // Every record that would be written is checked, NONE's included: a record is written to
-    // the game file of the god it names, so one that names no god, or another god, could
-    // overwrite a real game.
-    int saves = 0;
-    for (int32_t v = 0; v < kGodCount; ++v) {
-        const auto god = static_cast<GOD>(v);
-        if (!SavedDataExistsES3(god, file)) continue;
-        if (god == GOD::NONE) {
-            error = "holds a saved game without its god";
-            return false;
-        }
-        TransferGameFile access(file, ToName(god));
-        if (!SavedGameIO::Validate(access, gods, items, error)) return false;
-        const auto owner = file.LoadInt(ToName(god) + SavedGameIO::kPlayerGod);
-        if (!owner || *owner != v) {
-            error = ToName(god) + "playerGod does not name " + ToName(god);
-            return false;
-        }
-        ++saves;
-    }
-    if (saves == 0) {
-        error = "holds no saved game";
-        return false;
-    }
-    return true;
+    return saves_->CheckGameDataES3(downloaded, error);
 }
 
 bool GameDataController::LoadGameDataES3(const engine::ITransferFile& downloaded,
                                          const std::string& nid, std::string& error) {
-    engine::IDeviceStore* store = DeviceStore();
-    if (!store) {
-        error = "no device store";
-        Log::Error("No device store: transfer not unpacked");
-        return false;
+    if (!saves_) {
+        error = kNoSaves;
+        return Refused("Transfer file not unpacked", nullptr);
     }
-    auto& file = const_cast<engine::ITransferFile&>(downloaded);
-    const std::vector<GOD> gods = GodsOf(GetGodDataList());
-    const std::vector<std::string> items = ItemNamesOf(itemList);
-
-    // Everything is checked before anything changes, so a damaged download costs nothing.
-    if (!CheckGameDataES3(file, error)) {
-        Log::Error("Transfer file refused, nothing changed: " + error);
-        return false;
-    }
-
-    // The settings are the only part of the running scene the unpack touches; they are put back
-    // when the store refuses, so a failed unpack leaves the scene as it was.
-    const auto cleared = clearedGodList;
-    const auto tutorials = tutorialsShownList;
-    const GOD lastGod = lastAutoSavedGod;
-    const std::string ownID = playerNetworkID;
-    const int32_t orbs = orbAmount;
-    const engine::LocalDateTime lastOrb = dateTimeLastOrbObtained;
-    const int32_t version = versionNumber;
-
-    // The device's own saves go in the same transaction as the new ones: a failure at any point
-    // keeps every one of them.
-    const bool unpacked = store->Transaction([&] {
-        for (const std::string& name : store->ListFiles("TQ_Data_*")) {
-            Log::Info("Deleting: " + name);
-            if (!store->DeleteFile(name)) return false;
-        }
-        LoadSettingsES3(file);
-        if (!nid.empty()) playerNetworkID = nid;
-        Log::Info("Extracting game data from ES3 file.");
-        bool ok = SettingsFile::Save(*this, *store, false);
-        for (int32_t v = 1; ok && v < kGodCount; ++v) {
-            const auto god = static_cast<GOD>(v);
-            if (!SavedDataExistsES3(god, file)) continue;
-            Log::Info("Loading game data of " + ToName(god));
-            TransferGameFile from(file, ToName(god));
-            DeviceStoreGameFile to(*store, GetSavedDataFileName(god));
-            const auto saved = file.LoadDateTime(ToName(god) + SavedGameIO::kGameSavedDateTime);
-            ok = SavedGameIO::Copy(from, to, gods, items, saved.value_or(Now()));
-        }
-        return ok;
-    });
-    if (!unpacked) {
-        clearedGodList = cleared;
-        tutorialsShownList = tutorials;
-        lastAutoSavedGod = lastGod;
-        playerNetworkID = ownID;
-        orbAmount = orbs;
-        dateTimeLastOrbObtained = lastOrb;
-        versionNumber = version;
-        error = "the device store refused the new saves";
-        Log::Error("Transfer not unpacked; the stored games are as they were");
-    }
-    return unpacked;
+    return saves_->LoadGameDataES3(downloaded, nid, error);
 }
 
 bool GameDataController::SavePasscodeES3(int32_t passcode) {
-    engine::ITransferFile* file = TransferFile();
-    if (!file) return false;
-    const std::filesystem::path path = transferFolder / GetSaveDataES3FileName("");
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        const engine::StoreStatus loaded = file->LoadFromPath(path);
-        if (!loaded.ok()) {
-            Log::Error(loaded.message);
-            return false;
-        }
-    }
-    file->SaveInt(kPasscodeKey, passcode);
-    const engine::StoreStatus saved = file->SaveToPath(path);
-    if (!saved.ok()) Log::Error(saved.message);
-    return saved.ok();
+    return saves_ && saves_->SavePasscodeES3(passcode);
 }
 
 int32_t GameDataController::GetPasscodeES3(const std::string& filename) {
-    const std::string name = filename.empty() ? GetSaveDataES3FileName("") : filename;
-    Log::Info("Getting passcode of file: " + name);
-    engine::ITransferFile* file = TransferFile();
-    const std::filesystem::path path = transferFolder / name;
-    std::error_code ec;
-    if (!file || !std::filesystem::exists(path, ec)) {
-        Log::Error("File does not exist: " + name);
-        return -1;
-    }
-    const engine::StoreStatus loaded = file->LoadFromPath(path);
-    if (!loaded.ok()) {
-        Log::Error(loaded.message);
-        return -1;
-    }
-    const auto passcode = file->LoadInt(kPasscodeKey);
-    if (!passcode) {
-        Log::Error("Key does not exist! passcode");
-        return -1;
-    }
-    return *passcode;
+    return saves_ ? saves_->GetPasscodeES3(filename) : -1;
 }
 
 }  // namespace talvenor::game

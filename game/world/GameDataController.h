@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Types.h"
 #include "engine/services/IDeviceInfo.h"
 #include "game/world/Enums.h"
+#include "game/world/GameSaves.h"
 
 namespace talvenor::engine {
 class IDeviceStore;
@@ -44,6 +46,8 @@ class PinchInOut;
 // the call; nothing is cached, so a god or rectangle made or destroyed a moment ago is seen.
 class GameDataController : public engine::Behaviour {
   public:
+    ~GameDataController() override;
+
     // --- Fields, in the order the game's data describes them ---------------------------------
     InterSceneParameters* isp = nullptr;
     CharacterImagesController* characterImagesCtr = nullptr;
@@ -197,8 +201,12 @@ class GameDataController : public engine::Behaviour {
     engine::Node* CreateAndOpenSetParameterMsgBox(GOD god);
 
     // --- Saving and loading ---------------------------------------------------------------------
-    // Everything goes through the runtime's device store; without one nothing is stored or read
-    // and every running value stays as it is.
+    // The store's side of each is the installed GameSaves' (the saved-game format over the
+    // runtime's device store and transfer file, installed by the scene's builder). Without it, or
+    // without a device store, nothing is stored or read and every running value stays as it is:
+    // saves and loads answer false, checks say why, a passcode is -1.
+    void SetGameSaves(std::unique_ptr<GameSaves> saves);
+    GameSaves* gameSaves() const { return saves_.get(); }
     void SaveSettings();
     void LoadSettings();
 
@@ -283,9 +291,7 @@ class GameDataController : public engine::Behaviour {
   private:
     bool gameSavesHeld_ = false;
     uint64_t autoSaveGeneration_ = 0;
-    engine::IDeviceStore* DeviceStore() const;
-    engine::ITransferFile* TransferFile() const;
-    engine::LocalDateTime Now() const;
+    std::unique_ptr<GameSaves> saves_;
     // Everything the scene made before its first frame exists now.
     void AfterSceneStart();
     engine::Routine OpenLoadCharacterDataMsgBoxRoutine();
