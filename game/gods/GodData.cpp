@@ -616,6 +616,9 @@ void GodData::RunTurnEnd() {
     UpdateSwordAmount();
     ForceMoveToCenter();
     if (sceneEvents != nullptr) sceneEvents->OnPlayerTurnEnd(*this, previousCIP);
+    // Settled before the save, as the tick would settle it next: a game resumed from this save
+    // must not see the command it has just finished as one still to end.
+    previousCIP = commandInProgress;
     // The automatic save comes last, so it holds what the turn end has just settled. A game with
     // no store at all (tools, the simulation) has nothing to report, nor has one being deleted.
     if (gdc != nullptr && !gdc->GameSavesHeld() && !gdc->SaveGameData() &&

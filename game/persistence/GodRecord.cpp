@@ -7,6 +7,18 @@
 
 namespace talvenor::game {
 
+namespace {
+
+// A planned raise is a number of points; a negative one would take points away on completion.
+void ReadRaise(int32_t& field, int32_t stored, std::string_view where) {
+    if (stored >= 0)
+        field = stored;
+    else
+        engine::Log::Errorf("{} planned raise out of range: {}; raising nothing", where, stored);
+}
+
+}  // namespace
+
 std::vector<int32_t> GodRecord::ToIntList() const {
     return {static_cast<int32_t>(originRegionID),
             static_cast<int32_t>(mainBGM),
@@ -31,7 +43,12 @@ std::vector<int32_t> GodRecord::ToIntList() const {
             maxIntellect,
             maxSpeed,
             experience,
-            regionAmount};
+            regionAmount,
+            enhanceCommandSpeed ? 1 : 0,
+            enhancingTerrOfnAmount,
+            enhancingChrnOfnAmount,
+            enhancingIntAmount,
+            enhancingSpeedAmount};
 }
 
 std::vector<float> GodRecord::ToFloatList() const {
@@ -51,9 +68,11 @@ std::vector<std::string> GodRecord::ToStringList() const {
 }
 
 void GodRecord::ReadIntList(const std::vector<int32_t>& list, std::string_view where) {
-    // Entry by entry: lists of 14, 15, 16 and 23 entries come from earlier versions, and a list
-    // of any other length is taken as far as it goes rather than read past its end.
-    const size_t n = std::min(list.size(), kRegionAmountIndex);
+    // Entry by entry: lists of 14, 15, 16, 23 and 24 entries come from earlier versions, and a
+    // list of any other length is taken as far as it goes rather than read past its end.
+    enhanceCommandSpeed = false;
+    enhancingTerrOfnAmount = enhancingChrnOfnAmount = enhancingIntAmount = enhancingSpeedAmount = 0;
+    const size_t n = std::min(list.size(), kIntCount);
     for (size_t i = 0; i < n; ++i) {
         const int32_t v = list[i];
         const std::string entry = fmt::format("{} entry {}", where, i);
@@ -127,7 +146,25 @@ void GodRecord::ReadIntList(const std::vector<int32_t>& list, std::string_view w
             case 22:
                 experience = v;
                 break;
-            default:
+            case 24:
+                if (v == 0 || v == 1)
+                    enhanceCommandSpeed = v == 1;
+                else
+                    engine::Log::Errorf("{} speed-up out of range: {}; not sped up", entry, v);
+                break;
+            case 25:
+                ReadRaise(enhancingTerrOfnAmount, v, entry);
+                break;
+            case 26:
+                ReadRaise(enhancingChrnOfnAmount, v, entry);
+                break;
+            case 27:
+                ReadRaise(enhancingIntAmount, v, entry);
+                break;
+            case 28:
+                ReadRaise(enhancingSpeedAmount, v, entry);
+                break;
+            default:  // the region amount is derived, and later entries are not ours
                 break;
         }
     }

@@ -37,6 +37,12 @@ struct GodRecord {
     int32_t maxSpeed = 0;
     int32_t experience = 0;
     int32_t regionAmount = 0;
+    bool enhanceCommandSpeed = false;
+    // What a parameter enhancement under way adds when it completes.
+    int32_t enhancingTerrOfnAmount = 0;
+    int32_t enhancingChrnOfnAmount = 0;
+    int32_t enhancingIntAmount = 0;
+    int32_t enhancingSpeedAmount = 0;
 
     float secPassedFromLastIncome = 0;
     float totalIncreasedParameterAmount = 0;
@@ -51,19 +57,27 @@ struct GodRecord {
     std::string nameJapanese;
     std::string enhancingItemName;
 
-    static constexpr size_t kIntCount = 24;
+    static constexpr size_t kIntCount = 29;
     static constexpr size_t kFloatCount = 9;
     static constexpr size_t kStringCount = 4;
     // The region amount is derived from the territory, so it is written for the choosers but
     // never read back.
     static constexpr size_t kRegionAmountIndex = 23;
+    // The entries from here on (the speed-up and the planned raise) were added after lists of 24.
+    static constexpr size_t kSpeedUpIndex = 24;
+    // Whether a list of this length was written before the speed-up entry existed. Such a save
+    // cleared the player's previous command on load rather than storing it settled.
+    static bool WrittenBeforeSpeedUp(size_t length) { return length <= kSpeedUpIndex; }
 
     std::vector<int32_t> ToIntList() const;
     std::vector<float> ToFloatList() const;
     std::vector<std::string> ToStringList() const;
 
     // `where` names the list in error lines. An enumeration entry outside its type is ignored
-    // with an "[ERROR] " line; the entry keeps its running value.
+    // with an "[ERROR] " line; the entry keeps its running value. The entries from kSpeedUpIndex
+    // on never keep a running value: they belong to whatever game ran before the load, so a
+    // list without them, or an entry out of range (a flag other than 0 or 1, a negative raise),
+    // gives their defaults, false and 0.
     void ReadIntList(const std::vector<int32_t>& list, std::string_view where);
     void ReadFloatList(const std::vector<float>& list);
     void ReadStringList(const std::vector<std::string>& list);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
 #include "game/persistence/EnumEntry.h"
 
 namespace talvenor::game {
@@ -61,6 +62,21 @@ void ItemRecord::ReadList(const std::vector<int32_t>& list, std::string_view whe
                 break;
         }
     }
+}
+
+std::vector<float> ItemRecord::ToFloatList() const {
+    return {recoverSec};
+}
+
+void ItemRecord::ReadFloatList(const std::vector<float>& list, std::string_view where) {
+    recoverSec = 0;
+    if (list.empty()) return;
+    const float v = list[0];
+    // NaN fails both comparisons and is refused with the rest.
+    if (v >= 0 && v <= kMaxRecoverSec)
+        recoverSec = v;
+    else
+        engine::Log::Errorf("{} entry 0 recovery timer out of range: {}; starting at 0", where, v);
 }
 
 }  // namespace talvenor::game

@@ -18,6 +18,9 @@ using engine::Log;
 using engine::StoreType;
 using Kind = GameFileAccess::Kind;
 
+static_assert(ItemRecord::kMaxRecoverSec == ItemData::kSecsPerDurabilityPoint,
+              "the check of a stored recovery timer must follow the rule");
+
 namespace {
 
 std::vector<RectangleRecord> RecordsOf(const std::vector<OccupiedRegionController*>& orcs) {
@@ -101,6 +104,11 @@ GodRecord SavedGameIO::RecordOf(const GodData& gd) {
     r.maxSpeed = gd.maxSpeed;
     r.experience = gd.experience;
     r.regionAmount = gd.regionAmount;
+    r.enhanceCommandSpeed = gd.enhanceCommandSpeed;
+    r.enhancingTerrOfnAmount = gd.enhancingParametersData.enhancingTerrOfnAmount;
+    r.enhancingChrnOfnAmount = gd.enhancingParametersData.enhancingChrnOfnAmount;
+    r.enhancingIntAmount = gd.enhancingParametersData.enhancingIntAmount;
+    r.enhancingSpeedAmount = gd.enhancingParametersData.enhancingSpeedAmount;
     r.secPassedFromLastIncome = gd.secPassedFromLastIncome;
     r.totalIncreasedParameterAmount = gd.totalIncreasedParameterAmount;
     r.totalSecsPassedInCommand = gd.totalSecsPassedInCommand;
@@ -139,6 +147,11 @@ void SavedGameIO::Apply(const GodRecord& r, GodData& gd, const ItemList* items, 
     gd.maxIntellect = r.maxIntellect;
     gd.maxSpeed = r.maxSpeed;
     gd.experience = r.experience;
+    gd.enhanceCommandSpeed = r.enhanceCommandSpeed;
+    gd.enhancingParametersData.enhancingTerrOfnAmount = r.enhancingTerrOfnAmount;
+    gd.enhancingParametersData.enhancingChrnOfnAmount = r.enhancingChrnOfnAmount;
+    gd.enhancingParametersData.enhancingIntAmount = r.enhancingIntAmount;
+    gd.enhancingParametersData.enhancingSpeedAmount = r.enhancingSpeedAmount;
     gd.secPassedFromLastIncome = r.secPassedFromLastIncome;
     gd.totalIncreasedParameterAmount = r.totalIncreasedParameterAmount;
     gd.totalSecsPassedInCommand = r.totalSecsPassedInCommand;
@@ -172,6 +185,7 @@ ItemRecord SavedGameIO::RecordOf(const ItemData& item) {
     r.originRegionID = item.originRegionID;
     r.ownerGod = item.ownerGod;
     r.proficiency = item.proficiency;
+    r.recoverSec = item.recoverSec;
     return r;
 }
 
@@ -186,6 +200,7 @@ void SavedGameIO::Apply(const ItemRecord& r, ItemData& item) {
     item.originRegionID = r.originRegionID;
     item.ownerGod = r.ownerGod;
     item.proficiency = r.proficiency;
+    item.recoverSec = r.recoverSec;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,8 +218,11 @@ bool SavedGameIO::Write(GameDataController& gdc, GameFileAccess& file,
 
     ok &= WriteGods(gdc, file);
 
-    for (const ItemData* item : CatalogueItems(gdc))
-        ok &= file.Write(ItemPart(item->name), GameFileAccess::kItemTag, RecordOf(*item).ToList());
+    for (const ItemData* item : CatalogueItems(gdc)) {
+        const ItemRecord r = RecordOf(*item);
+        ok &= file.Write(ItemPart(item->name), GameFileAccess::kItemTag, r.ToList());
+        ok &= file.Write(ItemPart(item->name), kFloatList, r.ToFloatList());
+    }
 
     // A dead god's rectangles are already gone from the table; one that lingers this frame is
     // not written. The amount counts the records written, so a reader's stride is always 4.
@@ -246,10 +264,22 @@ void SavedGameIO::Read(GameDataController& gdc, GameFileAccess& file) {
         if (!list) continue;
         ItemRecord r = RecordOf(*item);
         r.ReadList(*list, file.Address(part, GameFileAccess::kItemTag));
+        // Saves from before the timer was kept have no float list: the repair starts afresh
+        // rather than going on from the game that ran before the load. Asked first, so an older
+        // transfer file is not reported value by value.
+        r.recoverSec = 0;
+        if (file.Exists(part, kFloatList))
+            if (auto floats = file.ReadAs<std::vector<float>>(
+                    part, kFloatList, StoreType::FloatList, Kind::ItemOrRectangle))
+                r.ReadFloatList(*floats, file.Address(part, kFloatList));
         Apply(r, *item);
     }
 
-    ReadGods(gdc, file);
+    size_t playerInts = 0;
+    for (GodData* gd : gdc.GetGodDataList()) {
+        const size_t ints = ReadGod(*gd, file, gdc.itemList, true);
+        if (gd->god == gdc.playerGod) playerInts = ints;
+    }
 
     ReadNormalRectangles(gdc, file);
     ReadExpandingRectangles(gdc, file);
@@ -264,8 +294,14 @@ void SavedGameIO::Read(GameDataController& gdc, GameFileAccess& file) {
         gd->CalculateTitleAndBonusParameters();
     }
 
+    // Not saved: a god's sword count is its owned swords, counted afresh wherever it is shown.
+    for (GodData* gd : gdc.GetGodDataList()) gd->UpdateSwordAmount();
+
     gdc.playerGodData = gdc.GetGodData(gdc.playerGod);
-    if (gdc.playerGodData) gdc.playerGodData->previousCIP = COMMAND::NONE;
+    // An automatic save written before the speed-up entry existed stored the player's command
+    // that had just ended, not the settled NONE; taken as it is, the next turn could end twice.
+    if (gdc.playerGodData && GodRecord::WrittenBeforeSpeedUp(playerInts))
+        gdc.playerGodData->previousCIP = COMMAND::NONE;
 }
 
 bool SavedGameIO::WriteGods(GameDataController& gdc, GameFileAccess& file) {
@@ -288,13 +324,16 @@ void SavedGameIO::PreviewGod(GodData& detached, GameFileAccess& file, const Item
     ReadGod(detached, file, items, false);
 }
 
-void SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items,
-                          bool set_label) {
+size_t SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items,
+                            bool set_label) {
     const std::string part = GodPart(gd.god);
     GodRecord r = RecordOf(gd);
+    size_t ints_read = 0;
     if (auto ints =
-            file.ReadAs<std::vector<int32_t>>(part, kIntList, StoreType::IntList, Kind::GodList))
+            file.ReadAs<std::vector<int32_t>>(part, kIntList, StoreType::IntList, Kind::GodList)) {
         r.ReadIntList(*ints, file.Address(part, kIntList));
+        ints_read = ints->size();
+    }
     if (auto floats =
             file.ReadAs<std::vector<float>>(part, kFloatList, StoreType::FloatList, Kind::GodList))
         r.ReadFloatList(*floats);
@@ -302,6 +341,7 @@ void SavedGameIO::ReadGod(GodData& gd, GameFileAccess& file, const ItemList* ite
                                                           Kind::GodList))
         r.ReadStringList(*strs);
     Apply(r, gd, items, set_label);
+    return ints_read;
 }
 
 bool SavedGameIO::LoadForNewGamePlus(GameDataController& gdc, GodData& gd,
@@ -439,9 +479,12 @@ std::vector<Value> ValuesOfGame(const std::vector<GOD>& gods,
         values.push_back({part, SavedGameIO::kFloatList, StoreType::FloatList, Kind::GodList});
         values.push_back({part, SavedGameIO::kStrList, StoreType::StringList, Kind::GodList});
     }
-    for (const std::string& item : items)
+    for (const std::string& item : items) {
+        const std::string part = SavedGameIO::ItemPart(item);
+        values.push_back({part, "", StoreType::IntList, Kind::ItemOrRectangle});
         values.push_back(
-            {SavedGameIO::ItemPart(item), "", StoreType::IntList, Kind::ItemOrRectangle});
+            {part, SavedGameIO::kFloatList, StoreType::FloatList, Kind::ItemOrRectangle});
+    }
     values.push_back({"", SavedGameIO::kOrcAmount, StoreType::Int, Kind::ItemOrRectangle});
     values.push_back({"", SavedGameIO::kOrcList, StoreType::IntList, Kind::ItemOrRectangle});
     values.push_back({"", SavedGameIO::kExpandingOrcAmount, StoreType::Int, Kind::ItemOrRectangle});
@@ -460,6 +503,8 @@ bool SavedGameIO::Copy(GameFileAccess& from, GameFileAccess& to, const std::vect
             ok &= to.Write("", kGameSavedDateTime, now);
             continue;
         }
+        // Values a save of an older version does not have are not there to copy, nor to report.
+        if (!from.Exists(v.part, v.tag)) continue;
         if (auto value = from.Read(v.part, v.tag, v.type, v.kind))
             ok &= to.Write(v.part, v.tag, *value);
     }

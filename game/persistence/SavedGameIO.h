@@ -31,7 +31,7 @@ class SavedGameIO {
     static constexpr const char* kOrcList = "ORC_save_int_list";
     static constexpr const char* kExpandingOrcAmount = "Expanding_ORC_amount";
     static constexpr const char* kExpandingOrcList = "Expanding_ORC_save_int_list";
-    // Tags of a god file.
+    // Tags of a god file; an item file keeps its float list under kFloatList too.
     static constexpr const char* kIntList = "int_list";
     static constexpr const char* kFloatList = "float_list";
     static constexpr const char* kStrList = "str_list";
@@ -79,7 +79,8 @@ class SavedGameIO {
     static void Apply(const ItemRecord& record, ItemData& item);
 
   private:
-    static void ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items, bool set_label);
+    // Answers the length of the god's int list, 0 when it has none.
+    static size_t ReadGod(GodData& gd, GameFileAccess& file, const ItemList* items, bool set_label);
     static void ReadNormalRectangles(GameDataController& gdc, GameFileAccess& file);
     static void ReadExpandingRectangles(GameDataController& gdc, GameFileAccess& file);
 };

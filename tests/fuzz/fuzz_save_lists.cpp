@@ -1,7 +1,8 @@
 // libFuzzer target for the readers of the lists inside a saved game: a god's int, float and
-// string lists, an item's list and the two rectangle lists. Whatever a damaged or foreign save
-// holds, a reader stays inside its list, takes only entries that are there, keeps every
-// enumeration field a member of its type, and what it yields writes and reads back unchanged.
+// string lists, an item's two lists and the two rectangle lists. Whatever a damaged or foreign
+// save holds, a reader stays inside its list, takes only entries that are there, keeps every
+// enumeration field a member of its type and every running value (the speed-up, a planned raise,
+// a repair timer) in its range, and what it yields writes and reads back unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,8 @@ void FuzzGod(const uint8_t* data, size_t size) {
     tg::GodRecord start;
     start.commandInProgress = tg::COMMAND::REST;
     start.experience = -77;
+    start.enhanceCommandSpeed = true;
+    start.enhancingIntAmount = 9;
     tg::GodRecord r = start;
     r.ReadIntList(ints, "fuzz");
     Check(tg::IsDefined(r.originRegionID) && tg::IsDefined(r.mainBGM) &&
@@ -52,8 +55,14 @@ void FuzzGod(const uint8_t* data, size_t size) {
     const std::vector<int32_t> before = start.ToIntList();
     Check(out.size() == tg::GodRecord::kIntCount);
     for (size_t i = 0; i < out.size(); ++i) {
+        const bool absent = i >= ints.size() || i == tg::GodRecord::kRegionAmountIndex;
+        // The running values of a command never come from the game before the load.
+        if (i >= tg::GodRecord::kSpeedUpIndex)
+            Check(out[i] >= 0 && (!absent || out[i] == 0) &&
+                  (i > tg::GodRecord::kSpeedUpIndex || out[i] <= 1));
         // Past the list's end, and the derived region amount, keep the running value.
-        if (i >= ints.size() || i == tg::GodRecord::kRegionAmountIndex) Check(out[i] == before[i]);
+        else if (absent)
+            Check(out[i] == before[i]);
     }
     tg::GodRecord again = start;
     again.ReadIntList(out, "fuzz");
@@ -97,6 +106,18 @@ void FuzzItem(const uint8_t* data, size_t size) {
     tg::ItemRecord again = start;
     again.ReadList(out, "fuzz");
     Check(again.ToList() == out);
+
+    const std::vector<float> floats = FloatsOf(data, size);
+    tg::ItemRecord f = start;
+    f.recoverSec = 5;
+    f.ReadFloatList(floats, "fuzz");
+    Check(f.recoverSec >= 0 && f.recoverSec <= tg::ItemRecord::kMaxRecoverSec);
+    if (floats.empty()) Check(f.recoverSec == 0);
+    const std::vector<float> fout = f.ToFloatList();
+    Check(fout.size() == tg::ItemRecord::kFloatCount);
+    tg::ItemRecord fagain = start;
+    fagain.ReadFloatList(fout, "fuzz");
+    Check(SameBits(fagain.recoverSec, f.recoverSec));
 }
 
 void FuzzRectangles(const uint8_t* data, size_t size) {

@@ -1,7 +1,14 @@
 #include "tests/persistence/PersistenceWorld.h"
 
+#include <climits>
+#include <limits>
+
+#include <fmt/format.h>
+
 #include "game/persistence/GodRecord.h"
+#include "game/persistence/ItemRecord.h"
 #include "game/persistence/RectangleRecords.h"
+#include "game/persistence/SavedGameCheck.h"
 
 namespace persistence {
 namespace {
@@ -22,14 +29,15 @@ TEST_F(CompatibilityTest, ShortGodListsFromEarlierVersionsKeepTheRest) {
     SaveBase();
     tg::GodData* rome = God(GOD::ROMAN_EMP);
     const std::vector<int32_t> full = Ints("TQ_Data_HANGDROMAN_EMP");
-    ASSERT_EQ(full.size(), 24u);
+    ASSERT_EQ(full.size(), 29u);
 
     struct Case {
         size_t length;
         bool fromYear, imageGod, maxima;
     };
-    for (const Case c : {Case{14, false, false, false}, Case{15, true, false, false},
-                         Case{16, true, true, false}, Case{23, true, true, true}}) {
+    for (const Case c :
+         {Case{14, false, false, false}, Case{15, true, false, false}, Case{16, true, true, false},
+          Case{23, true, true, true}, Case{24, true, true, true}}) {
         SCOPED_TRACE(c.length);
         std::vector<int32_t> stored = full;
         stored[2] = 77;                                 // heart
@@ -74,6 +82,121 @@ TEST_F(CompatibilityTest, SixFloatsKeepTheColourAndNineIntsKeepProficiency) {
     EXPECT_EQ(rome->color.b, 0.3f);
     EXPECT_EQ(gdc->itemList->itemDataList.front()->durability, 1);
     EXPECT_EQ(gdc->itemList->itemDataList.front()->proficiency, 808);
+}
+
+// Before the speed-up, the planned raise and the repair timer were kept, a god's list held 24
+// ints and an item had no float list. Such a save gives those values their defaults, not what
+// the game running before the load had; and its player's previous command, stored as the one
+// that had just ended, is cleared as those versions did.
+TEST_F(CompatibilityTest, SavesFromBeforeTheRunningValuesWereKeptGiveTheirDefaults) {
+    SaveBase();
+    tg::GodData* han = God(GOD::HAN);
+    tg::GodData* rome = God(GOD::ROMAN_EMP);
+    tg::ItemData* item = gdc->itemList->itemDataList.front().get();
+    const std::string itemFile = "TQ_Data_HANID" + item->name;
+    ASSERT_TRUE(store->TagExists(itemFile, "float_list"));
+
+    auto runningGameBeforeTheLoad = [&] {
+        rome->enhanceCommandSpeed = true;
+        rome->enhancingParametersData = {100, 1, 4, 4, 4, 4};
+        han->previousCIP = COMMAND::SEARCH;
+        item->recoverSec = 5;
+    };
+    std::vector<int32_t> hanList = Ints("TQ_Data_HANGDHAN");
+    hanList[10] = static_cast<int32_t>(COMMAND::NONE);
+    hanList[11] = static_cast<int32_t>(COMMAND::REST);  // back from a rest, turn not yet ended
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HANGDHAN", "int_list", hanList));
+
+    // A save of this version keeps the player's previous command as it was.
+    runningGameBeforeTheLoad();
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_EQ(han->previousCIP, COMMAND::REST);
+
+    hanList.resize(24);
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HANGDHAN", "int_list", hanList));
+    std::vector<int32_t> romeList = Ints("TQ_Data_HANGDROMAN_EMP");
+    romeList.resize(24);
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HANGDROMAN_EMP", "int_list", romeList));
+    ASSERT_TRUE(store->DeleteTag(itemFile, "float_list"));
+    runningGameBeforeTheLoad();
+    te::LogCapture log;
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_FALSE(rome->enhanceCommandSpeed);
+    const tg::EnhancingParametersData& e = rome->enhancingParametersData;
+    EXPECT_EQ(std::vector<int32_t>({e.enhancingTerrOfnAmount, e.enhancingChrnOfnAmount,
+                                    e.enhancingIntAmount, e.enhancingSpeedAmount}),
+              std::vector<int32_t>({0, 0, 0, 0}));
+    EXPECT_EQ(item->recoverSec, 0.f);
+    EXPECT_EQ(han->previousCIP, COMMAND::NONE);
+    EXPECT_EQ(log.Count("[ERROR] "), 0u);
+}
+
+// The values added to the lists are checked as the others are: an entry out of range is refused
+// with an error line naming it and gives its default; a float list of the wrong type makes the
+// whole game one that is not loaded.
+TEST_F(CompatibilityTest, RunningValuesOutOfRangeAreRefused) {
+    struct GodCase {
+        const char* name;
+        size_t index;
+        int32_t stored;
+        bool refused;
+    };
+    const GodCase godCases[] = {
+        {"speed-up on", 24, 1, false},
+        {"speed-up two", 24, 2, true},
+        {"speed-up -1", 24, -1, true},
+        {"no raise", 25, 0, false},
+        {"a raise", 27, 12, false},
+        {"a negative raise", 26, -3, true},
+        {"a raise far below", 28, INT32_MIN, true},
+    };
+    for (const GodCase& c : godCases) {
+        SCOPED_TRACE(c.name);
+        te::LogCapture log;
+        tg::GodRecord r;
+        r.enhanceCommandSpeed = true;
+        r.enhancingTerrOfnAmount = r.enhancingChrnOfnAmount = r.enhancingIntAmount =
+            r.enhancingSpeedAmount = 7;
+        std::vector<int32_t> ints = r.ToIntList();
+        ints[c.index] = c.stored;
+        r.ReadIntList(ints, "GD");
+        const std::vector<int32_t> back = r.ToIntList();
+        EXPECT_EQ(back[c.index], c.refused ? 0 : c.stored);
+        EXPECT_EQ(log.Count("[ERROR] "), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_TRUE(log.Contains(fmt::format("GD entry {}", c.index)));
+        }
+    }
+
+    struct TimerCase {
+        const char* name;
+        float stored;
+        float read;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const TimerCase timerCases[] = {
+        {"none yet", 0, 0},        {"part way", 3.75f, 3.75f}, {"a whole point", 8, 8},
+        {"past a point", 8.5f, 0}, {"negative", -1, 0},        {"negative zero", -0.f, 0},
+        {"not a number", nan, 0},  {"infinite", inf, 0},
+    };
+    for (const TimerCase& c : timerCases) {
+        SCOPED_TRACE(c.name);
+        te::LogCapture log;
+        tg::ItemRecord r;
+        r.recoverSec = 2;
+        r.ReadFloatList({c.stored}, "ID");
+        EXPECT_EQ(r.recoverSec, c.read);
+        const bool refused = !(c.stored >= 0 && c.stored <= 8);
+        EXPECT_EQ(log.Count("[ERROR] "), refused ? 1u : 0u);
+    }
+
+    SaveBase();
+    const std::string item = gdc->itemList->itemDataList.front()->name;
+    ASSERT_TRUE(store->SaveIntList("TQ_Data_HANID" + item, "float_list", {3}));
+    const std::string why = tg::SavedGameProblem(*store, "TQ_Data_HAN", *gdc, GOD::HAN);
+    EXPECT_EQ(why, "TQ_Data_HANID" + item + "?tag=float_list is not of type float_list");
+    EXPECT_FALSE(gdc->LoadCheckedGameData(GOD::HAN, false));
 }
 
 // A save written before a catalogue item was renamed keeps the item under its old name: the

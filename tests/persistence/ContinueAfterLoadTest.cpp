@@ -64,15 +64,11 @@ class AutoWorld {
     }
 
     // Quiet, with the player's god alive (a lost game is not played on), and at a moment the load
-    // can take up exactly. The load forgets the player's last
-    // command on purpose, so its current one must not end on the first tick, where the turn end
-    // would be skipped. The table's occupancy by year is not refreshed when a colonization
+    // can take up exactly. The table's occupancy by year is not refreshed when a colonization
     // starts, while a load works it out from the rectangles, so the two must agree.
     bool QuietAndSettled() {
         if (!Quiet()) return false;
-        const tg::GodData& player = *gdc().playerGodData;
-        if (player.commandInProgress == COMMAND::DEAD) return false;
-        if (player.secsLeftUntilNextCommand <= 2 * kDt) return false;
+        if (gdc().playerGodData->commandInProgress == COMMAND::DEAD) return false;
         return OccupancyFollowsRectangles();
     }
 
@@ -107,17 +103,6 @@ class AutoWorld {
     int64_t frame_ = 0;
 };
 
-// The game file has no place for two running values, so the test hands them over by hand and
-// proves everything else: an item's part-second toward its next point of durability (the item
-// file is one list of whole numbers), and a god's speed-up flag, which stays set from its draw to
-// its turn end and still speeds up a command begun meanwhile (the recovery after a battle).
-void HandOverWhatTheFileDoesNotCarry(tg::GameDataController& from, tg::GameDataController& to) {
-    for (const auto& item : from.itemList->itemDataList)
-        to.itemList->GetItemData(item->name)->recoverSec = item->recoverSec;
-    for (tg::GodData* gd : from.GetGodDataList())
-        to.GetGodData(gd->god)->enhanceCommandSpeed = gd->enhanceCommandSpeed;
-}
-
 using Summary = std::map<std::string, std::string>;
 
 std::string Str(float v) {
@@ -139,30 +124,18 @@ Summary Summarize(tg::GameDataController& gdc) {
     s["game.passedMainSceneSecs"] = Str(gdc.passedMainSceneSecs);
     s["game.secsUntilNewGodAppearance"] = Str(gdc.secsUntilNewGodAppearance);
 
-    static const char* const kIntNames[] = {"originRegionID",
-                                            "mainBGM",
-                                            "heart",
-                                            "gold",
-                                            "economy",
-                                            "territorialBattleOffense",
-                                            "chronicalBattleOffense",
-                                            "intellect",
-                                            "speed",
-                                            "enhancementStoneAmount",
-                                            "commandInProgress",
-                                            "previousCIP",
-                                            "initialCommandParameterAmount",
-                                            "goldToConsumeInThisCommand",
-                                            "fromYear",
-                                            "imageGod",
-                                            "maxGold",
-                                            "maxHeart",
-                                            "maxTerritorialBattleOffense",
-                                            "maxChronicalBattleOffense",
-                                            "maxIntellect",
-                                            "maxSpeed",
-                                            "experience",
-                                            "regionAmount"};
+    static const char* const kIntNames[] = {
+        "originRegionID", "mainBGM", "heart", "gold", "economy", "territorialBattleOffense",
+        "chronicalBattleOffense", "intellect", "speed", "enhancementStoneAmount",
+        "commandInProgress", "previousCIP", "initialCommandParameterAmount",
+        "goldToConsumeInThisCommand", "fromYear", "imageGod", "maxGold", "maxHeart",
+        "maxTerritorialBattleOffense", "maxChronicalBattleOffense", "maxIntellect", "maxSpeed",
+        "experience", "regionAmount",
+        // stays set from its draw to its turn end, and still
+        // speeds up a command begun meanwhile (the recovery
+        // after a battle)
+        "enhanceCommandSpeed", "enhancingTerrOfnAmount", "enhancingChrnOfnAmount",
+        "enhancingIntAmount", "enhancingSpeedAmount"};
     static const char* const kFloatNames[] = {"secPassedFromLastIncome",
                                               "totalIncreasedParameterAmount",
                                               "totalSecsPassedInCommand",
@@ -197,7 +170,6 @@ Summary Summarize(tg::GameDataController& gdc) {
         s[p + "bonus"] =
             fmt::format("{} {} {} {}", g->bonusTerritorialBattleOffense,
                         g->bonusChronicalBattleOffense, g->bonusIntellect, g->bonusSpeed);
-        s[p + "enhanceCommandSpeed"] = std::to_string(g->enhanceCommandSpeed);
     }
 
     static const char* const kItemNames[] = {
@@ -280,17 +252,7 @@ TEST_P(ContinueAfterLoadTest, ASavedGamePlaysOnAsTheGameItWasSavedFrom) {
     AutoWorld b(*store, content, c.level, c.player, c.seed + 1000);
     b.Frames(1);
     ASSERT_TRUE(b.gdc().LoadGameData(c.player, false));
-    HandOverWhatTheFileDoesNotCarry(a.gdc(), b.gdc());
-    {
-        // The load forgets the player's last command on purpose; it matters only for a turn end
-        // on the first tick, which the moment of the save rules out.
-        Summary saved = Summarize(a.gdc()), loaded = Summarize(b.gdc());
-        const std::string previous = "god." + tg::ToName(c.player) + ".previousCIP";
-        EXPECT_EQ(loaded.at(previous), std::to_string(static_cast<int32_t>(COMMAND::NONE)));
-        saved.erase(previous);
-        loaded.erase(previous);
-        ExpectSame(saved, loaded);
-    }
+    ExpectSame(Summarize(a.gdc()), Summarize(b.gdc()));
 
     constexpr uint64_t kAfterSeed = 0x5EED;
     a.Reseed(kAfterSeed);

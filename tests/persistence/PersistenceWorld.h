@@ -71,6 +71,7 @@ struct GameState {
     float playedSecs = 0, passedMainSceneSecs = 0, secsUntilNewGodAppearance = 0;
     std::map<GOD, GodState> gods;
     std::map<std::string, std::vector<int32_t>> items;
+    std::map<std::string, float> recoverSecs;
     std::vector<Rect> normal, expanding;
     std::vector<int32_t> clearedGods, tutorials;
     int32_t orbs = 0, lastAutoSavedGod = 0;
@@ -119,7 +120,12 @@ inline GameState Capture(tg::GameDataController& gdc) {
                    g->maxIntellect,
                    g->maxSpeed,
                    g->experience,
-                   g->regionAmount};
+                   g->regionAmount,
+                   g->enhanceCommandSpeed ? 1 : 0,
+                   g->enhancingParametersData.enhancingTerrOfnAmount,
+                   g->enhancingParametersData.enhancingChrnOfnAmount,
+                   g->enhancingParametersData.enhancingIntAmount,
+                   g->enhancingParametersData.enhancingSpeedAmount};
         gs.floats = {g->secPassedFromLastIncome,
                      g->totalIncreasedParameterAmount,
                      g->totalSecsPassedInCommand,
@@ -131,6 +137,8 @@ inline GameState Capture(tg::GameDataController& gdc) {
                      g->color.b};
         if (g->expandingORCObject) s.expanding.push_back(RectOf(*g->expandingORCObject));
     }
+    for (const auto& item : gdc.itemList->itemDataList)
+        s.recoverSecs[item->name] = item->recoverSec;
     for (const auto& item : gdc.itemList->itemDataList)
         s.items[item->name] = {item->durability,
                                item->maxDurability,
@@ -264,7 +272,8 @@ class PersistenceTest : public ::testing::Test {
         return {tg::REGION_ID::NONE, 0, 0};
     }
 
-    // A game well under way: a god colonizing, one enhancing a sword, one dead, one created.
+    // A game well under way: a god colonizing sped up, one enhancing a sword, one raising its
+    // parameters, swords part way through their repair, one god dead, one created.
     void SetUpRunningGame() {
         Play(GOD::HAN);
         gdc->gameLevel = tg::GAME_LEVEL::HARD;
@@ -292,6 +301,7 @@ class PersistenceTest : public ::testing::Test {
         gdc->ctc->DestroyAllORToChooseFrom();
         EXPECT_EQ(rome->commandInProgress, COMMAND::COLONIZE);
         rome->secsLeftUntilNextCommand = 17.25f;
+        rome->enhanceCommandSpeed = true;
 
         // A sword enhancement under way.
         tg::GodData* athens = God(GOD::ATHENS);
@@ -305,6 +315,17 @@ class PersistenceTest : public ::testing::Test {
         athens->commandInProgress = COMMAND::ENH_WPN_OFN;
         athens->secsLeftUntilNextCommand = 12.5f;
         athens->totalSecsPerCommand = 30;
+        sword->recoverSec = 3.25f;
+        tg::ItemData* another = gdc->itemList->itemDataList.back().get();
+        another->durability = 0;
+        another->recoverSec = 7.5f;
+
+        // A parameter enhancement under way: what it adds is paid for and comes at the end.
+        tg::GodData* qin = God(GOD::QIN);
+        qin->commandInProgress = COMMAND::ENH_PARAMETER;
+        qin->enhancingParametersData = {300, 1, 3, 0, 2, 1};
+        qin->secsLeftUntilNextCommand = 6.5f;
+        qin->totalSecsPerCommand = 20;
 
         // A dead god.
         God(GOD::CARTHAGE)->SetToDead();

@@ -36,12 +36,10 @@ TEST_F(RoundTripTest, ARunningGameComesBackFieldByField) {
         EXPECT_EQ(back.nameJapanese, state.nameJapanese);
         EXPECT_EQ(back.enhancing, state.enhancing);
         EXPECT_EQ(back.floats, state.floats);
-        // previousCIP of the player's god is cleared by the load on purpose; the rest is equal.
-        std::vector<int32_t> ints = state.ints;
-        if (god == GOD::HAN) ints[11] = static_cast<int32_t>(COMMAND::NONE);
-        EXPECT_EQ(back.ints, ints);
+        EXPECT_EQ(back.ints, state.ints);
     }
     EXPECT_EQ(loaded.items, saved.items);
+    EXPECT_EQ(loaded.recoverSecs, saved.recoverSecs);
     EXPECT_EQ(loaded.normal, saved.normal);
     EXPECT_EQ(loaded.expanding, saved.expanding);
     EXPECT_EQ(loaded.clearedGods, saved.clearedGods);
@@ -61,7 +59,12 @@ TEST_F(RoundTripTest, TheLoadedGameRunsOn) {
     ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
     h.Frames(1);
 
-    // The colonization completes into territory and the enhancement raises the sword.
+    // The colonization completes into territory, the enhancement raises the sword and the
+    // parameter enhancement adds what was paid for before the save.
+    tg::GodData* qin = God(GOD::QIN);
+    ASSERT_EQ(qin->commandInProgress, COMMAND::ENH_PARAMETER);
+    const int32_t terr = qin->territorialBattleOffense, intl = qin->intellect, speed = qin->speed,
+                  chrn = qin->chronicalBattleOffense;
     tg::GodData* rome = God(GOD::ROMAN_EMP);
     const auto growing = RectOf(*rome->expandingORCObject);
     tg::ItemData* sword = God(GOD::ATHENS)->enhancingItemData;
@@ -77,6 +80,10 @@ TEST_F(RoundTripTest, TheLoadedGameRunsOn) {
                    o->fromYear <= std::get<2>(growing) && o->toYear >= std::get<3>(growing);
     EXPECT_TRUE(covered);
     EXPECT_EQ(sword->offense, tg::GRADE::S);
+    EXPECT_EQ(qin->territorialBattleOffense, std::min(terr + 3, qin->maxTerritorialBattleOffense));
+    EXPECT_EQ(qin->chronicalBattleOffense, chrn);
+    EXPECT_EQ(qin->intellect, std::min(intl + 2, qin->maxIntellect));
+    EXPECT_EQ(qin->speed, std::min(speed + 1, qin->maxSpeed));
     // The dead god stayed dead and the created god alive.
     EXPECT_EQ(God(GOD::CARTHAGE)->commandInProgress, COMMAND::DEAD);
     EXPECT_NE(God(GOD::NEWGOD_2)->commandInProgress, COMMAND::DEAD);

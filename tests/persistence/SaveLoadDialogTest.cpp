@@ -11,6 +11,7 @@
 #include "game/mainscene/MainSceneController.h"
 #include "game/mainscene/PlayableSceneBuilder.h"
 #include "game/mainscene/TopParameterBoxController.h"
+#include "game/persistence/GodRecord.h"
 #include "game/persistence/SaveLoadMsgBoxController.h"
 #include "game/persistence/SavedGameIO.h"
 #include "game/ui/MessageBoxController.h"
@@ -439,6 +440,40 @@ TEST_P(AutoSaveFailureTest, ARefusedTurnEndSaveIsToldAndTheOldSaveStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, AutoSaveFailureTest, ::testing::Bool());
+
+class TurnEndSaveTest : public ::testing::Test, public SaveLoadDialogFixture {};
+
+// The automatic save of a turn end holds the turn as the tick leaves it, ended: a game resumed
+// from it, or from a slot saved just after a rest was stopped, takes the previous command as it
+// was when saved, with no second turn end and no command of its own lost.
+TEST_F(TurnEndSaveTest, TheTurnEndSaveHoldsTheTurnEnded) {
+    Build(false);
+    p->gold = 500;
+    Tap("cmdDevelop");
+    Tap("chooseBoxDevelopM");
+    Tap("chooseBoxDevelopOK");
+    Tap("mbDevelopOK");
+    ASSERT_EQ(p->commandInProgress, COMMAND::DEVELOP);
+    h.Seconds(60);
+    ASSERT_EQ(p->commandInProgress, COMMAND::NONE);
+    const std::string god = "TQ_Data_ROMAN_REPGDROMAN_REP";
+    const auto stored = store->LoadIntList(god, "int_list");
+    ASSERT_TRUE(stored && stored->size() == tg::GodRecord::kIntCount);
+    EXPECT_EQ(stored->at(10), static_cast<int32_t>(COMMAND::NONE));
+    EXPECT_EQ(stored->at(11), static_cast<int32_t>(COMMAND::NONE));
+
+    // The rest's stop saves with the rest as the previous command, as the running game keeps it.
+    Tap("cmdArrowRight");
+    Settle();
+    Tap("cmdRest");
+    h.Seconds(2);
+    Tap("stopRestButton");
+    ASSERT_EQ(p->commandInProgress, COMMAND::NONE);
+    ASSERT_EQ(p->previousCIP, COMMAND::REST);
+    p->previousCIP = COMMAND::SEARCH;
+    ASSERT_TRUE(gdc->LoadGameData(GOD::ROMAN_REP, false));
+    EXPECT_EQ(p->previousCIP, COMMAND::REST);
+}
 
 }  // namespace
 }  // namespace persistence

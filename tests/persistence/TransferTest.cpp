@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "tests/persistence/PersistenceWorld.h"
 
 namespace persistence {
@@ -29,6 +31,8 @@ std::map<std::string, std::string> Dump(te::IDeviceStore& s) {
                 for (int32_t i : *ints) text += " " + std::to_string(i);
             if (auto* i = std::get_if<int32_t>(&*v)) text += " " + std::to_string(*i);
             if (auto* f = std::get_if<float>(&*v)) text += " " + std::to_string(*f);
+            if (auto* fs = std::get_if<std::vector<float>>(&*v))
+                for (float f : *fs) text += fmt::format(" {}", f);
             out[file + "?" + tag] = text;
         }
     }
@@ -108,6 +112,16 @@ TEST_F(TransferTest, UnpackingOnAnotherDeviceRebuildsEveryGameAndKeepsTheDownloa
     EXPECT_EQ(other->LoadInt("TQ_Data_SV", "lastAutoSavedGod"), static_cast<int32_t>(GOD::QIN));
     EXPECT_EQ(gdc->lastAutoSavedGod, GOD::QIN);
     EXPECT_FALSE(other->FileExists("TQ_Data_ATHENS"));
+
+    // What a command under way and a sword's repair hold comes across too.
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_TRUE(God(GOD::ROMAN_EMP)->enhanceCommandSpeed);
+    const tg::EnhancingParametersData& e = God(GOD::QIN)->enhancingParametersData;
+    EXPECT_EQ(std::vector<int32_t>({e.enhancingTerrOfnAmount, e.enhancingChrnOfnAmount,
+                                    e.enhancingIntAmount, e.enhancingSpeedAmount}),
+              std::vector<int32_t>({3, 0, 2, 1}));
+    EXPECT_EQ(FirstItemOf(tg::ITEM_TYPE::WEAPON)->recoverSec, 3.25f);
+    EXPECT_EQ(gdc->itemList->itemDataList.back()->recoverSec, 7.5f);
     h.runtime.Provide<te::IDeviceStore>(store.get());
     Reopen();
 }

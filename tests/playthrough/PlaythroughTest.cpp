@@ -63,11 +63,12 @@ using tg::COMMAND;
 using tg::GOD;
 
 constexpr GOD kPlayer = GOD::ROMAN_REP;
-// A world in which the script's save point falls where the save keeps everything the digest
-// compares: the save does not yet keep an item's recovery timer, a god's previous command or a
-// command's speed-up, so a save point in the middle of those shows a difference that is not the
-// script's. Changing the starting table moves that point; pick another seed then.
-constexpr uint64_t kSeed = 26;
+// Each seed deals another starting table, so the save falls in the middle of other things:
+// swords part way to their next point of repair (every world here), a god's sped-up command (7),
+// the player just back from a rest (1, 6), gods holding swords the rank box has not counted yet
+// (6). 26 is the world the script was written in; in the others a load once came back
+// different.
+constexpr uint64_t kSeeds[] = {26, 1, 4, 6, 7};
 // How long both runs play on after the moment of the save.
 constexpr double kPlayOnSeconds = 40;
 constexpr uint64_t kAfterSaveSeed = 0x5EED;
@@ -97,7 +98,8 @@ class Game {
     // The services outlive the harness: the scene saves the settings when it goes.
     Scratch dir;
     std::unique_ptr<tp::SqliteDeviceStore> store = OpenStore(dir.path() / "store.db");
-    te::SeededRandom random{kSeed};
+    explicit Game(uint64_t seed) : random(seed) {}
+    te::SeededRandom random;
     Harness h{kFps};
     tg::PlayableSceneParts parts;
     tg::MainSceneController* msc = nullptr;
@@ -609,10 +611,17 @@ class Game {
             d[k + "commandValues"] = fmt::format(
                 "initial {} gold {} fromYear {} speedUp {}", g->initialCommandParameterAmount,
                 g->goldToConsumeInThisCommand, g->fromYear, g->enhanceCommandSpeed);
+            const tg::EnhancingParametersData& e = g->enhancingParametersData;
+            d[k + "plannedRaise"] =
+                fmt::format("terr {} chrn {} int {} speed {}", e.enhancingTerrOfnAmount,
+                            e.enhancingChrnOfnAmount, e.enhancingIntAmount, e.enhancingSpeedAmount);
             d[k + "enhancing"] = g->enhancingItemData ? g->enhancingItemData->name : "";
             d[k + "expanding"] = g->expandingORCObject ? Rect(*g->expandingORCObject) : "";
-            d[k + "swords"] = std::to_string(g->swordAmount);
         }
+        // A god's sword count is a view of the swords it owns (the items' owners above), counted
+        // afresh where it is shown: the rank box counts every god's first, the top bar shows the
+        // player's as counted at its turn end. Only the player's is on screen between counts.
+        d["game.playerSwords"] = std::to_string(p->swordAmount);
         for (const auto& item : gdc->itemList->itemDataList)
             d["item." + item->name] = fmt::format(
                 "durability {}/{} grades {} {} {} years {}..{} origin {} owner {} proficiency {} "
@@ -677,10 +686,12 @@ void PlayOn(Game& g) {
     g.PlayFor(kPlayOnSeconds);
 }
 
-TEST(Playthrough, ASavedAndLoadedGamePlaysOnAsTheGameWithoutTheSave) {
+class Playthrough : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(Playthrough, ASavedAndLoadedGamePlaysOnAsTheGameWithoutTheSave) {
     te::Log::SetEcho(false);
 
-    Game b;
+    Game b(GetParam());
     PlayToTheSavePoint(b);
     if (HasFatalFailure()) return;
     // The script met what it was written to meet.
@@ -694,7 +705,7 @@ TEST(Playthrough, ASavedAndLoadedGamePlaysOnAsTheGameWithoutTheSave) {
     if (HasFatalFailure()) return;
     const Digest playedOn = b.State();
 
-    Game a;
+    Game a(GetParam());
     PlayToTheSavePoint(a);
     if (HasFatalFailure()) return;
     // The same seed and the same taps make the same game.
@@ -715,6 +726,11 @@ TEST(Playthrough, ASavedAndLoadedGamePlaysOnAsTheGameWithoutTheSave) {
     if (HasFatalFailure()) return;
     ExpectSame(playedOn, a.State(), "played on");
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Playthrough, ::testing::ValuesIn(kSeeds),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace playthrough
