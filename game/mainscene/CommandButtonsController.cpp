@@ -68,6 +68,8 @@ void CommandButtonsController::Update(float dt) {
     const float rightEnd = rightPartObj ? rightPartObj->WorldPosition().x : 0;
     const float screenLeft = bottomLeftCornerObj ? bottomLeftCornerObj->WorldPosition().x : leftEnd;
     const float screenRight = topRightCornerObj ? topRightCornerObj->WorldPosition().x : rightEnd;
+    // A shown bar follows its mark, which keeps above the screen's unsafe bottom strip.
+    if (showing) MoveToY(showPosObj);
     const bool arrowsLive = showing && !dialogOpen;
     if (arrowLeftObj) arrowLeftObj->SetActive(arrowsLive && leftEnd < screenLeft);
     if (arrowRightObj) arrowRightObj->SetActive(arrowsLive && rightEnd > screenRight);

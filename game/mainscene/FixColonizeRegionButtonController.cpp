@@ -41,6 +41,8 @@ void FixColonizeRegionButtonController::Update(float) {
 }
 
 void FixColonizeRegionButtonController::Show() {
+    // The mark moves with the screen's safe area after Start.
+    if (showPosObj) showPos = showPosObj->localPosition;
     node()->localPosition.y = showPos.y;
     showing = true;
 }

@@ -21,6 +21,8 @@ void InitiateBattleButtonController::Update(float) {
 }
 
 void InitiateBattleButtonController::Show() {
+    // The mark moves with the screen's safe area after Start.
+    if (showPosObj) showPos = showPosObj->localPosition;
     node()->localPosition.y = showPos.y;
     showing = true;
 }

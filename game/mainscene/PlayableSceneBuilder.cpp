@@ -54,6 +54,7 @@
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
 #include "game/ui/NodeParts.h"
+#include "game/ui/SafeAreaBoundAdjuster.h"
 #include "game/ui/SoundEffectsController.h"
 #include "game/ui/TouchDetector.h"
 #include "game/world/ChronologyTableController.h"
@@ -365,6 +366,27 @@ void BuildCommandBar(Builder& B) {
     enable->enhanceDisabledObj = disabled[6];
     B.out.enableDisable = enable;
     msc->mainCommandButtonsEnableDisable = enable;
+}
+
+// A phone's notch and system bars cover strips of the screen: the player's box keeps below the
+// top one, and what stands along the bottom (the panel, the bar and the buttons that take its
+// place, the windows over it) keeps above the bottom one. The sliding parts follow their
+// show positions, so those are what moves.
+void KeepPanelsInSafeArea(Builder& B) {
+    const std::pair<const char*, BOUNDARY_TYPE> moved[] = {
+        {"topParameterBox", BOUNDARY_TYPE::TOP},   {"BottomPanel", BOUNDARY_TYPE::BOTTOM},
+        {"CommandBarShow", BOUNDARY_TYPE::BOTTOM}, {"cmdArrowLeft", BOUNDARY_TYPE::BOTTOM},
+        {"cmdArrowRight", BOUNDARY_TYPE::BOTTOM},  {"MessageLineShow", BOUNDARY_TYPE::BOTTOM},
+        {"ProgressShow", BOUNDARY_TYPE::BOTTOM},   {"RestShow", BOUNDARY_TYPE::BOTTOM},
+        {"BackShow", BOUNDARY_TYPE::BOTTOM},       {"FixShow", BOUNDARY_TYPE::BOTTOM},
+        {"LaunchShow", BOUNDARY_TYPE::BOTTOM},
+    };
+    for (const auto& [name, side] : moved) {
+        auto* adjuster = B.s.AddBehaviour<SafeAreaBoundAdjuster>(
+            B.s.CreateNode(std::string("SafeArea:") + name));
+        adjuster->boudaryType = side;
+        adjuster->panel = B.canvas->FindChild(name);
+    }
 }
 
 // Back and fix-region buttons share the bar's place while the player picks on the table.
@@ -974,6 +996,7 @@ PlayableSceneParts BuildPlayableMainScene(Scene& scene, const GameContent& conte
     BuildBackButton(B);
     BuildFixRegionButton(B);
     BuildLaunchButton(B);
+    KeepPanelsInSafeArea(B);
 
     BuildCommandDialogs(B);
     BuildAmountBoxes(B);
