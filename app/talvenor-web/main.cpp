@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Log.h"
@@ -41,14 +42,28 @@ constexpr const char* kDataDir = "/data";
 constexpr const char* kContentDir = "/content";
 
 // What a test build takes from the page's address (?newGame=HAN&level=NORMAL&fixedStep=1&
-// freezeAt=90&lang=en): the shortcuts of the desktop game's command line, a fixed frame step and
-// a frame after which the game stops, so that a frame can be compared with the native game's.
+// freezeAt=90&lang=en&safeArea=120,0,90,0): the shortcuts of the desktop game's command line, a
+// fixed frame step and a frame after which the game stops, so that a frame can be compared with
+// the native game's, and safe-area insets (CSS pixels: top, right, bottom, left) standing for a
+// phone's notch and bars.
 struct PageOptions {
     tg::MainSceneStart first;
     bool fixedStep = false;
     int freezeAt = 0;
     std::string lang;
+    std::optional<tp::PageInsets> safeArea;
 };
+
+// "120,0,90,0" -> insets; anything else -> none.
+std::optional<tp::PageInsets> ParseInsets(const std::string& text) {
+    int v[4];
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &end) != 4)
+        return std::nullopt;
+    for (int x : v)
+        if (x < 0 || x > 10000) return std::nullopt;
+    return tp::PageInsets{v[0], v[1], v[2], v[3]};
+}
 
 // `key` is one of the fixed option names below, never text from outside.
 std::string QueryValue(const std::string& key) {
@@ -73,6 +88,7 @@ PageOptions ReadPageOptions() {
     o.freezeAt = std::atoi(QueryValue("freezeAt").c_str());
     const std::string lang = QueryValue("lang");
     if (lang == "ja" || lang == "en") o.lang = lang;
+    o.safeArea = ParseInsets(QueryValue("safeArea"));
     return o;
 }
 
@@ -149,6 +165,7 @@ bool Start() {
     g.app.renderer()->SetClearColor(talvenor::engine::Color::FromRGBA8(242, 232, 213));
     if (!g.options.lang.empty()) g.app.deviceInfo().OverrideLanguage(g.options.lang);
     g.app.SetFixedStep(g.options.fixedStep);
+    if (g.options.safeArea) tp::WebPage::OverrideSafeInsets(*g.options.safeArea);
     const bool inJapanese = g.app.deviceInfo().SystemLanguage() == "ja";
     g.runtime.Provide<talvenor::engine::IRandom>(&g.random);
     g.runtime.Provide<talvenor::engine::IDeviceStore>(g.store.get());
@@ -231,6 +248,14 @@ EMSCRIPTEN_KEEPALIVE const char* tw_test_state() {
     j["flushFailures"] = tp::WebPage::FlushFailures();
     j["flushFailuresShown"] = game ? game->flushFailuresShown : 0;
     j["lastFrameMs"] = game ? game->app.lastFrameMs() : 0.0;
+    if (game && game->started && !game->failed) {
+        // In the game's screen pixels (its content rectangle of the canvas).
+        const talvenor::engine::Rect safe = game->app.deviceInfo().SafeArea();
+        j["safeArea"] = {{"top", safe.center.y - safe.size.y / 2},
+                         {"bottom", safe.center.y + safe.size.y / 2},
+                         {"left", safe.center.x - safe.size.x / 2},
+                         {"right", safe.center.x + safe.size.x / 2}};
+    }
     out = j.dump();
     return out.c_str();
 }

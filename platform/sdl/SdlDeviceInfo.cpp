@@ -51,6 +51,7 @@ engine::LocalDateTime SdlDeviceInfo::Now() const {
 }
 
 engine::Rect SdlDeviceInfo::SafeArea() const {
+    if (hasSafeArea_) return safeArea_;
     return engine::Rect{{screenW_ / 2, screenH_ / 2}, {screenW_, screenH_}};
 }
 

@@ -6,7 +6,7 @@
 namespace talvenor::platform {
 
 // Device facts from SDL and the C library. The safe area is the whole drawable area until a
-// platform reports insets.
+// platform reports insets (SetSafeArea).
 class SdlDeviceInfo : public engine::IDeviceInfo {
   public:
     std::string SystemLanguage() const override;
@@ -21,6 +21,11 @@ class SdlDeviceInfo : public engine::IDeviceInfo {
         screenW_ = w;
         screenH_ = h;
     }
+    // The part of the screen (pixels, origin top-left) clear of notches and system bars.
+    void SetSafeArea(const engine::Rect& area) {
+        safeArea_ = area;
+        hasSafeArea_ = true;
+    }
 
     // A language chosen on the command line stands for the device's own everywhere.
     void OverrideLanguage(std::string lang) { languageOverride_ = std::move(lang); }
@@ -30,6 +35,8 @@ class SdlDeviceInfo : public engine::IDeviceInfo {
 
   private:
     float screenW_ = 540, screenH_ = 960;
+    engine::Rect safeArea_;
+    bool hasSafeArea_ = false;
     std::string languageOverride_;
 };
 

@@ -78,6 +78,16 @@ void WebApp::SyncSizes(engine::Runtime& runtime) {
     const ContentArea area = SdlWindow::ContentRect(px.width, px.height);
     runtime.SetScreenSize(float(area.width), float(area.height));
     deviceInfo_.SetScreenSize(float(area.width), float(area.height));
+    // The insets are the canvas's; the game's screen is its content rectangle, which a
+    // letterbox bar may already keep clear of a notch.
+    const PageInsets in = WebPage::SafeInsets();
+    const float left = float(std::max(0, in.left - area.x));
+    const float top = float(std::max(0, in.top - area.y));
+    const float right = float(std::min(area.width, px.width - in.right - area.x));
+    const float bottom = float(std::min(area.height, px.height - in.bottom - area.y));
+    deviceInfo_.SetSafeArea(
+        engine::Rect{{(left + right) / 2, (top + bottom) / 2},
+                     {std::max(0.f, right - left), std::max(0.f, bottom - top)}});
     input_.SetDrawableSize(float(px.width), float(px.height));
     input_.SetContentOrigin(float(area.x), float(area.y));
     if (win.width > 0 && win.height > 0)

@@ -4,6 +4,8 @@ extern "C" {
 int tw_viewport_width();
 int tw_viewport_height();
 int tw_has_touch();
+void tw_safe_insets(int* out);
+void tw_override_safe_insets(int top, int right, int bottom, int left);
 void tw_mount_persistent(const char* folder);
 int tw_persistent_state();
 void tw_flush();
@@ -26,6 +28,14 @@ PageSize WebPage::ViewportSize() {
 }
 bool WebPage::HasTouch() {
     return tw_has_touch() != 0;
+}
+PageInsets WebPage::SafeInsets() {
+    int v[4] = {0, 0, 0, 0};
+    tw_safe_insets(v);
+    return {v[0], v[1], v[2], v[3]};
+}
+void WebPage::OverrideSafeInsets(const PageInsets& css) {
+    tw_override_safe_insets(css.top, css.right, css.bottom, css.left);
 }
 void WebPage::MountPersistent(const std::string& folder) {
     tw_mount_persistent(folder.c_str());

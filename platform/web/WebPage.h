@@ -7,12 +7,22 @@ struct PageSize {
     int width = 0, height = 0;  // CSS pixels
 };
 
+// How far the page's notches and system bars reach in from each edge, in device pixels.
+struct PageInsets {
+    int top = 0, right = 0, bottom = 0, left = 0;
+};
+
 // What the game asks of the page it runs in; platform/web/talvenor_web.js answers.
 class WebPage {
   public:
     // The visible part of the page, in CSS pixels.
     static PageSize ViewportSize();
     static bool HasTouch();
+    // The page's env(safe-area-inset-*), read again after a resize or a rotation.
+    static PageInsets SafeInsets();
+    // Test builds: insets in CSS pixels that stand for the device's own (a browser on a desktop
+    // has none to report).
+    static void OverrideSafeInsets(const PageInsets& css);
 
     // The persistent folder (IndexedDB behind a file system folder): mounted once, filled from
     // the browser's database asynchronously. Ready() turns true (or Failed()) later.

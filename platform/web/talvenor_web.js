@@ -16,6 +16,49 @@ mergeInto(LibraryManager.library, {
     return ('ontouchstart' in window || navigator.maxTouchPoints > 0) ? 1 : 0;
   },
 
+  // The safe-area insets exist only as CSS (env(), with viewport-fit=cover): a probe element
+  // that takes them as its padding is measured, once and again after each resize or rotation
+  // (a style read every frame would cost a layout).
+  $twSafeProbe__deps: ['$TW'],
+  $twSafeProbe: function () {
+    if (!TW.safe) {
+      var probe = document.createElement('div');
+      probe.id = 'tw-safe-area';
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+        'pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+        'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
+      TW.safe = { probe: probe, dirty: true, px: [0, 0, 0, 0] };
+      var stale = function () {
+        TW.safe.dirty = true;
+      };
+      window.addEventListener('resize', stale);
+      window.addEventListener('orientationchange', stale);
+    }
+    return TW.safe;
+  },
+  tw_safe_insets__deps: ['$twSafeProbe'],
+  tw_safe_insets: function (out) {
+    var safe = twSafeProbe();
+    if (safe.dirty) {
+      safe.dirty = false;
+      var cs = getComputedStyle(safe.probe);
+      // Device pixels, as the canvas has them.
+      var k = window.devicePixelRatio || 1;
+      safe.px = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map(function (p) {
+        var v = parseFloat(cs[p]);
+        return isFinite(v) && v > 0 ? Math.round(v * k) : 0;
+      });
+    }
+    for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = safe.px[i];
+  },
+  tw_override_safe_insets__deps: ['$twSafeProbe'],
+  tw_override_safe_insets: function (top, right, bottom, left) {
+    var safe = twSafeProbe();
+    safe.probe.style.padding = top + 'px ' + right + 'px ' + bottom + 'px ' + left + 'px';
+    safe.dirty = true;
+  },
+
   // IndexedDB behind a folder. The first sync fills the folder from the browser's database;
   // until it ends the game does not open its store.
   tw_mount_persistent__deps: ['$TW'],

@@ -154,6 +154,46 @@ describe('the web build on a phone', { concurrency: false }, () => {
   });
 });
 
+describe('the safe area of a phone with a notch', { concurrency: false }, () => {
+  it('keeps the top box and the command bar inside the page\'s safe-area insets, read again on a resize', async () => {
+    // Headless Chromium has no notch: the test build sets the page's probe to insets deeper
+    // than the letterbox bars of a 390 x 844 screen (the game's 540:960 picture is 390 x 693
+    // at y 75), so they reach into the game.
+    const chromium = await w.startChromium(path.join(OUT, 'profile-safe'), 'en-US');
+    try {
+      const page = await w.openPage(chromium.browser,
+        `${server.url}?newGame=HAN&level=NORMAL&lang=en&safeArea=120,0,90,0`, 'en-US');
+      const notched = await w.waitFor(page, 'the main scene inside the insets',
+        (s) => s.mode === 2 && s.safeArea && s.safeArea.top > 0, 60000);
+      assert.deepEqual(notched.safeArea, { top: 45, bottom: 679, left: 0, right: 390 });
+      await w.sleep(500);
+      const where = async () => ({
+        top: await w.target(page, 'topParameterBox'),
+        bar: await w.target(page, 'cmdDevelop'),
+        panel: await w.target(page, 'BottomPanel'),
+      });
+      const inside = await where();
+      await page.screenshot({ path: path.join(OUT, 'web-safe-area.png') });
+      // The insets go (a rotation, a bar that hides): the page tells the game on the resize.
+      await page.evaluate(() => {
+        document.getElementById('tw-safe-area').style.padding = '0px';
+        window.dispatchEvent(new Event('resize'));
+      });
+      await w.waitFor(page, 'the whole screen safe again', (s) => s.safeArea.top === 0, 10000);
+      await w.sleep(200);
+      const whole = await where();
+      for (const t of [inside.top, inside.bar, inside.panel, whole.top, whole.bar, whole.panel])
+        assert.ok(t.located, t.error);
+      assert.ok(Math.abs(inside.top.y - whole.top.y - 45) < 1, `top box ${whole.top.y} -> ${inside.top.y}`);
+      assert.ok(Math.abs(whole.bar.y - inside.bar.y - 14) < 1, `command bar ${whole.bar.y} -> ${inside.bar.y}`);
+      assert.ok(Math.abs(whole.panel.y - inside.panel.y - 14) < 1, `bottom panel ${whole.panel.y} -> ${inside.panel.y}`);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await w.stopChromium(chromium);
+    }
+  });
+});
+
 // Pixels of two PNGs that differ by more than a small step in any channel.
 function differingPixels(a, b) {
   assert.equal(a.width, b.width);
