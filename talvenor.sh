@@ -5,6 +5,8 @@
 #   ./talvenor.sh build [release|debug|asan]
 #   ./talvenor.sh bench                 build Release, print one report of every performance figure
 #   ./talvenor.sh web [PORT]            build the browser version into build/web/ and serve it
+#   ./talvenor.sh web --check           the same, then fetch the page's files from the server,
+#                                       stop it and exit (the test command ends with this)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -17,7 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth apache2 apache2-utils chrony
   librsvg2-bin clang libclang-rt-14-dev clang-format vorbis-tools
-  emscripten node-acorn tcl fonttools chromium
+  emscripten node-acorn tcl fonttools chromium curl
 )
 
 install_packages() {
@@ -60,6 +62,76 @@ check_makefile_build() {
   rm -rf "$dir" "$dir.log"
 }
 
+# Builds the browser version and serves build/web/ on 127.0.0.1. With --check it fetches the
+# page, its program and its data package over HTTP, checks each is served whole, stops the
+# server and returns instead of serving until interrupted. TALVENOR_WEB_ASSETS names a native
+# build's generated assets to use instead of building build/release's (the test command has
+# its own build's).
+web_command() {
+  local check=0
+  if [ "${1:-}" = "--check" ]; then
+    check=1
+    shift
+  fi
+  install_packages
+  local assets=${TALVENOR_WEB_ASSETS:-}
+  if [ -z "$assets" ]; then
+    # The pictures and sounds come from the native generators.
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/release --target talvenor_assets --parallel "$(nproc)"
+    assets=build/release/assets
+  fi
+  tools/web/build.sh "$assets"
+  if [ "$check" -eq 0 ]; then
+    local port=${1:-8080}
+    echo "Talvenor in a browser: http://127.0.0.1:$port/ (on a phone: serve build/web/ from any static host)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+  fi
+  local port
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  local url="http://127.0.0.1:$port" log=build/web-check.log
+  python3 -m http.server --bind 127.0.0.1 --directory build/web "$port" >"$log" 2>&1 &
+  local server=$!
+  # shellcheck disable=SC2064
+  trap "kill $server 2>/dev/null || true" EXIT
+  echo "Talvenor in a browser: $url/ (checking, then stopping)"
+  local ok=1 i
+  for i in $(seq 1 100); do
+    curl -fsS -o /dev/null "$url/" 2>/dev/null && break
+    sleep 0.1
+  done
+  local page
+  page=$(curl -fsS "$url/") || { echo "web check: $url/ is not served" >&2; ok=0; }
+  if ! grep -q 'talvenor-web.js' <<<"$page"; then
+    echo "web check: the page at $url/ does not load talvenor-web.js" >&2
+    ok=0
+  fi
+  local f got want type
+  for f in index.html talvenor-web.js talvenor-web.wasm talvenor.data talvenor-data.js \
+    manifest.webmanifest sw.js; do
+    want=$(stat -c %s "build/web/$f")
+    read -r got type < <(curl -fsS -o /dev/null -w '%{size_download} %{content_type}\n' "$url/$f") ||
+      got=0
+    if [ "$got" != "$want" ]; then
+      echo "web check: $url/$f: $got bytes served of $want" >&2
+      ok=0
+    fi
+    # Browsers compile a program served as application/wasm while it downloads.
+    if [ "$f" = talvenor-web.wasm ] && [ "$type" != application/wasm ]; then
+      echo "web check: $url/$f is served as '$type', not application/wasm" >&2
+      ok=0
+    fi
+  done
+  kill "$server"
+  wait "$server" 2>/dev/null || true
+  trap - EXIT
+  if [ "$ok" -ne 1 ]; then
+    echo "web check failed (server log: $log)" >&2
+    return 1
+  fi
+  echo "web check: build/web/ is served whole on 127.0.0.1 (page, program, data package)"
+}
+
 cmd=${1:-play}
 shift || true
 case "$cmd" in
@@ -77,16 +149,11 @@ case "$cmd" in
     (cd build/asan && ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
     # The browser version, built and played in headless Chromium as a phone.
     tools/web/test.sh build/asan
+    # What `./talvenor.sh web` does for a player, with the libraries and the build above.
+    TALVENOR_WEB_ASSETS=build/asan/assets web_command --check
     ;;
   web)
-    install_packages
-    # The pictures and sounds come from the native generators.
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build/release --target talvenor_assets --parallel "$(nproc)"
-    tools/web/build.sh build/release/assets
-    port=${1:-8080}
-    echo "Talvenor in a browser: http://127.0.0.1:$port/ (on a phone: serve build/web/ from any static host)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+    web_command "$@"
     ;;
   build)
     install_packages
@@ -98,7 +165,7 @@ case "$cmd" in
     exec "$ROOT/bench/scripts/report.sh" build/release "$@"
     ;;
   *)
-    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan] | bench | web [PORT]" >&2
+    echo "usage: ./talvenor.sh play [game options] | test | build [release|debug|asan] | bench | web [PORT|--check]" >&2
     exit 2
     ;;
 esac
