@@ -19,6 +19,8 @@ std::optional<engine::StoreValue> TransferGameFile::Read(std::string_view part,
             case Kind::ItemOrRectangle:
                 engine::Log::Error("Key does not exist.");
                 break;
+            case Kind::Added:
+                break;
         }
         return std::nullopt;
     }

@@ -14,8 +14,9 @@ namespace talvenor::game {
 // value under one key (prefix + part + tag).
 class GameFileAccess {
   public:
-    // How a missing value is reported by a store that reports them.
-    enum class Kind { GameValue, GodList, ItemOrRectangle };
+    // How a missing value is reported by a store that reports them. A value of kind Added came
+    // with a later version; a file written before lacks it, which is not worth a line.
+    enum class Kind { GameValue, GodList, ItemOrRectangle, Added };
 
     // The item files hold one untagged list; the transfer file names it "int_list".
     static constexpr std::string_view kItemTag = "";

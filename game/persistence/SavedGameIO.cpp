@@ -265,13 +265,11 @@ void SavedGameIO::Read(GameDataController& gdc, GameFileAccess& file) {
         ItemRecord r = RecordOf(*item);
         r.ReadList(*list, file.Address(part, GameFileAccess::kItemTag));
         // Saves from before the timer was kept have no float list: the repair starts afresh
-        // rather than going on from the game that ran before the load. Asked first, so an older
-        // transfer file is not reported value by value.
+        // rather than going on from the game that ran before the load.
         r.recoverSec = 0;
-        if (file.Exists(part, kFloatList))
-            if (auto floats = file.ReadAs<std::vector<float>>(
-                    part, kFloatList, StoreType::FloatList, Kind::ItemOrRectangle))
-                r.ReadFloatList(*floats, file.Address(part, kFloatList));
+        if (auto floats = file.ReadAs<std::vector<float>>(part, kFloatList, StoreType::FloatList,
+                                                          Kind::Added))
+            r.ReadFloatList(*floats, file.Address(part, kFloatList));
         Apply(r, *item);
     }
 
@@ -482,8 +480,7 @@ std::vector<Value> ValuesOfGame(const std::vector<GOD>& gods,
     for (const std::string& item : items) {
         const std::string part = SavedGameIO::ItemPart(item);
         values.push_back({part, "", StoreType::IntList, Kind::ItemOrRectangle});
-        values.push_back(
-            {part, SavedGameIO::kFloatList, StoreType::FloatList, Kind::ItemOrRectangle});
+        values.push_back({part, SavedGameIO::kFloatList, StoreType::FloatList, Kind::Added});
     }
     values.push_back({"", SavedGameIO::kOrcAmount, StoreType::Int, Kind::ItemOrRectangle});
     values.push_back({"", SavedGameIO::kOrcList, StoreType::IntList, Kind::ItemOrRectangle});

@@ -126,6 +126,43 @@ TEST_F(TransferTest, UnpackingOnAnotherDeviceRebuildsEveryGameAndKeepsTheDownloa
     Reopen();
 }
 
+// A transfer file written before the repair timers and a command's running values were kept
+// unpacks without a complaint about what it lacks, and the game loads with their defaults.
+TEST_F(TransferTest, AnOlderTransferFileUnpacksQuietlyAndLoadsWithDefaults) {
+    StoreTwoGamesAndPlayAThird();
+    ASSERT_TRUE(gdc->SaveGameDataES3());
+    int cut = 0;
+    for (const std::string& key : transfer.Keys()) {
+        if (key.starts_with("HANID") && key.ends_with("float_list")) {
+            ASSERT_TRUE(transfer.DeleteKey(key));
+            ++cut;
+        } else if (key.starts_with("HANGD") && key.ends_with("int_list")) {
+            std::vector<int32_t> ints = transfer.LoadIntList(key).value();
+            ints.resize(24);
+            ASSERT_TRUE(transfer.SaveIntList(key, ints));
+        }
+    }
+    ASSERT_EQ(cut, static_cast<int>(gdc->itemList->itemDataList.size()));
+    ASSERT_TRUE(transfer.SaveToPath(TransferPath()).ok());
+
+    auto other = OpenStore(dir.path() / "other.db");
+    h.runtime.Provide<te::IDeviceStore>(other.get());
+    Reopen();
+    gdc->playerNetworkID = "ABCDE12345";
+    transfer.Clear();
+    te::LogCapture log;
+    ASSERT_TRUE(gdc->LoadGameDataES3());
+    EXPECT_FALSE(log.Contains("does not exist"));
+    God(GOD::ROMAN_EMP)->enhanceCommandSpeed = true;
+    FirstItemOf(tg::ITEM_TYPE::WEAPON)->recoverSec = 6;
+    ASSERT_TRUE(gdc->LoadGameData(GOD::HAN, false));
+    EXPECT_FALSE(God(GOD::ROMAN_EMP)->enhanceCommandSpeed);
+    EXPECT_EQ(FirstItemOf(tg::ITEM_TYPE::WEAPON)->recoverSec, 0.f);
+    EXPECT_EQ(log.Count("[ERROR] "), 0u);
+    h.runtime.Provide<te::IDeviceStore>(store.get());
+    Reopen();
+}
+
 // A game handed to another device leaves that device's frame cap as it was: the cap is not in
 // the transfer file.
 TEST_F(TransferTest, TheFrameCapStaysWithItsDevice) {
