@@ -1,6 +1,7 @@
 #include "game/flow/WorldBuilder.h"
 
 #include "game/gods/GodData.h"
+#include "game/gods/SceneGods.h"
 #include "game/persistence/DeviceGameSaves.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/ContentLoader.h"
@@ -45,6 +46,7 @@ WorldParts BuildWorld(engine::Scene& scene, const GameContent& content) {
     // The controller first: objects start in creation order, and everyone else looks it up.
     engine::Node* gdcNode = scene.CreateNode("GameDataController");
     GameDataController* gdc = scene.AddBehaviour<GameDataController>(gdcNode);
+    SceneGods::InstallOn(*gdc);
     DeviceGameSaves::InstallOn(*gdc);
     parts.gdc = gdc;
 

@@ -434,6 +434,10 @@ float GodData::GetColonizeRatio() const {
     return static_cast<float>(goldToConsumeInThisCommand) / 125.0f;
 }
 
+int32_t GodData::GetYearsColonizable(const RegionData& rd) const {
+    return YearsColonizable(GetColonizeRatio(), GetChronicalBattleOffense(false), rd.breadth);
+}
+
 void GodData::SetToDead() {
     for (OccupiedRegionController* orc : GetNormalORCList()) {
         orc->destroying = true;

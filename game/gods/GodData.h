@@ -177,6 +177,8 @@ class GodData : public engine::Behaviour {
     void ForceMoveToCenter();
     bool IsNewGod() const;
     float GetColonizeRatio() const;
+    // How many years this god reaches into the column when it colonizes there.
+    int32_t GetYearsColonizable(const RegionData& rd) const;
     void SetToDead();
     bool IsPlayerGod() const;
     // This god's normal rectangles, as the controller lists them.

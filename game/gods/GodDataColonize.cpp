@@ -48,7 +48,7 @@ void Remove(OccupiedRegionController& orc) {
 bool GodData::IsColonizableVerticalCheck(REGION_ID rid, int32_t year) const {
     const RegionData* rd = gdc != nullptr ? gdc->GetRegionDataFromRegionID(rid) : nullptr;
     if (rd == nullptr || rd->GetGodAtYear(year) != GOD::NONE) return false;
-    const int32_t a = rd->GetYearsColonizable(*this);
+    const int32_t a = GetYearsColonizable(*rd);
     // Each direction is decided by the first occupied year met within the reach.
     for (int32_t y = year + 1; y <= std::min(kLastYear, year + a); ++y) {
         const GOD g = rd->GetGodAtYear(y);
@@ -78,7 +78,7 @@ std::vector<RegionByYearData> GodData::CreateColonizableRBYDataList() const {
         const RegionData* rd = gdc->GetRegionDataFromRegionID(static_cast<REGION_ID>(c + 1));
         if (rd == nullptr) continue;
         table.occupancy[static_cast<size_t>(c)] = &rd->occupyingGodByYearList;
-        table.reach[static_cast<size_t>(c)] = rd->GetYearsColonizable(*this);
+        table.reach[static_cast<size_t>(c)] = GetYearsColonizable(*rd);
     }
     return ColonizationCandidates::Find(god, own, table);
 }

@@ -5,9 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "game/gods/GodData.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/DialogRegistry.h"
@@ -60,7 +58,8 @@ void GameDataController::Update(float dt) {
 
 bool GameDataController::SafeToSaveGame() const {
     if (currentGameMode != GAME_MODE::MAIN || playerGod == GOD::NONE) return false;
-    if (!playerGodData || playerGodData->commandInProgress == COMMAND::DEAD) return false;
+    if (!playerGodData || GetGodView(playerGodData).commandInProgress == COMMAND::DEAD)
+        return false;
     // The loading caption is up from the tap that asks for a load until the load is done.
     if (loadingTextObj && loadingTextObj->ActiveInHierarchy()) return false;
     return true;
@@ -92,104 +91,71 @@ void GameDataController::OnDestroy() {
 // God registry
 
 GodData* GameDataController::GetGodData(GOD god) const {
-    // An inert object may carry NONE; asking for nobody finds nobody.
-    if (god == GOD::NONE) return nullptr;
-    for (GodData* gd : scene()->FindBehaviours<GodData>())
-        if (gd->god == god) return gd;
-    return nullptr;
+    return gods_ ? gods_->GetGodData(god) : nullptr;
 }
 
 std::vector<GodData*> GameDataController::GetGodDataList() const {
-    std::vector<GodData*> list;
-    for (GodData* gd : scene()->FindBehaviours<GodData>())
-        if (gd->god != GOD::NONE) list.push_back(gd);
-    return list;
+    return gods_ ? gods_->GetGodDataList() : std::vector<GodData*>{};
 }
 
 std::vector<GodData*> GameDataController::GetGodDataListWithoutNewGod() const {
-    std::vector<GodData*> list;
-    for (GodData* gd : GetGodDataList())
-        if (!gd->IsNewGod()) list.push_back(gd);
-    return list;
+    return gods_ ? gods_->GetGodDataListWithoutNewGod() : std::vector<GodData*>{};
 }
 
 std::vector<GodData*> GameDataController::GetLiveGodDataList() const {
-    std::vector<GodData*> list;
-    for (GodData* gd : GetGodDataList())
-        if (gd->commandInProgress != COMMAND::DEAD) list.push_back(gd);
-    Log::Info("Live god amount = " + std::to_string(list.size()));
-    return list;
+    return gods_ ? gods_->GetLiveGodDataList() : std::vector<GodData*>{};
 }
 
 std::vector<GodData*> GameDataController::GetDeadGodDataListForColor() const {
-    std::vector<GodData*> list;
-    for (GodData* gd : scene()->FindBehaviours<GodData>()) {
-        // The inert NONE object is no god and has no colour or portrait to hand on.
-        if (gd->god == GOD::NONE || gd->commandInProgress != COMMAND::DEAD) continue;
-        // Black marks a colour that has already been handed to a created god.
-        const bool black = gd->color.r == 0 && gd->color.g == 0 && gd->color.b == 0;
-        if (black || gd->IsNewGod()) continue;
-        list.push_back(gd);
-    }
-    return list;
+    return gods_ ? gods_->GetDeadGodDataListForColor() : std::vector<GodData*>{};
 }
 
 GodData* GameDataController::GetNextAvailableNewGodData() const {
-    for (GodData* gd : newGDList)
-        if (gd && gd->commandInProgress == COMMAND::DEAD) return gd;
-    Log::Info("No available new god left!");
-    return nullptr;
+    return gods_ ? gods_->GetNextAvailableNewGodData() : nullptr;
 }
 
 bool GameDataController::SetNewGodDataColor(GodData* new_gd) {
-    if (!new_gd) return false;
-    // The player's own created god keeps the colour the player chose.
-    if (new_gd->god == GOD::NEWGOD_1) return true;
-
-    std::vector<GodData*> dead = GetDeadGodDataListForColor();
-    if (dead.empty()) return false;
-
-    auto* random = runtime().Get<engine::IRandom>();
-    const int32_t last = static_cast<int32_t>(dead.size()) - 1;
-    const int32_t pick = random ? std::clamp(random->Range(0, last), 0, last) : 0;
-    GodData* donor = dead[static_cast<size_t>(pick)];
-
-    new_gd->imageGod = donor->god;
-    new_gd->color.r = donor->color.r;
-    new_gd->color.g = donor->color.g;
-    new_gd->color.b = donor->color.b;
-    donor->color.r = donor->color.g = donor->color.b = 0;
-    return true;
+    return gods_ && gods_->SetNewGodDataColor(new_gd);
 }
 
 std::vector<std::string> GameDataController::GetGodNameList() const {
-    std::vector<std::string> names;
-    for (GodData* gd : GetLiveGodDataList()) names.push_back(gd->GetNameText());
-    return names;
+    return gods_ ? gods_->GetGodNameList() : std::vector<std::string>{};
 }
 
 void GameDataController::UpdateAllGodOriginRegion() {
-    for (GodData* gd : scene()->FindBehaviours<GodData>()) gd->UpdateOriginRegion();
+    if (gods_) gods_->UpdateAllGodOriginRegion();
 }
 
 void GameDataController::UpdateAllGodRegionAmount() {
-    for (GodData* gd : scene()->FindBehaviours<GodData>()) gd->UpdateRegionAmount();
+    if (gods_) gods_->UpdateAllGodRegionAmount();
 }
 
 void GameDataController::UpdateAllGodRegionAmountOriginAndBonusParameters() {
-    for (GodData* gd : scene()->FindBehaviours<GodData>()) {
-        gd->UpdateRegionAmount();
-        gd->UpdateOriginRegion();
-        gd->CalculateTitleAndBonusParameters();
-    }
+    if (gods_) gods_->UpdateAllGodRegionAmountOriginAndBonusParameters();
 }
 
 void GameDataController::UpdateAllGodSwordAmount() {
-    for (GodData* gd : scene()->FindBehaviours<GodData>()) gd->UpdateSwordAmount();
+    if (gods_) gods_->UpdateAllGodSwordAmount();
 }
 
 void GameDataController::BattleBlinkOff() {
-    for (GodData* gd : GetGodDataList()) gd->battleBlinking = false;
+    if (gods_) gods_->BattleBlinkOff();
+}
+
+GodView GameDataController::GetGodView(const GodData* gd) const {
+    return gd && gods_ ? gods_->ViewOf(*gd) : GodView{};
+}
+
+std::string GameDataController::GetGodNameText(const GodData* gd) const {
+    return gd && gods_ ? gods_->NameTextOf(*gd) : std::string();
+}
+
+int32_t GameDataController::GetYearsColonizable(const GodData& gd, const RegionData& rd) const {
+    return gods_ ? gods_->YearsColonizable(gd, rd) : 0;
+}
+
+void GameDataController::SetGodRegistry(std::unique_ptr<GodRegistry> gods) {
+    gods_ = std::move(gods);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,7 +262,7 @@ bool GameDataController::TimeFlowHalted() const {
     if (currentGameMode == GAME_MODE::MAIN) {
         if (msc && msc->timeFlowHalted) return true;
         // Without a player's god nothing is running a command, so nothing may flow.
-        const COMMAND cip = playerGodData ? playerGodData->commandInProgress : COMMAND::NONE;
+        const COMMAND cip = GetGodView(playerGodData).commandInProgress;
         if (cip == COMMAND::NONE) return true;
         if (msc && msc->ACommandButtonIsShowing()) return true;
         if (dialogOpen) return true;
@@ -405,7 +371,7 @@ void GameDataController::StopAllBGMandSounds() {
 
 void GameDataController::PlayMainBGM() {
     Log::Info("Playing main BGM");
-    if (bgmCtr && playerGodData) bgmCtr->PlayBGM(playerGodData->mainBGM);
+    if (bgmCtr && playerGodData) bgmCtr->PlayBGM(GetGodView(playerGodData).mainBGM);
 }
 
 // ---------------------------------------------------------------------------------------------

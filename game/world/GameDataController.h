@@ -12,6 +12,7 @@
 #include "engine/services/IDeviceInfo.h"
 #include "game/world/Enums.h"
 #include "game/world/GameSaves.h"
+#include "game/world/GodRegistry.h"
 
 namespace talvenor::engine {
 class IDeviceStore;
@@ -122,6 +123,10 @@ class GameDataController : public engine::Behaviour {
     bool applicationPaused = false;
 
     // --- God registry ---------------------------------------------------------------------------
+    // The installed GodRegistry's (the scene's gods, installed by the scene's builder). Without
+    // it the world has no gods: lookups find nobody, lists are empty, a fan-out does nothing.
+    void SetGodRegistry(std::unique_ptr<GodRegistry> gods);
+    GodRegistry* godRegistry() const { return gods_.get(); }
     GodData* GetGodData(GOD god) const;
     std::vector<GodData*> GetGodDataList() const;
     std::vector<GodData*> GetGodDataListWithoutNewGod() const;
@@ -136,6 +141,10 @@ class GameDataController : public engine::Behaviour {
     void UpdateAllGodRegionAmountOriginAndBonusParameters();
     void UpdateAllGodSwordAmount();
     void BattleBlinkOff();
+    // What the world reads of a god; nobody's view for no god.
+    GodView GetGodView(const GodData* gd) const;
+    std::string GetGodNameText(const GodData* gd) const;
+    int32_t GetYearsColonizable(const GodData& gd, const RegionData& rd) const;
 
     // --- Region columns -------------------------------------------------------------------------
     RegionData* GetRegionDataFromRegionID(REGION_ID region_id) const;
@@ -292,6 +301,7 @@ class GameDataController : public engine::Behaviour {
     bool gameSavesHeld_ = false;
     uint64_t autoSaveGeneration_ = 0;
     std::unique_ptr<GameSaves> saves_;
+    std::unique_ptr<GodRegistry> gods_;
     // Everything the scene made before its first frame exists now.
     void AfterSceneStart();
     engine::Routine OpenLoadCharacterDataMsgBoxRoutine();

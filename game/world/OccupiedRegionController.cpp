@@ -6,7 +6,6 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "game/gods/GodData.h"
 #include "game/world/GameDataController.h"
 #include "game/world/ItemData.h"
 #include "game/world/MainSceneFlow.h"
@@ -100,12 +99,16 @@ void OccupiedRegionController::RefreshNormal() {
     toYearBefore = toYear;
 
     // Territory changes hands by rewriting the occupant; follow it without searching every step.
-    if (godData && godData->god != occupingGod && gdc) godData = gdc->GetGodData(occupingGod);
+    GodView god = gdc ? gdc->GetGodView(godData) : GodView{};
+    if (godData && god.god != occupingGod && gdc) {
+        godData = gdc->GetGodData(occupingGod);
+        god = gdc->GetGodView(godData);
+    }
 
     playerBlink =
         gdc && occupingGod == gdc->playerGod && gdc->msc && gdc->msc->ACommandButtonIsShowing();
-    if (godData && (godData->battleBlinking || playerBlink)) {
-        sr->color = godData->blinkColor;
+    if (godData && (god.battleBlinking || playerBlink)) {
+        sr->color = god.blinkColor;
     } else {
         sr->color = original_color;
         sr->color.a = kAlpha;
@@ -155,8 +158,8 @@ float OccupiedRegionController::GetRegionAmount() const {
 }
 
 int32_t OccupiedRegionController::GetYearsColonizable() const {
-    if (!regionData || !godData) return 0;
-    return regionData->GetYearsColonizable(*godData);
+    if (!regionData || !godData || !gdc) return 0;
+    return gdc->GetYearsColonizable(*godData, *regionData);
 }
 
 bool OccupiedRegionController::IsNormalGodORC() const {
@@ -198,7 +201,7 @@ void OccupiedRegionController::Initialize() {
     SetSizeAndPosition();
 
     engine::Color c{1, 1, 1, 1};
-    if (!chooseObject && godData) c = godData->color;
+    if (!chooseObject && godData && gdc) c = gdc->GetGodView(godData).color;
     c.a = kAlpha;
     sr->color = c;
     original_color = c;
@@ -214,7 +217,8 @@ std::string OccupiedRegionController::MakeLabel() const {
     if (expandingObject) return "ORC-Expanding: " + base;
     if (expandableObject) return "ORC-Expandable: " + base;
     if (battleFieldObject) return "ORC-Battle: " + base;
-    return base + " " + (godData ? godData->GetNameText() : std::string("ORC: No god data"));
+    return base + " " +
+           (godData && gdc ? gdc->GetGodNameText(godData) : std::string("ORC: No god data"));
 }
 
 void OccupiedRegionController::SetSizeAndPosition() {
@@ -302,7 +306,8 @@ void OccupiedRegionController::Expandable_SetSizeAndPosition(
             occupingGod = owner;
             godData = gdc->GetGodData(occupingGod);
             if (godData) {
-                original_color = {godData->color.r, godData->color.g, godData->color.b, kAlpha};
+                const engine::Color c = gdc->GetGodView(godData).color;
+                original_color = {c.r, c.g, c.b, kAlpha};
                 sr->color = {original_color.r, original_color.g, original_color.b, sr->color.a};
             }
         }
@@ -316,7 +321,7 @@ void OccupiedRegionController::Expandable_SetSizeAndPosition(
     const int32_t from = range.fromYear;
     const int32_t to = range.toYear;
 
-    const std::string name = godData ? godData->GetNameText() : std::string();
+    const std::string name = gdc ? gdc->GetGodNameText(godData) : std::string();
     Log::Info(fmt::format("{} Colonizable years = {} / Colonize from {} to {}", name, y, from, to));
     fromYear = from;
     toYear = to;

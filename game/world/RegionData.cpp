@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/Scene.h"
-#include "game/gods/GodData.h"
 #include "game/world/GameDataController.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/WorldTexts.h"
@@ -84,11 +83,6 @@ YearRange PlaceColonizeRange(int32_t F, int32_t T, int32_t reach, int32_t anchor
         to = T;
     }
     return {from, to};
-}
-
-int32_t RegionData::GetYearsColonizable(const GodData& god_data) const {
-    return YearsColonizable(god_data.GetColonizeRatio(), god_data.GetChronicalBattleOffense(false),
-                            breadth);
 }
 
 void RegionData::UpdateLongName() {

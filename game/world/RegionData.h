@@ -9,7 +9,6 @@
 namespace talvenor::game {
 
 class GameDataController;
-class GodData;
 
 // One column of the chronology table: its breadth, its name parts and the occupant of every year.
 class RegionData : public engine::Behaviour {
@@ -33,7 +32,6 @@ class RegionData : public engine::Behaviour {
 
     void UpdateOccupyingGodByYearList();
     std::string GetRegionNameString() const;
-    int32_t GetYearsColonizable(const GodData& god_data) const;
 
     // "Region" + the column's member name + "-part" for each present part, small part first.
     void UpdateLongName();

@@ -14,6 +14,7 @@
 #include "game/gods/BattleAnnouncement.h"
 #include "game/gods/GodData.h"
 #include "game/gods/GodSceneEvents.h"
+#include "game/gods/SceneGods.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
@@ -90,6 +91,7 @@ class ColonizeWorld {
         h.runtime.LoadScene("colonize");
         engine::Scene& s = h.scene();
         gdc = s.AddBehaviour<GameDataController>(s.CreateNode("gdc"));
+        SceneGods::InstallOn(*gdc);
         ctc = s.AddBehaviour<ChronologyTableController>(s.CreateNode("ctc"));
         events = s.AddBehaviour<RecordingEvents>(s.CreateNode("events"));
         gdc->ctc = ctc;

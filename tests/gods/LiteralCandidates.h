@@ -16,7 +16,7 @@ namespace talvenor::game::literal {
 
 inline bool VerticalCheck(const GodData& gd, const RegionData& rd, int32_t year) {
     if (rd.GetGodAtYear(year) != GOD::NONE) return false;
-    const int32_t a = rd.GetYearsColonizable(gd);
+    const int32_t a = gd.GetYearsColonizable(rd);
     for (int32_t y = year + 1; y <= std::min(kLastYear, year + a); ++y) {
         const GOD g = rd.GetGodAtYear(y);
         if (g == GOD::NONE) continue;

@@ -8,6 +8,7 @@
 
 #include "engine/Scene.h"
 #include "game/gods/GodData.h"
+#include "game/gods/SceneGods.h"
 #include "game/world/ChronologyTableController.h"
 #include "game/world/GameDataController.h"
 #include "game/world/ItemData.h"
@@ -26,6 +27,7 @@ class TestWorld {
         h.runtime.LoadScene(sceneName);
         engine::Scene& s = h.scene();
         gdc = s.AddBehaviour<GameDataController>(s.CreateNode("gdc"));
+        SceneGods::InstallOn(*gdc);
         ctc = s.AddBehaviour<ChronologyTableController>(s.CreateNode("ctc"));
         items = s.AddBehaviour<ItemList>(s.CreateNode("itemList"));
         events = s.AddBehaviour<Events>(s.CreateNode("events"));

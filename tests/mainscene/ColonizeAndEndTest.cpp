@@ -30,7 +30,7 @@ class ColonizeFixture : public MainSceneFixture {
         ASSERT_EQ(p->commandInProgress, COMMAND::EXPAND_CHOOSING);
         column = parts.world.columns[5];
         column->breadth = 40;
-        ASSERT_EQ(column->GetYearsColonizable(*p), 100);
+        ASSERT_EQ(p->GetYearsColonizable(*column), 100);
         tg::OccupiedRegionController* orc = msc->expandableORC;
         orc->expandableObject = true;
         orc->occupiedRegionID = column->regionID;
@@ -70,7 +70,7 @@ TEST_F(ColonizeFixture, CancellingThePriceLeavesReachAndPriceAlone) {
         Settle();
         // The strips and the next placement read the reach from here.
         EXPECT_EQ(p->goldToConsumeInThisCommand, 200);
-        EXPECT_EQ(column->GetYearsColonizable(*p), 100);
+        EXPECT_EQ(p->GetYearsColonizable(*column), 100);
     }
     msc->OpenColonizeBox();
     Settle();

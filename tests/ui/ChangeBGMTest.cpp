@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "game/gods/GodData.h"
+#include "game/gods/SceneGods.h"
 #include "game/ui/BGMController.h"
 #include "game/ui/ChangeBGMBoxController.h"
 #include "game/ui/MessageBoxesController.h"
@@ -21,6 +22,7 @@ struct MusicChoice : ::testing::Test {
     void SetUp() override {
         h.runtime.RegisterScene("Main", [this](engine::Scene& s) {
             gdc = s.AddBehaviour<GameDataController>(s.CreateNode("GameDataController"));
+            SceneGods::InstallOn(*gdc);
             player = s.AddBehaviour<GodData>(s.CreateNode("HAN"));
             player->god = GOD::HAN;
             player->mainBGM = BGM::CHINESE;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/gods/GodData.h"
+#include "game/gods/SceneGods.h"
 #include "game/ui/MessageBoxController.h"
 #include "game/ui/MessageBoxFactory.h"
 #include "game/ui/MessageBoxesController.h"
@@ -29,6 +30,7 @@ struct Dialogs : ::testing::Test {
     void SetUp() override {
         h.runtime.RegisterScene("Main", [this](engine::Scene& s) {
             gdc = s.AddBehaviour<GameDataController>(s.CreateNode("GameDataController"));
+            SceneGods::InstallOn(*gdc);
             player = s.AddBehaviour<GodData>(s.CreateNode("PlayerGod"));
             player->god = GOD::ROMAN_EMP;
             gdc->playerGod = GOD::ROMAN_EMP;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "game/gods/GodData.h"
+#include "game/gods/SceneGods.h"
 #include "game/ui/FlickMove.h"
 #include "game/ui/ForceMove.h"
 #include "game/ui/PinchInOut.h"
@@ -63,6 +64,7 @@ struct TableView : ::testing::Test {
     void SetUp() override {
         h.runtime.RegisterScene("Main", [this](engine::Scene& s) {
             gdc = s.AddBehaviour<GameDataController>(s.CreateNode("GameDataController"));
+            SceneGods::InstallOn(*gdc);
             player = s.AddBehaviour<GodData>(s.CreateNode("ROMAN_EMP"));
             player->god = GOD::ROMAN_EMP;
             athens = s.AddBehaviour<GodData>(s.CreateNode("ATHENS"));

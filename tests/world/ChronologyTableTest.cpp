@@ -56,7 +56,7 @@ TEST_F(ChronologyTableTest, ColumnReachUsesTheGodsGoldAndOffenseWithBonus) {
     rome->bonusChronicalBattleOffense = 7;
     tg::RegionData column;
     column.breadth = 30;
-    EXPECT_EQ(column.GetYearsColonizable(*rome), 57);
+    EXPECT_EQ(rome->GetYearsColonizable(column), 57);
 }
 
 // --- Occupancy ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/gods/SceneGods.h"
 #include "game/world/BattleFlow.h"
 #include "game/world/DialogRegistry.h"
 #include "game/world/InterSceneParameters.h"
@@ -156,6 +157,39 @@ TEST_F(GameDataControllerTest, FanOutsReachEveryGodAndBlinkOffClearsAll) {
     rome->battleBlinking = athens->battleBlinking = carthage->battleBlinking = true;
     gdc->BattleBlinkOff();
     EXPECT_FALSE(rome->battleBlinking || athens->battleBlinking || carthage->battleBlinking);
+}
+
+// The world knows its gods only through the installed registry: without one the gods in the scene
+// are nobody's, no rule among them runs and no god is changed; installed again, all is as it was.
+TEST_F(GameDataControllerTest, WithoutTheGodRegistryTheWorldHasNoGodsAndChangesNone) {
+    BuildGods();
+    tg::OccupiedRegionController* orc = AddORC(REGION_ID::GREECE, GOD::ATHENS, -300, -100);
+    h.Frames(1);
+    ASSERT_EQ(orc->GetColor().g, 1.0f);
+    athens->battleBlinking = true;
+
+    gdc->SetGodRegistry(nullptr);
+    EXPECT_EQ(gdc->GetGodData(GOD::ATHENS), nullptr);
+    EXPECT_TRUE(gdc->GetGodDataList().empty());
+    EXPECT_TRUE(gdc->GetLiveGodDataList().empty());
+    EXPECT_TRUE(gdc->GetDeadGodDataListForColor().empty());
+    EXPECT_EQ(gdc->GetNextAvailableNewGodData(), nullptr);
+    EXPECT_TRUE(gdc->GetGodNameList().empty());
+    EXPECT_FALSE(gdc->SetNewGodDataColor(newGod2));
+    EXPECT_EQ(newGod2->color, kBlue);
+    EXPECT_EQ(carthage->color, kBlue);
+    gdc->BattleBlinkOff();
+    EXPECT_TRUE(athens->battleBlinking);
+    EXPECT_EQ(gdc->GetGodView(athens).god, GOD::NONE);
+    EXPECT_EQ(gdc->GetYearsColonizable(*athens, *Column(REGION_ID::GREECE)), 0);
+
+    tg::SceneGods::InstallOn(*gdc);
+    EXPECT_EQ(gdc->GetGodData(GOD::ATHENS), athens);
+    const tg::GodView view = gdc->GetGodView(athens);
+    EXPECT_EQ(view.god, GOD::ATHENS);
+    EXPECT_EQ(view.color, kGreen);
+    EXPECT_TRUE(view.battleBlinking);
+    EXPECT_EQ(gdc->GetGodNameText(athens), athens->GetNameText());
 }
 
 TEST_F(GameDataControllerTest, ClearedGodsAreCountedOnceAndNeverCreatedOnes) {

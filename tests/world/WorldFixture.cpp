@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/gods/SceneGods.h"
+
 namespace worldstate {
 
 void WorldFixture::BuildTable(const std::vector<tg::REGION_ID>& missing) {
@@ -11,6 +13,7 @@ void WorldFixture::BuildTable(const std::vector<tg::REGION_ID>& missing) {
 
     te::Node* gdcNode = s.CreateNode("GameDataController");
     gdc = s.AddBehaviour<tg::GameDataController>(gdcNode);
+    tg::SceneGods::InstallOn(*gdc);
 
     te::Node* table = s.CreateNode("ChronologyTable");
     normalParent = s.CreateNode("OccupiedRegions", table);
