@@ -24,6 +24,7 @@
 #include "game/world/ContentLoader.h"
 #include "game/world/Enums.h"
 #include "game/world/GameDataController.h"
+#include "game/world/OccupiedRegionController.h"
 #include "game/world/TextCatalog.h"
 #include "platform/store/SqliteDeviceStore.h"
 #include "platform/store/TransferFile.h"
@@ -218,6 +219,10 @@ EMSCRIPTEN_KEEPALIVE void tw_text(const char* utf8) {
     if (game && game->started && !game->failed && utf8) game->app.QueueText(utf8);
 }
 
+EMSCRIPTEN_KEEPALIVE void tw_compose(const char* utf8) {
+    if (game && game->started && !game->failed && utf8) game->app.QueueComposition(utf8);
+}
+
 EMSCRIPTEN_KEEPALIVE void tw_key(int key) {
     if (game && game->started && !game->failed) game->app.QueueKey(key);
 }
@@ -260,7 +265,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_test_state() {
     return out.c_str();
 }
 
-// The text of the named text field, and whether it is being edited.
+// The text of the named text field, what an input method composes in it, and whether it is
+// being edited.
 EMSCRIPTEN_KEEPALIVE const char* tw_test_text(const char* name) {
     static std::string out;
     auto* scene = game ? game->runtime.activeScene() : nullptr;
@@ -270,6 +276,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_test_text(const char* name) {
     j["found"] = field != nullptr;
     j["text"] = field ? field->text() : "";
     j["focused"] = field && field->focused();
+    j["composition"] = field ? field->composition() : "";
     out = j.dump();
     return out.c_str();
 }
@@ -294,6 +301,41 @@ EMSCRIPTEN_KEEPALIVE int tw_test_open_battle_box() {
     return 0;
 }
 
+// Page (CSS) pixels of a game screen point.
+nlohmann::json PagePoint(talvenor::engine::Vec2 screen) {
+    const tp::PageSize page = tp::WebPage::ViewportSize();
+    const tp::WindowSize px = game->app.window().DrawableSize();
+    const tp::ContentArea area = tp::SdlWindow::ContentRect(px.width, px.height);
+    const double k = px.width > 0 ? double(page.width) / px.width : 1.0;
+    return {{"x", (screen.x + area.x) * k}, {"y", (screen.y + area.y) * k}};
+}
+
+// Where a tap would choose a blank run on the table for the player's own god: no panel over
+// the point, and a candidate strip the nearest object under it.
+EMSCRIPTEN_KEEPALIVE const char* tw_test_blank_place() {
+    static std::string out;
+    nlohmann::json j{{"ok", false}};
+    auto* scene = game && game->started ? game->runtime.activeScene() : nullptr;
+    const auto& camera = game->runtime.camera();
+    bool found = false;
+    for (float y = 20; scene && !found && y < camera.ScreenHeight(); y += 12)
+        for (float x = 10; !found && x < camera.ScreenWidth(); x += 12) {
+            const talvenor::engine::Vec2 screen{x, y};
+            if (scene->RaycastCanvas(screen)) continue;
+            for (talvenor::engine::Node* n : scene->HitTestAll(camera.ScreenToWorld(screen))) {
+                auto* orc = n->GetBehaviour<tg::OccupiedRegionController>();
+                if (!orc) continue;
+                if (orc->IsChooseObject() && !orc->destroying) {
+                    j = PagePoint(screen);
+                    j["ok"] = found = true;
+                }
+                break;
+            }
+        }
+    out = j.dump();
+    return out.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tw_test_target(const char* name) {
     static std::string out;
     nlohmann::json j;
@@ -302,14 +344,9 @@ EMSCRIPTEN_KEEPALIVE const char* tw_test_target(const char* name) {
         j["error"] = "the game has not started";
     } else {
         const auto t = talvenor::engine::FindPressTarget(game->runtime, name);
-        const tp::PageSize page = tp::WebPage::ViewportSize();
-        const tp::WindowSize px = game->app.window().DrawableSize();
-        const tp::ContentArea area = tp::SdlWindow::ContentRect(px.width, px.height);
-        const double k = px.width > 0 ? double(page.width) / px.width : 1.0;
+        j = PagePoint(t.screen);
         j["ok"] = t.ok();
         j["located"] = t.located;
-        j["x"] = (t.screen.x + area.x) * k;
-        j["y"] = (t.screen.y + area.y) * k;
         j["error"] = t.error;
     }
     out = j.dump();

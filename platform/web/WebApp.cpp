@@ -107,6 +107,14 @@ void WebApp::QueueTouch(int phase, int64_t id, float x, float y) {
 
 void WebApp::QueueText(const std::string& utf8) {
     typed_ += utf8;
+    // A commit ends the composition it came from.
+    composition_.clear();
+    compositionChanged_ = false;
+}
+
+void WebApp::QueueComposition(const std::string& utf8) {
+    composition_ = utf8;
+    compositionChanged_ = true;
 }
 
 void WebApp::QueueKey(int key) {
@@ -170,6 +178,15 @@ void WebApp::Frame(engine::Runtime& runtime) {
             at += n;
         }
         typed_.clear();
+    }
+    // After the commit, as the snapshot takes it: what stands composed once the text is in.
+    if (compositionChanged_) {
+        SDL_Event c{};
+        c.type = SDL_TEXTEDITING_EXT;
+        c.editExt.text = SDL_strdup(composition_.c_str());  // freed by the input code
+        c.editExt.length = int(composition_.size());
+        input_.Handle(c);
+        compositionChanged_ = false;
     }
     if (hidden_) {
         // A hidden page runs no game time, as a phone app in the background does not.

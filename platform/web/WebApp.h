@@ -70,6 +70,9 @@ class WebApp {
     // Escape (2); handled with the next frame's events.
     void QueueText(const std::string& utf8);
     void QueueKey(int key);
+    // What the input method is composing now ("" when it ended or gave up); the game shows it in
+    // its field after the committed text.
+    void QueueComposition(const std::string& utf8);
 
     // Called by the page (visibilitychange) through the exported entry point.
     void SetHidden(bool hidden);
@@ -96,6 +99,8 @@ class WebApp {
     bool fixedStep_ = false;
     std::vector<SDL_Event> touches_;
     std::string typed_;
+    std::string composition_;
+    bool compositionChanged_ = false;
     std::vector<int> keys_;
     bool textEntry_ = false;
     double simulated_ = 0;

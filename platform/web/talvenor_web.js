@@ -190,8 +190,8 @@ mergeInto(LibraryManager.library, {
   // Text entry: a phone shows its keyboard only for a focused text field, so a field the page
   // keeps out of sight is focused while one of the game's text fields is. What the player
   // commits (after the IME's composition, for Japanese) goes to the game as typed text
-  // (tw_text); Backspace, Enter and Escape as keys (tw_key: 0, 1, 2). The composing text shows
-  // in the field itself, just above the keyboard.
+  // (tw_text); Backspace, Enter and Escape as keys (tw_key: 0, 1, 2). What the IME is composing
+  // goes to the game too (tw_compose), which shows it in its own field after the text.
   tw_text_entry: function (active) {
     var field = document.getElementById('tw-text');
     if (!field) {
@@ -215,13 +215,23 @@ mergeInto(LibraryManager.library, {
         Module._tw_text(p);
         _free(p);
       };
+      var compose = function (text) {
+        var n = lengthBytesUTF8(text) + 1;
+        var p = _malloc(n);
+        stringToUTF8(text, p, n);
+        Module._tw_compose(p);
+        _free(p);
+      };
       field.addEventListener('compositionstart', function () {
         composing = true;
-        field.style.opacity = '1';
+      });
+      field.addEventListener('compositionupdate', function (e) {
+        compose(e.data || '');
       });
       field.addEventListener('compositionend', function (e) {
         composing = false;
-        field.style.opacity = '0';
+        // Given up (no text) or committed: either way nothing stays composed.
+        compose('');
         send(e.data);
         field.value = '';
       });

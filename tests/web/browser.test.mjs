@@ -83,6 +83,9 @@ describe('the web build on a phone', { concurrency: false }, () => {
     const cdp = await page.createCDPSession();
     await cdp.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
     await cdp.send('Input.imeSetComposition', { text: 'c2', selectionStart: 2, selectionEnd: 2 });
+    for (let i = 0; i < 40 && (await w.fieldText(page, 'inputNetworkID1')).composition !== 'c2'; ++i) await w.sleep(50);
+    assert.deepEqual(await w.fieldText(page, 'inputNetworkID1'),
+      { found: true, text: 'ab1', focused: true, composition: 'c2' });
     await page.screenshot({ path: path.join(OUT, 'web-text-entry.png') });
     await cdp.send('Input.insertText', { text: 'c2' });
     await page.keyboard.press('Backspace');
@@ -92,7 +95,7 @@ describe('the web build on a phone', { concurrency: false }, () => {
       if (field.text === 'ab1c') break;
       await w.sleep(50);
     }
-    assert.deepEqual(field, { found: true, text: 'ab1c', focused: true });
+    assert.deepEqual(field, { found: true, text: 'ab1c', focused: true, composition: '' });
     // Enter ends the edit, and the keyboard goes down.
     await page.keyboard.press('Enter');
     for (let i = 0; i < 40 && (await focusedField()) === 'tw-text'; ++i) await w.sleep(50);
@@ -152,6 +155,79 @@ describe('the web build on a phone', { concurrency: false }, () => {
     await page.screenshot({ path: path.join(OUT, 'web-save-refused.png') });
     await w.tap(page, 'mbNormalOK');
   });
+});
+
+// The name of the player's own new god, typed through the phone keyboard's page field: in
+// Japanese through an input method's composition, in English as plain keys.
+describe('the name dialog of a created god', { concurrency: false }, () => {
+  const cases = [
+    { lang: 'ja', locale: 'ja-JP', committed: '大和', composing: 'のくに', rest: '之国', name: '大和之国' },
+    { lang: 'en', locale: 'en-US', typed: 'Avalon', name: 'Avalon' },
+  ];
+  for (const c of cases) {
+    it(`takes a typed name with the keyboard up (${c.lang})`, async () => {
+      const chromium = await w.startChromium(path.join(OUT, `profile-name-${c.lang}`), c.locale);
+      try {
+        const page = await w.openPage(chromium.browser, server.url, c.locale);
+        await w.tap(page, 'titleSkip', 30000);
+        await w.tap(page, 'titleStart');
+        await w.tap(page, 'startNewGame');
+        await w.tap(page, 'Choose Box: NEWGOD_1');
+        await w.tap(page, 'chooserChoose');
+        // The table with its blank runs: a tap on one places the new god's range.
+        let place;
+        for (let i = 0; i < 100 && !(place = await w.blankPlace(page)).ok; ++i) await w.sleep(100);
+        assert.ok(place.ok, 'a blank run to tap on the table');
+        await w.tapAt(page, place.x, place.y);
+        await w.sleep(500);
+        await w.tap(page, 'selectCreateNewGod');
+        // The dialog focuses its field at once: the page's field takes the focus, which on a
+        // phone brings up the keyboard.
+        const focused = async () => page.evaluate(() => document.activeElement && document.activeElement.id);
+        for (let i = 0; i < 60 && (await focused()) !== 'tw-text'; ++i) await w.sleep(50);
+        assert.equal(await focused(), 'tw-text');
+        await w.sleep(600);
+        const field = async (text) => {
+          let f;
+          for (let i = 0; i < 60; ++i) {
+            f = await w.fieldText(page, 'newGodNameField');
+            if (f.text === text) break;
+            await w.sleep(50);
+          }
+          return f;
+        };
+        const shot = path.join(OUT, `web-name-dialog-${c.lang}.png`);
+        if (c.typed) {
+          await page.keyboard.type(c.typed);
+          assert.deepEqual(await field(c.name), { found: true, text: c.name, focused: true, composition: '' });
+          await w.sleep(300);
+          await page.screenshot({ path: shot });
+        } else {
+          const cdp = await page.createCDPSession();
+          await cdp.send('Input.insertText', { text: c.committed });
+          assert.equal((await field(c.committed)).text, c.committed);
+          // Mid-composition: shown in the game's field after the committed text, not part of it.
+          await cdp.send('Input.imeSetComposition', { text: c.composing.slice(0, 1), selectionStart: 1, selectionEnd: 1 });
+          await cdp.send('Input.imeSetComposition', { text: c.composing, selectionStart: c.composing.length, selectionEnd: c.composing.length });
+          let f;
+          for (let i = 0; i < 60 && (f = await w.fieldText(page, 'newGodNameField')).composition !== c.composing; ++i)
+            await w.sleep(50);
+          assert.deepEqual(f, { found: true, text: c.committed, focused: true, composition: c.composing });
+          await w.sleep(300);
+          await page.screenshot({ path: shot });
+          await cdp.send('Input.insertText', { text: c.rest });
+          assert.deepEqual(await field(c.name), { found: true, text: c.name, focused: true, composition: '' });
+        }
+        // OK names the god and closes the dialog; the keyboard goes down with it.
+        await w.tap(page, 'newGodNameOK');
+        for (let i = 0; i < 60 && (await focused()) === 'tw-text'; ++i) await w.sleep(50);
+        assert.notEqual(await focused(), 'tw-text');
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await w.stopChromium(chromium);
+      }
+    });
+  }
 });
 
 describe('the safe area of a phone with a notch', { concurrency: false }, () => {

@@ -260,3 +260,9 @@ export async function swipe(page, x0, y0, x1, y1, steps = 12) {
   await sleep(50);
   await page.touchscreen.touchEnd();
 }
+
+// Where a tap would choose a blank run on the table (select mode, the player's own new god).
+export async function blankPlace(page) {
+  return page.evaluate(() => (window.Module && Module.calledRun && Module._tw_test_blank_place
+    ? JSON.parse(Module.UTF8ToString(Module._tw_test_blank_place())) : { ok: false }));
+}
