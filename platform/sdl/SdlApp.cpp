@@ -55,21 +55,26 @@ void SdlApp::Attach(engine::Runtime& runtime) {
     SyncSizes(runtime);
 }
 
+std::optional<ContentArea> ShowContentArea(engine::Runtime& runtime, SdlDeviceInfo& device,
+                                           SdlInput& input, WindowSize px, WindowSize win) {
+    if (px.width <= 0 || px.height <= 0) return std::nullopt;
+    const ContentArea area = SdlWindow::ContentRect(px.width, px.height);
+    runtime.SetScreenSize(float(area.width), float(area.height));
+    device.SetScreenSize(float(area.width), float(area.height));
+    input.SetDrawableSize(float(px.width), float(px.height));
+    input.SetContentOrigin(float(area.x), float(area.y));
+    if (win.width > 0 && win.height > 0)
+        input.SetPixelScale(float(px.width) / win.width, float(px.height) / win.height);
+    return area;
+}
+
 void SdlApp::SyncSizes(engine::Runtime& runtime) {
     const WindowSize px = window_.DrawableSize();
     const WindowSize win = window_.Size();
-    if (px.width <= 0 || px.height <= 0) return;
-    // The game sees only its portrait rectangle of the window.
-    const ContentArea area = SdlWindow::ContentRect(px.width, px.height);
-    runtime.SetScreenSize(float(area.width), float(area.height));
-    deviceInfo_.SetScreenSize(float(area.width), float(area.height));
-    input_.SetDrawableSize(float(px.width), float(px.height));
-    input_.SetContentOrigin(float(area.x), float(area.y));
-    if (win.width > 0 && win.height > 0) {
-        input_.SetPixelScale(float(px.width) / win.width, float(px.height) / win.height);
-        textEntry_.SetMapping(float(area.x), float(area.y), float(px.width) / win.width,
+    const auto area = ShowContentArea(runtime, deviceInfo_, input_, px, win);
+    if (area && win.width > 0 && win.height > 0)
+        textEntry_.SetMapping(float(area->x), float(area->y), float(px.width) / win.width,
                               float(px.height) / win.height);
-    }
 }
 
 bool SdlApp::SavePng(SDL_Renderer* renderer, const std::filesystem::path& file,

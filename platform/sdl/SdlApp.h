@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct FrameStats {
     size_t frames = 0;
     double medianMs = 0, p99Ms = 0, maxMs = 0;
 };
+
+// The game sees only its portrait rectangle of a drawable of `px` pixels (a window of `win`
+// points): the runtime, the device facts and the input are told its size and place. Returns the
+// rectangle, or nothing while the drawable is empty. Shared by every loop that owns a window.
+std::optional<ContentArea> ShowContentArea(engine::Runtime& runtime, SdlDeviceInfo& device,
+                                           SdlInput& input, WindowSize px, WindowSize win);
 
 // Owns the SDL back ends, hands them to the runtime and runs the frame loop:
 // events -> input snapshot -> Runtime::Frame -> render -> present.

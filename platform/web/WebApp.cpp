@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/TextInput.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/web/WebPage.h"
 
 namespace talvenor::platform {
@@ -73,11 +74,9 @@ void WebApp::SyncSizes(engine::Runtime& runtime) {
         SDL_SetWindowSize(window_.window(), page.width, page.height);
     }
     const WindowSize px = window_.DrawableSize();
-    const WindowSize win = window_.Size();
-    if (px.width <= 0 || px.height <= 0) return;
-    const ContentArea area = SdlWindow::ContentRect(px.width, px.height);
-    runtime.SetScreenSize(float(area.width), float(area.height));
-    deviceInfo_.SetScreenSize(float(area.width), float(area.height));
+    const auto shown = ShowContentArea(runtime, deviceInfo_, input_, px, window_.Size());
+    if (!shown) return;
+    const ContentArea& area = *shown;
     // The insets are the canvas's; the game's screen is its content rectangle, which a
     // letterbox bar may already keep clear of a notch.
     const PageInsets in = WebPage::SafeInsets();
@@ -88,10 +87,6 @@ void WebApp::SyncSizes(engine::Runtime& runtime) {
     deviceInfo_.SetSafeArea(
         engine::Rect{{(left + right) / 2, (top + bottom) / 2},
                      {std::max(0.f, right - left), std::max(0.f, bottom - top)}});
-    input_.SetDrawableSize(float(px.width), float(px.height));
-    input_.SetContentOrigin(float(area.x), float(area.y));
-    if (win.width > 0 && win.height > 0)
-        input_.SetPixelScale(float(px.width) / win.width, float(px.height) / win.height);
 }
 
 void WebApp::QueueTouch(int phase, int64_t id, float x, float y) {
