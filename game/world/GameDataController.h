@@ -15,7 +15,6 @@
 #include "game/world/GodRegistry.h"
 
 namespace talvenor::engine {
-class IDeviceStore;
 class ITransferFile;
 }  // namespace talvenor::engine
 
