@@ -31,15 +31,9 @@ Node* Text(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2
 engine::Button* TextButton(engine::Scene& s, Node* parent, const std::string& name,
                            engine::Vec2 pos, engine::Vec2 size, const std::string& label,
                            engine::Color base, float fontSize) {
-    Node* b = s.CreateNode(name, parent);
-    b->localPosition = {pos.x, pos.y, 0};
-    b->shape = engine::RectShape{size};
-    b->order = 6;
-    auto* button = s.AddBehaviour<engine::Button>(b);
-    button->normalColor = base;
-    button->highlightColor = {base.r * 0.8f, base.g * 0.8f, base.b * 0.8f, 1};
-    button->disabledColor = {0.55f, 0.52f, 0.48f, 1};
-    Node* t = Text(s, b, "Label", {0, 0}, fontSize, {size.x - 12, size.y - 4},
+    engine::Button* button =
+        node_parts::FlatButton(s, parent, name, {pos.x, pos.y, 0}, size, base, 6);
+    Node* t = Text(s, button->node(), "Label", {0, 0}, fontSize, {size.x - 12, size.y - 4},
                    engine::TextAlign::Center, true);
     SetText(t, label);
     t->color = kButtonText;

@@ -36,14 +36,8 @@ Node* Text(engine::Scene& s, Node* parent, const char* name, float y, float size
 
 Node* MakeButton(engine::Scene& s, Node* parent, const std::string& name, engine::Vec2 pos,
                  const std::string& label, Color base) {
-    Node* b = s.CreateNode(name, parent);
-    b->localPosition = {pos.x, pos.y, 0};
-    b->shape = engine::RectShape{{180, 72}};
-    b->order = 4;
-    auto* button = s.AddBehaviour<engine::Button>(b);
-    button->normalColor = base;
-    button->highlightColor = {base.r * 0.8f, base.g * 0.8f, base.b * 0.8f, 1};
-    button->disabledColor = {0.55f, 0.52f, 0.48f, 1};
+    Node* b =
+        node_parts::FlatButton(s, parent, name, {pos.x, pos.y, 0}, {180, 72}, base, 4)->node();
     Node* t = s.CreateNode("Label", b);
     engine::TextShape ts;
     ts.text = label;

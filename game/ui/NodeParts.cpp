@@ -56,6 +56,16 @@ engine::Button* PaperButton(engine::Scene& s, Node* parent, const std::string& n
     return button;
 }
 
+engine::Button* FlatButton(engine::Scene& s, Node* parent, const std::string& name,
+                           engine::Vec3 pos, engine::Vec2 size, engine::Color base, int order) {
+    Node* b = Rect(s, parent, name, pos, size, {1, 1, 1, 1}, order);
+    auto* button = s.AddBehaviour<engine::Button>(b);
+    button->normalColor = base;
+    button->highlightColor = {base.r * 0.8f, base.g * 0.8f, base.b * 0.8f, 1};
+    button->disabledColor = {0.55f, 0.52f, 0.48f, 1};
+    return button;
+}
+
 engine::Button* LabelledPaperButton(engine::Scene& s, Node* parent, const std::string& name,
                                     const std::string& label, engine::Vec3 pos, engine::Vec2 size,
                                     float font, int order) {

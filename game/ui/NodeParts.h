@@ -51,7 +51,12 @@ engine::Node* Text(engine::Scene& s, engine::Node* parent, const std::string& na
 // disabled, a little dimmed. The caller puts its label and icon on it.
 engine::Button* PaperButton(engine::Scene& s, engine::Node* parent, const std::string& name,
                             engine::Vec3 pos, engine::Vec2 size, int order = 4);
-// The same with a bold centred label one order above it, whose ink follows the button's state.
+// A plain rectangle button in `base`, darker under the finger and greyed when disabled; the
+// caller puts its label on it.
+engine::Button* FlatButton(engine::Scene& s, engine::Node* parent, const std::string& name,
+                           engine::Vec3 pos, engine::Vec2 size, engine::Color base, int order);
+// The paper button with a bold centred label one order above it, whose ink follows the button's
+// state.
 engine::Button* LabelledPaperButton(engine::Scene& s, engine::Node* parent, const std::string& name,
                                     const std::string& label, engine::Vec3 pos, engine::Vec2 size,
                                     float font = 24, int order = 20);
