@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/services/ITextEntry.h"
 #include "engine/ui/WidgetUtil.h"
 
@@ -71,11 +72,19 @@ void TextInput::SetFocused(bool on) {
             const Vec2 b = cs.CanvasToScreen({c.x + size.x / 2, c.y + size.y / 2});
             entry->StartTextInput(
                 {{(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::fabs(b.x - a.x), std::fabs(b.y - a.y)}});
-        } else {
+        } else if (!AnotherFieldFocused()) {
             entry->StopTextInput();
         }
     }
     Refresh();
+}
+
+// A tap from one field into another focuses the new one and ends the old one in the same frame,
+// in whichever order the two update: the old one's stop must not take the new one's keyboard.
+bool TextInput::AnotherFieldFocused() const {
+    for (const TextInput* other : scene()->FindBehaviours<TextInput>())
+        if (other != this && other->focused_) return true;
+    return false;
 }
 
 // Neither is an end of the edit the player chose (the field's owner is going away), so

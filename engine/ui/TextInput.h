@@ -43,6 +43,7 @@ class TextInput : public Behaviour {
     bool Accepts(const std::string& ch) const;
     void Refresh();
     void SetFocused(bool on);
+    bool AnotherFieldFocused() const;
     std::string text_;
     std::string composition_;
     bool focused_ = false;

@@ -216,6 +216,36 @@ TEST_F(Widgets, TextInputThatGoesAwayWhileFocusedTurnsTheTextEntryOff) {
     }
 }
 
+// Tapping from one field straight into another keeps the platform's text entry on, whichever of
+// the two the frame updates first: the one given up must not turn off the keyboard the other
+// has just asked for.
+TEST_F(Widgets, MovingFromOneTextFieldToAnotherKeepsTheTextEntryOn) {
+    for (const bool toTheEarlierField : {false, true}) {
+        SCOPED_TRACE(toTheEarlierField ? "to the field made first" : "to the field made last");
+        h.runtime.LoadScene("UI");
+        h.textEntry = {};
+        TextInput* fields[2];
+        const char* names[2] = {"first", "second"};
+        for (int i = 0; i < 2; ++i) {
+            Node* n = Panel(names[i], {0, i == 0 ? 100.0f : -100.0f}, {300, 50});
+            fields[i] = h.scene().AddBehaviour<TextInput>(n);
+            fields[i]->label = h.scene().CreateNode("label", n);
+            fields[i]->label->shape = TextShape{};
+        }
+        h.Frames(1);
+        const int from = toTheEarlierField ? 1 : 0, to = 1 - from;
+        ASSERT_TRUE(h.Press(names[from]));
+        ASSERT_TRUE(h.Press(names[to]));
+        h.Frames(1);
+        EXPECT_FALSE(fields[from]->focused());
+        EXPECT_TRUE(fields[to]->focused());
+        EXPECT_TRUE(h.textEntry.active);
+        h.Type("7");
+        EXPECT_EQ(fields[to]->text(), "7");
+        EXPECT_EQ(fields[from]->text(), "");
+    }
+}
+
 TEST_F(Widgets, TextInputTakesTypedTextWhileFocused) {
     Node* field = Panel("passcode", {0, 0}, {200, 50});
     auto* in = h.scene().AddBehaviour<TextInput>(field);
