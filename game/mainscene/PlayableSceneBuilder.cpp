@@ -229,7 +229,11 @@ void BuildBottomWindows(Builder& B) {
     Scene& scene = B.s;
     const float W = B.W, bottom = B.bottom();
     MainSceneController* msc = B.msc;
-    Node* bottomPanel = B.Rect(B.canvas, "BottomPanel", {0, bottom + 98, 0}, {W, 196}, kPanel, 0);
+    // The panel reaches a little past the picture's bottom edge: scaled to a screen that is not
+    // 960 pixels tall, that edge falls inside a pixel row, which would show the table.
+    constexpr float kBleed = 8;
+    Node* bottomPanel = B.Rect(B.canvas, "BottomPanel", {0, bottom + 98 - kBleed / 2, 0},
+                               {W, 196 + kBleed}, kPanel, 0);
     bottomPanel->raycastTarget = true;
     bottomPanel->layer = 5;
     const float lineY = bottom + 170;
