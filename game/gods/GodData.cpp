@@ -17,6 +17,7 @@
 #include "game/world/GameDataController.h"
 #include "game/world/ItemData.h"
 #include "game/world/ItemList.h"
+#include "game/world/LevelGains.h"
 #include "game/world/OccupiedRegionController.h"
 #include "game/world/RegionData.h"
 
@@ -232,9 +233,7 @@ void GodData::AddEnhancementStoneAmount(int32_t n) {
 }
 
 void GodData::AddExp(int32_t value) {
-    const GAME_LEVEL level = gdc ? gdc->gameLevel : GAME_LEVEL::NORMAL;
-    if (level == GAME_LEVEL::EASY) value = static_cast<int32_t>(static_cast<float>(value) * 0.75f);
-    if (level == GAME_LEVEL::HARD) value = static_cast<int32_t>(static_cast<float>(value) * 1.25f);
+    value = GainAtLevel(value, gdc ? gdc->gameLevel : GAME_LEVEL::NORMAL);
     experience = std::min(experience + value, kMaxExperience);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/world/ContentLoader.h"
 #include "game/world/GameDataController.h"
+#include "game/world/LevelGains.h"
 #include "game/world/RegionData.h"
 #include "game/world/TextCatalog.h"
 
@@ -166,9 +167,7 @@ int32_t ItemData::GetSpecialAttackInt() const {
 }
 
 void ItemData::AddProficiency(int32_t value) {
-    const GAME_LEVEL level = gdc ? gdc->gameLevel : GAME_LEVEL::NORMAL;
-    if (level == GAME_LEVEL::EASY) value = static_cast<int32_t>(static_cast<float>(value) * 0.75f);
-    if (level == GAME_LEVEL::HARD) value = static_cast<int32_t>(static_cast<float>(value) * 1.25f);
+    value = GainAtLevel(value, gdc ? gdc->gameLevel : GAME_LEVEL::NORMAL);
     proficiency = std::min(proficiency + value, kMaxProficiency);
 }
 
