@@ -136,16 +136,22 @@ export async function waitFor(page, what, pred, ms = 20000) {
   throw new Error(`timed out waiting for ${what}; state ${JSON.stringify(s)}`);
 }
 
-export async function target(page, name) {
-  return page.evaluate((n) => {
-    if (!window.Module || !Module.calledRun || !Module._tw_test_target) return { ok: false, error: 'no hooks' };
+// Asks one of the test build's hooks that take a node's name and answer in JSON.
+function askHook(page, hook, name) {
+  return page.evaluate((h, n) => {
+    const fn = window.Module && Module.calledRun && Module['_' + h];
+    if (!fn) return { ok: false, error: 'no hooks' };
     const len = Module.lengthBytesUTF8(n) + 1;
     const p = Module._malloc(len);
     Module.stringToUTF8(n, p, len);
-    const out = JSON.parse(Module.UTF8ToString(Module._tw_test_target(p)));
+    const out = JSON.parse(Module.UTF8ToString(fn(p)));
     Module._free(p);
     return out;
-  }, name);
+  }, hook, name);
+}
+
+export async function target(page, name) {
+  return askHook(page, 'tw_test_target', name);
 }
 
 // A finger on the screen (Chrome's touch events, as a phone sends them).
@@ -240,14 +246,7 @@ export function outDir() {
 }
 
 export async function fieldText(page, name) {
-  return page.evaluate((n) => {
-    const len = Module.lengthBytesUTF8(n) + 1;
-    const p = Module._malloc(len);
-    Module.stringToUTF8(n, p, len);
-    const out = JSON.parse(Module.UTF8ToString(Module._tw_test_text(p)));
-    Module._free(p);
-    return out;
-  }, name);
+  return askHook(page, 'tw_test_text', name);
 }
 
 // A finger dragged across the screen in small steps, as a swipe.
